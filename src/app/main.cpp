@@ -1,0 +1,32 @@
+// jimian: the charge desk of the planned-immunisation service.
+#include "AppContext.h"
+#include "fEnter.h"
+#include "Clock.h"
+#include "Database.h"
+#include "DialogPrompter.h"
+#include "SettingsStore.h"
+#include "SoundPlayer.h"
+#include "StartupSequence.h"
+#include "UiFonts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("jimian"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    UiFonts::install();
+
+    Database db;
+    SettingsStore settings(SettingsStore::defaultFolder());
+    SystemClock clock;
+    DialogPrompter prompter(QStringLiteral("Morvane"));
+    DesktopSoundPlayer sound;
+    AppContext ctx(db, settings, clock, prompter, sound, QApplication::applicationDirPath());
+
+    StartupSequence startup(ctx);
+    if (!startup.start())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,42 @@
+#include "AboutBox.h"
+
+#include "ProgramPicture.h"
+#include "SoundPlayer.h"
+
+#include <QPainter>
+
+AboutBox::AboutBox(SoundPlayer& sound, QWidget* owner)
+    : QWidget(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_sound(sound)
+{
+    setObjectName(QStringLiteral("fAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("关于系统"));
+    setFixedSize(460, 260);
+}
+
+QString AboutBox::versionLine() { return QStringLiteral("版本:") + QStringLiteral(MORVANE_VERSION); }
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_sound.playWelcome();
+}
+
+void AboutBox::mousePressEvent(QMouseEvent*) { close(); }
+
+void AboutBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(236, 240, 248));
+    ProgramPicture::paint(painter, QRectF(24, 40, 130, 130));
+    ShadowedTitle::paint(painter, QPointF(180, 100), QStringLiteral("Morvane"), 28);
+    painter.setPen(QColor(24, 24, 48));
+    painter.drawText(QPointF(182, 135), QStringLiteral("计划免疫收费系统"));
+    painter.drawText(QPointF(182, 165), versionLine());
+    painter.setPen(QColor(96, 96, 112));
+    painter.drawText(QRectF(0, height() - 36, width(), 24), Qt::AlignCenter,
+                     QStringLiteral("单击窗口关闭"));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ReceiptCounter.h"
+#include "WindowCommands.h"
+
+#include <QString>
+
+class Clock;
+class Database;
+class Prompter;
+class SettingsStore;
+class SoundPlayer;
+class fMain;
+class PrintState;
+class PrinterProvider;
+
+// Everything the windows share, made once at start-up and handed to every window.
+// There are no other globals.
+class AppContext {
+public:
+    AppContext(Database& db, SettingsStore& settings, Clock& clock, Prompter& prompter,
+               SoundPlayer& sound, QString programFolder)
+        : db(db)
+        , settings(settings)
+        , clock(clock)
+        , prompter(prompter)
+        , sound(sound)
+        , programFolder(std::move(programFolder))
+        , counter(settings, clock)
+    {
+    }
+
+    Database& db;
+    SettingsStore& settings;
+    Clock& clock;
+    Prompter& prompter;
+    SoundPlayer& sound;
+    const QString programFolder;
+
+    ReceiptCounter counter;
+    QString sOperator; // the logged-in operator, empty before login
+    WindowCommands windows;
+    fMain* mainWindow = nullptr;
+
+    // Receipt printing: the print state every print job overwrites and the preview works
+    // on, and where printed pages go. Set by the application.
+    PrintState* printState = nullptr;
+    PrinterProvider* printers = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QSqlError;
+
+// Everything that differs between database engines stands here, so that a shared
+// server engine can later take the place of the local file.
+namespace SqlDialect {
+
+// A statement that reads the file, so a file that is no database fails at once.
+QString readProbe();
+// Statements run on every new connection (durability and locking).
+QStringList connectionSetup();
+// Statements run before the connection closes, so the file stands alone at rest.
+QStringList closingStatements();
+
+bool isDuplicateKey(const QSqlError& error);
+bool isNoSuchField(const QSqlError& error);
+
+// The engine's row identifier, in insertion order.
+inline const QString rowId = QStringLiteral("rowid");
+
+// Dates and times are stored as text that sorts and compares as dates.
+QString dateText(QDate date);
+QString dateTimeText(const QDateTime& moment);
+QDate dateFromText(const QString& text);
+QDateTime dateTimeFromText(const QString& text);
+
+} // namespace SqlDialect

@@ -1,0 +1,59 @@
+#include "StartupSequence.h"
+#include "fEnter.h"
+
+#include "AppContext.h"
+#include "InitSystem.h"
+#include "fEnter.h"
+#include "fMain.h"
+#include "fSplash.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+StartupSequence::StartupSequence(AppContext& ctx) : m_ctx(ctx) { }
+
+StartupSequence::~StartupSequence()
+{
+    if (m_splash)
+        m_splash->close();
+}
+
+bool StartupSequence::start()
+{
+    m_splash = new fSplash;
+    m_splash->show();
+    m_splash->raise();
+    QCoreApplication::processEvents();
+
+    const bool ok = InitSystem(m_ctx, [this] {
+        if (m_splash)
+            m_splash->close();
+    });
+    if (!ok) {
+        if (m_splash)
+            m_splash->close();
+        return false;
+    }
+
+    m_main = std::make_unique<fMain>(m_ctx);
+    m_login = new fEnter(m_ctx, m_main.get());
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    m_main->showMaximized();
+    emit mainWindowShown();
+    // The main window is drawn and usable during the pause; the login follows it.
+    QTimer::singleShot(loginDelayMs, this, &StartupSequence::showLogin);
+    return true;
+}
+
+void StartupSequence::showLogin()
+{
+    if (m_login) {
+        m_login->addInitialPasswordHint();
+        m_login->show();
+        m_login->raise();
+        m_login->activateWindow();
+        emit loginWindowShown();
+    }
+    if (m_splash)
+        m_splash->close();
+}

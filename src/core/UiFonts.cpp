@@ -1,0 +1,32 @@
+#include "UiFonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace UiFonts {
+
+void install()
+{
+    const QStringList serif { QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                              QStringLiteral("Noto Sans CJK SC") };
+    const QStringList sans { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                             QStringLiteral("Noto Serif CJK SC") };
+    for (const char* name : { "宋体", "新宋体", "SimSun", "NSimSun", "仿宋", "仿宋_GB2312", "FangSong",
+                              "楷体", "楷体_GB2312", "KaiTi" })
+        QFont::insertSubstitutions(QString::fromUtf8(name), serif);
+    for (const char* name : { "黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "MS Sans Serif" })
+        QFont::insertSubstitutions(QString::fromUtf8(name), sans);
+
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : sans) {
+        if (families.contains(family)) {
+            QFont font(family);
+            font.setPointSize(10);
+            QApplication::setFont(font);
+            break;
+        }
+    }
+}
+
+} // namespace UiFonts

@@ -1,0 +1,152 @@
+#include "fEnter.h"
+
+#include "AppContext.h"
+#include "PasswordHash.h"
+#include "Prompter.h"
+#include "fMain.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+const QString fEnter::caption = QStringLiteral("系统登录");
+const QString fEnter::initialPasswordHint = QStringLiteral(" admin初始密码为586");
+
+fEnter::fEnter(AppContext& ctx, QWidget* owner)
+    : QWidget(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_ctx(ctx)
+    , m_operators(ctx.db)
+{
+    setObjectName(QStringLiteral("fEnter"));
+    setWindowTitle(caption);
+
+    auto* frame = new QGroupBox(QStringLiteral("操作员"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    cboCZY = new QComboBox(frame);
+    cboCZY->setObjectName(QStringLiteral("cboCZY"));
+    cboCZY->setEditable(false);
+    txtId = new QLineEdit(frame);
+    txtId->setObjectName(QStringLiteral("txtId"));
+    txtId->setEchoMode(QLineEdit::Password);
+    txtId->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(QStringLiteral("操作员:"), frame), 0, 0);
+    grid->addWidget(cboCZY, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("密  码:"), frame), 1, 0);
+    grid->addWidget(txtId, 1, 1);
+
+    cmdOk = new QPushButton(QStringLiteral("确定 &O"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdOk->setAutoDefault(true);
+    cmdOk->setEnabled(false);
+    cmdCancel = new QPushButton(QStringLiteral("取消 &C"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    // Enter and Esc act on the window's default and cancel buttons.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(enter, &QShortcut::activated, cmdOk, &QPushButton::animateClick);
+    auto* keypadEnter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+    connect(keypadEnter, &QShortcut::activated, cmdOk, &QPushButton::animateClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+
+    connect(cboCZY, &QComboBox::currentTextChanged, this, &fEnter::cboCZY_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &fEnter::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &fEnter::cmdCancel_Click);
+
+    fillOperators();
+    setFixedSize(sizeHint().expandedTo(QSize(400, 160)));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void fEnter::fillOperators()
+{
+    DbError error;
+    const QStringList names = m_operators.names(&error);
+    if (error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    const QSignalBlocker blocker(cboCZY);
+    cboCZY->addItems(names);
+    cboCZY->setCurrentIndex(-1);
+}
+
+void fEnter::addInitialPasswordHint()
+{
+    if (cboCZY->count() <= 2 && m_operators.adminHasInitialPassword())
+        setWindowTitle(caption + initialPasswordHint);
+}
+
+void fEnter::cboCZY_Click(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    DbError error;
+    m_chosen = m_operators.findByName(name, &error);
+    if (error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+        return;
+    }
+    if (!m_chosen) {
+        m_ctx.prompter.beep();
+        cmdOk->setEnabled(false);
+        m_ctx.prompter.message(QStringLiteral("没有找到操作员!"), PromptIcon::Critical);
+        return;
+    }
+    cmdOk->setEnabled(true);
+}
+
+void fEnter::cmdOk_Click()
+{
+    if (!cmdOk->isEnabled() || !m_chosen)
+        return;
+    if (txtId->text().isEmpty()) {
+        txtId->setFocus();
+        return;
+    }
+    if (!PasswordHash::verify(m_chosen->passwordHash, txtId->text())) {
+        m_ctx.prompter.beep();
+        m_ctx.prompter.message(QStringLiteral("密码错误!"), PromptIcon::Critical);
+        txtId->setFocus();
+        txtId->selectAll();
+        return;
+    }
+    m_loggedIn = true;
+    m_ctx.sOperator = m_chosen->name;
+    if (m_ctx.mainWindow) {
+        m_ctx.mainWindow->setOperatorName(m_ctx.sOperator);
+        m_ctx.mainWindow->refreshCommands();
+    }
+    if (m_ctx.windows.showCharge)
+        m_ctx.windows.showCharge();
+    close();
+}
+
+void fEnter::cmdCancel_Click() { close(); }
+
+void fEnter::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Leaving the login without logging in ends the program.
+    if (!m_loggedIn && m_ctx.mainWindow)
+        QMetaObject::invokeMethod(m_ctx.mainWindow, &QWidget::close, Qt::QueuedConnection);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "OperatorTable.h"
+
+#include <QWidget>
+
+class AppContext;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The login window: choose an operator, type the password. Not modal: it stands over
+// the main window, and cancelling it ends the program.
+class fEnter : public QWidget {
+    Q_OBJECT
+public:
+    static const QString caption;
+    static const QString initialPasswordHint;
+
+    fEnter(AppContext& ctx, QWidget* owner);
+
+    // Adds the hint to the caption while the delivered admin password is still in use;
+    // that check is slow by design, so it runs just before the window is shown.
+    void addInitialPasswordHint();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillOperators();
+    void cboCZY_Click(const QString& name);
+    void cmdOk_Click();
+    void cmdCancel_Click();
+
+    AppContext& m_ctx;
+    OperatorTable m_operators;
+    std::optional<Operator> m_chosen;
+    bool m_loggedIn = false;
+    QComboBox* cboCZY = nullptr;
+    QLineEdit* txtId = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};

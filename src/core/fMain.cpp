@@ -1,0 +1,194 @@
+#include "fMain.h"
+
+#include "AboutBox.h"
+#include "AppContext.h"
+#include "KeyLockState.h"
+#include "sAddUser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+fMain::fMain(AppContext& ctx) : m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Morvane"));
+    m_workspace = new QMdiArea(this);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_workspace);
+    buildMenu();
+    buildStatusBar();
+    m_ctx.mainWindow = this;
+    qApp->installEventFilter(this);
+}
+
+void fMain::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    auto topLevel = [&](const char* name, const QString& caption, void (fMain::*handler)()) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    topLevel("mnuSystem", QStringLiteral("【收费录入】"), &fMain::mnuSystem_Click);
+    topLevel("mnuFind", QStringLiteral("【单据查询】"), &fMain::mnuFind_Click);
+    topLevel("mnuList", QStringLiteral("【列表查看】"), &fMain::mnuList_Click);
+    topLevel("mnutongJi", QStringLiteral("【收费统计】"), &fMain::mnutongJi_Click);
+
+    QMenu* system = bar->addMenu(QStringLiteral("【系统】"));
+    system->setObjectName(QStringLiteral("mnuSys"));
+    system->menuAction()->setObjectName(QStringLiteral("mnuSys"));
+    auto entry = [&](const char* name, const QString& caption, void (fMain::*handler)()) {
+        QAction* action = system->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    entry("mnuMiMa", QStringLiteral("系统操作员(&C)"), &fMain::mnuMiMa_Click);
+    entry("mnuOptions", QStringLiteral("选项(&O)..."), &fMain::mnuOptions_Click);
+    system->addSeparator()->setObjectName(QStringLiteral("a"));
+    entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
+    QAction* exit = entry("mnuExit", QStringLiteral("退出系统(&E)"), &fMain::mnuExit_Click);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setShortcutContext(Qt::ApplicationShortcut);
+    refreshCommands();
+}
+
+void fMain::refreshCommands()
+{
+    // Until an operator has logged in, only the about box and leaving are offered: nothing
+    // may be charged or changed without a login.
+    const bool loggedIn = !m_ctx.sOperator.isEmpty();
+    const WindowCommands& commands = m_ctx.windows;
+    const std::pair<const char*, bool> entries[] = {
+        { "mnuSystem", bool(commands.showCharge) },   { "mnuFind", bool(commands.showQuery) },
+        { "mnuList", bool(commands.showList) },       { "mnutongJi", bool(commands.showSummary) },
+        { "mnuOptions", bool(commands.showOptions) }, { "mnuMiMa", true },
+    };
+    for (const auto& [name, available] : entries) {
+        if (QAction* action = findChild<QAction*>(QLatin1String(name)))
+            action->setEnabled(loggedIn && available);
+    }
+}
+
+void fMain::buildStatusBar()
+{
+    const QString texts[] = { QStringLiteral("就绪"), QStringLiteral("当前操作员:"), QString(),
+                              QString(),              QString(),
+                              QStringLiteral("CAPS"), QStringLiteral("NUM") };
+    for (int i = 0; i < 7; ++i) {
+        auto* panel = new QLabel(texts[i], this);
+        panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(i == 0 ? 160 : 64);
+        panel->setAlignment(Qt::AlignCenter);
+        m_panels[i] = panel;
+        if (i < 3)
+            statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        else
+            statusBar()->addPermanentWidget(panel);
+    }
+    m_panels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_panels[2]->setMinimumWidth(100);
+    m_panels[3]->setMinimumWidth(90);
+    refreshStatus();
+    connect(&m_statusTimer, &QTimer::timeout, this, &fMain::refreshStatus);
+    m_statusTimer.start(1000);
+}
+
+void fMain::refreshStatus()
+{
+    // The status bar shows the real clock of the machine, like the system tray does.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[3]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    m_panels[4]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    const auto locks = readKeyLocks();
+    m_panels[5]->setEnabled(locks && locks->capsLock);
+    m_panels[6]->setEnabled(locks && locks->numLock);
+}
+
+bool fMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            refreshStatus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void fMain::setOperatorName(const QString& name) { m_panels[2]->setText(name); }
+
+QMdiSubWindow* fMain::addChildWindow(QWidget* child)
+{
+    QMdiSubWindow* sub = m_workspace->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+void fMain::closeEvent(QCloseEvent* event)
+{
+    // Every window closes with the main window, each running its own closing steps.
+    m_workspace->closeAllSubWindows();
+    if (!m_workspace->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    event->accept();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void fMain::mnuSystem_Click()
+{
+    if (m_ctx.windows.showCharge)
+        m_ctx.windows.showCharge();
+}
+
+void fMain::mnuFind_Click()
+{
+    if (m_ctx.windows.showQuery)
+        m_ctx.windows.showQuery();
+}
+
+void fMain::mnuList_Click()
+{
+    if (m_ctx.windows.showList)
+        m_ctx.windows.showList();
+}
+
+void fMain::mnutongJi_Click()
+{
+    if (m_ctx.windows.showSummary)
+        m_ctx.windows.showSummary();
+}
+
+void fMain::mnuMiMa_Click()
+{
+    sAddUser dialog(m_ctx, this);
+    dialog.exec();
+}
+
+void fMain::mnuOptions_Click()
+{
+    if (m_ctx.windows.showOptions)
+        m_ctx.windows.showOptions();
+}
+
+void fMain::mnuAbout_Click()
+{
+    auto* about = new AboutBox(m_ctx.sound, this);
+    about->show();
+}
+
+void fMain::mnuExit_Click() { close(); }

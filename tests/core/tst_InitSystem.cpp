@@ -1,0 +1,153 @@
+#include "InitSystem.h"
+#include "SettingKeys.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTest>
+
+// Start-up checks: the receipt counter's date guard, the database file and its version.
+class tst_InitSystem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dateGuard_data();
+    void dateGuard();
+    void unreadableCounterStartsAtZero();
+    void missingDatabaseNamesThePath();
+    void garbageFileIsNoDatabase();
+    void oldDatabase_data();
+    void oldDatabase();
+    void databasePathHasNoDoubledSeparator_data();
+    void databasePathHasNoDoubledSeparator();
+};
+
+namespace {
+
+int splashClosings = 0;
+const auto closeSplash = [] { ++splashClosings; };
+
+} // namespace
+
+void tst_InitSystem::dateGuard_data()
+{
+    QTest::addColumn<QString>("storedDate"); // empty: none stored
+    QTest::addColumn<qint64>("expectedCounter");
+    QTest::addColumn<bool>("expectMessage");
+    QTest::addColumn<QString>("expectedStoredDate");
+    QTest::newRow("first run") << QString() << qint64(17) << false << QString();
+    QTest::newRow("same day") << "2008-03-15" << qint64(17) << false << "2008-03-15";
+    QTest::newRow("yesterday") << "2008-03-14" << qint64(0) << false << "2008-03-14";
+    QTest::newRow("tomorrow") << "2008-03-16" << qint64(0) << true << "2008-03-15";
+}
+
+void tst_InitSystem::dateGuard()
+{
+    QFETCH(QString, storedDate);
+    QFETCH(qint64, expectedCounter);
+    QFETCH(bool, expectMessage);
+    QFETCH(QString, expectedStoredDate);
+    TestEnvironment env(false);
+    SettingKeys::danHao.write(env.settings, QStringLiteral("17"));
+    if (!storedDate.isEmpty())
+        SettingKeys::workDate({}).write(env.settings, storedDate);
+    splashClosings = 0;
+
+    QVERIFY(InitSystem(env.ctx, closeSplash));
+
+    QCOMPARE(env.ctx.counter.value(), expectedCounter);
+    QCOMPARE(env.ctx.counter.workDate(), QDate(2008, 3, 15));
+    QCOMPARE(env.prompter.texts().contains(
+                 QStringLiteral("系统记录的上次日期大于现在的日期!可能引起单号重复！")),
+             expectMessage);
+    if (expectMessage) {
+        QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+        QCOMPARE(splashClosings, 1);
+    }
+    QCOMPARE(SettingKeys::workDate({}).read(env.settings), expectedStoredDate);
+    QVERIFY(env.db.isOpen());
+}
+
+void tst_InitSystem::unreadableCounterStartsAtZero()
+{
+    TestEnvironment env(false);
+    SettingKeys::danHao.write(env.settings, QStringLiteral("abc"));
+    QVERIFY(InitSystem(env.ctx, closeSplash));
+    QCOMPARE(env.ctx.counter.value(), 0);
+    QCOMPARE(env.prompter.prompts.size(), size_t(1));
+    QVERIFY(env.prompter.last().text.contains(QStringLiteral("abc")));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
+}
+
+void tst_InitSystem::missingDatabaseNamesThePath()
+{
+    TestEnvironment env(false);
+    QVERIFY(QFile::remove(env.databasePath()));
+    QVERIFY(!InitSystem(env.ctx, closeSplash));
+    QVERIFY(!env.db.isOpen());
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY(env.prompter.last().text.contains(env.databasePath()));
+    // No empty database appears in its place.
+    QVERIFY(!QFile::exists(env.databasePath()));
+}
+
+void tst_InitSystem::garbageFileIsNoDatabase()
+{
+    TestEnvironment env(false);
+    QFile file(env.databasePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    QVERIFY(!InitSystem(env.ctx, closeSplash));
+    QVERIFY(env.prompter.last().text.contains(env.databasePath()));
+    QVERIFY(!env.db.isOpen());
+}
+
+void tst_InitSystem::oldDatabase_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("delivered") << QStringList() << true;
+    QTest::newRow("Ver null") << QStringList { "UPDATE System SET Ver = NULL" } << true;
+    QTest::newRow("no row") << QStringList { "DELETE FROM System" } << false;
+    QTest::newRow("no Ver field")
+        << QStringList { "DROP TABLE System", "CREATE TABLE System (Other TEXT)",
+                         "INSERT INTO System VALUES ('x')" }
+        << false;
+    QTest::newRow("no System table") << QStringList { "DROP TABLE System" } << false;
+}
+
+void tst_InitSystem::oldDatabase()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, accepted);
+    TestEnvironment env;
+    for (const QString& change : changes)
+        env.sql(change);
+    env.db.close();
+
+    QCOMPARE(InitSystem(env.ctx, closeSplash), accepted);
+    const QString message = QStringLiteral(
+        "检测到您的数据库非2.0以上版本,系统要求升级您的数据库！请与程序开发商联系升级数据库或到网站下载最新版软件！");
+    QCOMPARE(env.prompter.texts().contains(message), !accepted);
+    if (!accepted)
+        QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
+}
+
+void tst_InitSystem::databasePathHasNoDoubledSeparator_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("folder") << "/opt/morvane" << "/opt/morvane/JiMian.dat";
+    QTest::newRow("root") << "/" << "/JiMian.dat";
+    QTest::newRow("trailing separator") << "/opt/morvane/" << "/opt/morvane/JiMian.dat";
+}
+
+void tst_InitSystem::databasePathHasNoDoubledSeparator()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    QCOMPARE(databasePath(folder), path);
+}
+
+QTEST_GUILESS_MAIN(tst_InitSystem)
+#include "tst_InitSystem.moc"
