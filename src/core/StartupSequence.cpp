@@ -1,5 +1,4 @@
 #include "StartupSequence.h"
-#include "fEnter.h"
 
 #include "AppContext.h"
 #include "InitSystem.h"
@@ -57,3 +56,5 @@ void StartupSequence::showLogin()
     if (m_splash)
         m_splash->close();
 }
+
+fEnter* StartupSequence::loginWindow() const { return m_login; }

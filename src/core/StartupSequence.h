@@ -23,7 +23,7 @@ public:
     bool start();
 
     fMain* mainWindow() const { return m_main.get(); }
-    fEnter* loginWindow() const { return m_login; }
+    fEnter* loginWindow() const;
 
 signals:
     void mainWindowShown();

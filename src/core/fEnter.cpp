@@ -5,7 +5,6 @@
 #include "Prompter.h"
 #include "fMain.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,14 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 const QString fEnter::caption = QStringLiteral("系统登录");
 const QString fEnter::initialPasswordHint = QStringLiteral(" admin初始密码为586");
 
 fEnter::fEnter(AppContext& ctx, QWidget* owner)
-    : QWidget(owner,
+    : QDialog(owner,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_ctx(ctx)
@@ -61,17 +59,9 @@ fEnter::fEnter(AppContext& ctx, QWidget* owner)
     layout->addWidget(frame);
     layout->addLayout(buttons);
 
-    // Enter and Esc act on the window's default and cancel buttons.
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    connect(enter, &QShortcut::activated, cmdOk, &QPushButton::animateClick);
-    auto* keypadEnter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    connect(keypadEnter, &QShortcut::activated, cmdOk, &QPushButton::animateClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
-
     connect(cboCZY, &QComboBox::currentTextChanged, this, &fEnter::cboCZY_Click);
     connect(cmdOk, &QPushButton::clicked, this, &fEnter::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &fEnter::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &fEnter::reject);
 
     fillOperators();
     setFixedSize(sizeHint().expandedTo(QSize(400, 160)));
@@ -138,15 +128,12 @@ void fEnter::cmdOk_Click()
     }
     if (m_ctx.windows.showCharge)
         m_ctx.windows.showCharge();
-    close();
+    accept();
 }
 
-void fEnter::cmdCancel_Click() { close(); }
-
-void fEnter::closeEvent(QCloseEvent* event)
+void fEnter::reject()
 {
-    event->accept();
-    // Leaving the login without logging in ends the program.
+    QDialog::reject();
     if (!m_loggedIn && m_ctx.mainWindow)
         QMetaObject::invokeMethod(m_ctx.mainWindow, &QWidget::close, Qt::QueuedConnection);
 }

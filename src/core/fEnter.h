@@ -2,7 +2,7 @@
 
 #include "OperatorTable.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class AppContext;
 class QComboBox;
@@ -11,7 +11,7 @@ class QPushButton;
 
 // The login window: choose an operator, type the password. Not modal: it stands over
 // the main window, and cancelling it ends the program.
-class fEnter : public QWidget {
+class fEnter : public QDialog {
     Q_OBJECT
 public:
     static const QString caption;
@@ -23,14 +23,13 @@ public:
     // that check is slow by design, so it runs just before the window is shown.
     void addInitialPasswordHint();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Cancelling, Esc or the close box: leaving the login without logging in ends the program.
+    void reject() override;
 
 private:
     void fillOperators();
     void cboCZY_Click(const QString& name);
     void cmdOk_Click();
-    void cmdCancel_Click();
 
     AppContext& m_ctx;
     OperatorTable m_operators;
