@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DialogPrompter.h"
+#include "ProgramWindows.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "StartupSequence.h"
@@ -62,6 +63,7 @@ int runChild(int argc, char* argv[], const QString& folder)
     DialogPrompter prompter(QStringLiteral("Morvane"));
     SilentSoundPlayer sound;
     AppContext ctx(db, settings, clock, prompter, sound, folder);
+    ProgramWindows windows(ctx);
     StartupSequence startup(ctx);
     FirstPaint firstPaint;
     QObject::connect(&startup, &StartupSequence::mainWindowShown,

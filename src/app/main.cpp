@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DialogPrompter.h"
+#include "ProgramPicture.h"
+#include "ProgramWindows.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "StartupSequence.h"
@@ -17,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     UiFonts::install();
+    QApplication::setWindowIcon(ProgramPicture::icon());
 
     Database db;
     SettingsStore settings(SettingsStore::defaultFolder());
@@ -25,6 +28,7 @@ int main(int argc, char* argv[])
     DesktopSoundPlayer sound;
     AppContext ctx(db, settings, clock, prompter, sound, QApplication::applicationDirPath());
 
+    ProgramWindows windows(ctx);
     StartupSequence startup(ctx);
     if (!startup.start())
         return 1;

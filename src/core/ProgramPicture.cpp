@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace ProgramPicture {
 
@@ -46,6 +47,20 @@ void paint(QPainter& painter, const QRectF& area)
     painter.setBrush(QColor(200, 230, 255));
     painter.drawPath(drop);
     painter.restore();
+}
+
+QIcon icon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 64 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace ProgramPicture

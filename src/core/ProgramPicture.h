@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QRectF>
 
 class QPainter;
@@ -8,6 +9,8 @@ class QPainter;
 // white cross and a drop, drawn so it needs no image file.
 namespace ProgramPicture {
 void paint(QPainter& painter, const QRectF& area);
+// The picture as the program's window icon.
+QIcon icon();
 }
 
 // The program title drawn three times with small offsets, silver, grey and blue: the

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+
+class FeeCategories;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class RecordNavigator;
+
+// The controls of the charge window and their places. The window's behaviour lives in fJM.
+struct ChargeForm {
+    void build(QWidget* window);
+    // Gives every enabled category its label and amount box in the three-column grid,
+    // in the fixed order, and hides the others. Each box's tool tip is its category's name.
+    void layoutCategories(const FeeCategories& categories);
+
+    QLabel* Label1 = nullptr;
+    QLabel* lblTip = nullptr;
+    QFrame* lblBack = nullptr;
+    QLineEdit* txtBanHao = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QLineEdit* txtMingCheng = nullptr;
+    QLineEdit* txtFuqing = nullptr;
+    QLineEdit* txtMuqing = nullptr;
+    QComboBox* cboSex = nullptr;
+    QDateEdit* dtpDate = nullptr;
+    // In the fixed category order: txtYiMiao … txtQiTa, then txtItem(0) … txtItem(8).
+    std::array<QLabel*, 15> categoryLabels {};
+    std::array<QLineEdit*, 15> amountBoxes {};
+    QLineEdit* txtSUM = nullptr;
+    QLabel* lblSUM = nullptr;
+    QLineEdit* txtZongJi = nullptr;
+    RecordNavigator* dta = nullptr;
+    QLineEdit* txtJiaoLai = nullptr;
+    QLineEdit* txtZhaoShu = nullptr;
+    QPushButton* cmdYiJu = nullptr;
+
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdTongJi = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdQuery = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdList = nullptr;
+
+private:
+    QGridLayout* m_categoryGrid = nullptr;
+};

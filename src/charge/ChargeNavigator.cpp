@@ -1,0 +1,98 @@
+#include "ChargeNavigator.h"
+
+DbError ChargeNavigator::show(std::optional<ChargeRecord> record, DbError error, qint64 position)
+{
+    if (error.failed() || !record)
+        return error; // nothing there: the current row stays
+    m_current = std::move(record);
+    m_position = position;
+    return {};
+}
+
+DbError ChargeNavigator::open()
+{
+    DbError error;
+    m_count = m_table.count(&error);
+    if (error.failed())
+        return error;
+    m_current.reset();
+    m_position = -1;
+    return moveLast();
+}
+
+DbError ChargeNavigator::moveFirst()
+{
+    DbError error;
+    auto record = m_table.first(&error);
+    return show(std::move(record), error, 0);
+}
+
+DbError ChargeNavigator::moveLast()
+{
+    DbError error;
+    auto record = m_table.last(&error);
+    return show(std::move(record), error, m_count - 1);
+}
+
+DbError ChargeNavigator::moveNext()
+{
+    if (!m_current)
+        return moveFirst();
+    DbError error;
+    auto record = m_table.after(m_current->rowId, &error);
+    return show(std::move(record), error, m_position + 1);
+}
+
+DbError ChargeNavigator::movePrevious()
+{
+    if (!m_current)
+        return moveLast();
+    DbError error;
+    auto record = m_table.before(m_current->rowId, &error);
+    return show(std::move(record), error, m_position - 1);
+}
+
+DbError ChargeNavigator::moveTo(qint64 rowId)
+{
+    DbError error;
+    auto record = m_table.byRowId(rowId, &error);
+    if (error.failed() || !record)
+        return error;
+    const qint64 position = m_table.positionOf(rowId, &error);
+    if (error.failed())
+        return error;
+    return show(std::move(record), {}, position);
+}
+
+void ChargeNavigator::inserted(const ChargeRecord& record)
+{
+    m_current = record;
+    ++m_count;
+    m_position = m_count - 1;
+}
+
+DbError ChargeNavigator::removeCurrent()
+{
+    if (!m_current)
+        return {};
+    const qint64 removedRow = m_current->rowId;
+    DbError error = m_table.remove(removedRow);
+    if (error.failed())
+        return error;
+    --m_count;
+    auto next = m_table.after(removedRow, &error);
+    if (!error.failed() && next) {
+        m_current = std::move(next); // the place stays the same
+        return {};
+    }
+    m_current.reset();
+    m_position = -1;
+    if (m_count > 0)
+        return moveFirst();
+    return error;
+}
+
+QString ChargeNavigator::caption() const
+{
+    return QStringLiteral("共:%1 ；第%2").arg(m_count).arg(m_position + 1);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ChargeRecord.h"
+#include "DbError.h"
+
+#include <optional>
+
+class Database;
+
+// The charges of table jimian, in the order they were written. Rows are read one at a
+// time by their place in the table, never the whole table, so every step stays fast with
+// years of receipts.
+class ChargeTable {
+public:
+    explicit ChargeTable(Database& db) : m_db(db) { }
+
+    std::optional<ChargeRecord> first(DbError* error = nullptr);
+    std::optional<ChargeRecord> last(DbError* error = nullptr);
+    std::optional<ChargeRecord> after(qint64 rowId, DbError* error = nullptr);
+    std::optional<ChargeRecord> before(qint64 rowId, DbError* error = nullptr);
+    std::optional<ChargeRecord> byRowId(qint64 rowId, DbError* error = nullptr);
+
+    qint64 count(DbError* error = nullptr);
+    // The 0-based place of a row among all rows.
+    qint64 positionOf(qint64 rowId, DbError* error = nullptr);
+
+    // Writes a new row in one step and sets its rowId; a receipt number already taken
+    // comes back as a duplicate key and writes nothing.
+    DbError insert(ChargeRecord& record);
+    DbError update(const ChargeRecord& record);
+    DbError remove(qint64 rowId);
+
+    // The first row with that receipt number, or whose name matches: exactly (letters
+    // without regard to case) unless the operator typed * or ? wildcards.
+    std::optional<qint64> findNumber(qint64 number, DbError* error = nullptr);
+    std::optional<qint64> findName(const QString& typed, DbError* error = nullptr);
+
+private:
+    std::optional<ChargeRecord> readOne(const QString& sql, const QVariantList& values,
+                                        DbError* error);
+    std::optional<qint64> readRowId(const QString& sql, const QVariantList& values,
+                                    DbError* error);
+    QVariantList valuesOf(const ChargeRecord& record) const;
+
+    Database& m_db;
+    bool m_hasBlocks = true; // the table of receipts per block of row ids is there
+};

@@ -1,0 +1,71 @@
+#include "FeeCategories.h"
+
+#include "Database.h"
+
+#include <QSqlQuery>
+
+const std::array<QString, FeeCategories::count>& FeeCategories::fields()
+{
+    static const std::array<QString, count> names {
+        QStringLiteral("疫苗款"), QStringLiteral("计免金"),   QStringLiteral("妇幼金"),
+        QStringLiteral("接种证"), QStringLiteral("出生证明"), QStringLiteral("其它"),
+        QStringLiteral("Item1"),  QStringLiteral("Item2"),    QStringLiteral("Item3"),
+        QStringLiteral("Item4"),  QStringLiteral("Item5"),    QStringLiteral("Item6"),
+        QStringLiteral("Item7"),  QStringLiteral("Item8"),    QStringLiteral("Item9"),
+    };
+    return names;
+}
+
+FeeCategories FeeCategories::load(Database& db, DbError* error)
+{
+    FeeCategories categories;
+    for (int i = 0; i < count; ++i)
+        categories.m_categories[size_t(i)] = { i, fields()[size_t(i)], fields()[size_t(i)], false };
+
+    DbError result;
+    QSqlQuery& names = db.statement(QStringLiteral("SELECT Item, 项目名称 FROM Item"));
+    result = db.exec(names);
+    while (!result.failed() && names.next()) {
+        const QString slot = names.value(0).toString();
+        for (int i = FeeCategory::fixedCount; i < count; ++i) {
+            FeeCategory& category = categories.m_categories[size_t(i)];
+            if (slot.compare(category.field, Qt::CaseInsensitive) == 0 && category.displayName == category.field)
+                category.displayName = names.value(1).toString();
+        }
+    }
+    names.finish();
+
+    if (!result.failed()) {
+        const auto setup = db.firstRow(QStringLiteral("SELECT * FROM Setup"), {}, &result);
+        for (int i = 0; setup && i < count; ++i) {
+            const int column = setup->indexOf(fields()[size_t(i)]);
+            categories.m_categories[size_t(i)].enabled
+                = column >= 0 && !setup->isNull(column) && setup->value(column).toInt() != 0;
+        }
+    }
+    if (error)
+        *error = result;
+    return categories;
+}
+
+QString FeeCategories::columnList() const
+{
+    QString list;
+    for (const FeeCategory& category : m_categories) {
+        if (!category.enabled)
+            continue;
+        list += category.field;
+        if (category.isExtra()) {
+            QString name = category.displayName;
+            name.replace(u'"', QStringLiteral("\"\""));
+            list += QStringLiteral(" AS \"") + name + u'"';
+        }
+        list += u',';
+    }
+    return list;
+}
+
+QString ItemColumnList(Database& db, DbError* error)
+{
+    return FeeCategories::load(db, error).columnList();
+}

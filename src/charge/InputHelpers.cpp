@@ -1,0 +1,85 @@
+#include "InputHelpers.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVariant>
+
+namespace {
+
+QLineEdit* editorOf(QWidget* ctl)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(ctl))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(ctl))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+QString textOf(QWidget* ctl)
+{
+    if (QLineEdit* edit = editorOf(ctl))
+        return edit->text();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(ctl))
+        return spin->text();
+    return {};
+}
+
+void setText(QWidget* ctl, const QString& text)
+{
+    if (QLineEdit* edit = editorOf(ctl))
+        edit->setText(text);
+}
+
+void selectAll(QWidget* ctl)
+{
+    if (QLineEdit* edit = editorOf(ctl))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(ctl))
+        spin->selectAll();
+}
+
+void focus(QWidget* ctl)
+{
+    // A box that cannot take the focus (disabled) is passed over without a word.
+    if (ctl->isEnabled())
+        ctl->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+QString tagOf(const QWidget* ctl) { return ctl->property("Tag").toString(); }
+
+void setTag(QWidget* ctl, const QString& tag) { ctl->setProperty("Tag", tag); }
+
+bool FocusIfEmpty(QWidget* ctl, const QString& defaultText)
+{
+    if (ctl->isHidden() || !textOf(ctl).isEmpty())
+        return false;
+    if (!defaultText.isEmpty())
+        setText(ctl, defaultText);
+    selectAll(ctl);
+    focus(ctl);
+    return true;
+}
+
+bool FocusIfUnvisited(QWidget* ctl, const QString& defaultText)
+{
+    if (!tagOf(ctl).isEmpty())
+        return false;
+    if (!defaultText.isEmpty())
+        setText(ctl, defaultText);
+    selectAll(ctl);
+    focus(ctl);
+    setTag(ctl, QStringLiteral("T"));
+    return true;
+}
+
+int FilterKey(int keyAscii, const QString& allowed)
+{
+    const QString set = QChar(8) + (allowed.isEmpty() ? QStringLiteral("0123456789.。") : allowed).toUpper();
+    if (keyAscii <= 0 || keyAscii > 0xFFFF)
+        return 0;
+    const QString typed = QString(QChar(char16_t(keyAscii))).toUpper();
+    return set.contains(typed, Qt::CaseInsensitive) ? keyAscii : 0;
+}

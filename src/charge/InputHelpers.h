@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The steps of the keyboard entry walk and the key filter of amount boxes. They work on
+// text boxes, editable combo boxes and date boxes alike. A box is "visited" once its tag
+// (the dynamic property "Tag") holds "T".
+
+// A box that must not stay empty: when it is shown and empty, it gets defaultText (when
+// given), its text selected and the focus, and the walk stops there (true).
+bool FocusIfEmpty(QWidget* ctl, const QString& defaultText);
+
+// A box the walk visits once: when it has no tag yet it gets defaultText (when given),
+// its text selected and the focus, and the tag "T" (true).
+bool FocusIfUnvisited(QWidget* ctl, const QString& defaultText);
+
+// The character code to keep for a typed character, 0 to drop it. allowed is the set of
+// characters besides backspace; empty means digits, "." and "。". Letters match without
+// regard to case.
+int FilterKey(int keyAscii, const QString& allowed);
+
+// The tag of a box (empty when none) and a way to clear it.
+QString tagOf(const QWidget* ctl);
+void setTag(QWidget* ctl, const QString& tag);

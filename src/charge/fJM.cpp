@@ -1,0 +1,521 @@
+#include "fJM.h"
+
+#include "AppContext.h"
+#include "CapitalsText.h"
+#include "InputHelpers.h"
+#include "Prompter.h"
+#include "ReceiptCounter.h"
+#include "ReceiptWriter.h"
+#include "RecordNavigator.h"
+#include "SettingValue.h"
+#include "Clock.h"
+#include "Database.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+const QString fJM::caption = QStringLiteral("计免收费");
+const QString fJM::printQuestion = QStringLiteral("成功保存单据，打印单据吗？");
+
+namespace {
+
+void setMoneyText(QLineEdit* box, const std::optional<Money>& amount)
+{
+    box->setText(amount ? amount->toPlainText() : QString());
+}
+
+std::optional<Money> moneyOf(const QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return Money::leading(box->text());
+}
+
+} // namespace
+
+fJM::fJM(AppContext& ctx, QWidget* parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
+    , m_table(ctx.db)
+    , m_navigator(m_table)
+{
+    setObjectName(QStringLiteral("fJM"));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui.build(this);
+
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->installEventFilter(this);
+    }
+    ui.cboSex->lineEdit()->installEventFilter(this);
+
+    connect(ui.cmdNew, &QPushButton::clicked, this, &fJM::cmdNew_Click);
+    connect(ui.cmdSave, &QPushButton::clicked, this, &fJM::cmdSave_Click);
+    connect(ui.cmdCancel, &QPushButton::clicked, this, &fJM::cmdCancel_Click);
+    connect(ui.cmdEdit, &QPushButton::clicked, this, &fJM::cmdEdit_Click);
+    connect(ui.cmdDelete, &QPushButton::clicked, this, &fJM::cmdDelete_Click);
+    connect(ui.cmdFind, &QPushButton::clicked, this, &fJM::cmdFind_Click);
+    connect(ui.cmdPrint, &QPushButton::clicked, this, &fJM::cmdPrint_Click);
+    connect(ui.cmdStart, &QPushButton::clicked, this, &fJM::cmdStart_Click);
+    connect(ui.cmdTongJi, &QPushButton::clicked, this, [this] { m_ctx.windows.showSummary(); });
+    connect(ui.cmdQuery, &QPushButton::clicked, this, [this] { m_ctx.windows.showQuery(); });
+    connect(ui.cmdList, &QPushButton::clicked, this, [this] { m_ctx.windows.showList(); });
+    connect(ui.dta, &RecordNavigator::firstClicked, this, [this] { moveWith(&ChargeNavigator::moveFirst); });
+    connect(ui.dta, &RecordNavigator::previousClicked, this, [this] { moveWith(&ChargeNavigator::movePrevious); });
+    connect(ui.dta, &RecordNavigator::nextClicked, this, [this] { moveWith(&ChargeNavigator::moveNext); });
+    connect(ui.dta, &RecordNavigator::lastClicked, this, [this] { moveWith(&ChargeNavigator::moveLast); });
+    for (QLineEdit* box : ui.amountBoxes)
+        connect(box, &QLineEdit::textChanged, this, &fJM::CalcSUM);
+    connect(ui.txtSUM, &QLineEdit::textChanged, this, &fJM::totalChanged);
+    connect(ui.txtJiaoLai, &QLineEdit::textChanged, this, &fJM::updateChange);
+
+    // Windows of other parts of the program are offered once they exist.
+    ui.cmdTongJi->setEnabled(bool(m_ctx.windows.showSummary));
+    ui.cmdQuery->setEnabled(bool(m_ctx.windows.showQuery));
+    ui.cmdYiJu->setEnabled(false);
+
+    const DbError opened = m_navigator.open();
+    if (opened.failed())
+        m_ctx.prompter.message(opened.text, PromptIcon::Critical);
+    showCurrent();
+    SetEditState(Mode::Browse);
+
+    DbError error;
+    m_categories = FeeCategories::load(m_ctx.db, &error);
+    ui.layoutCategories(m_categories);
+    if (error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    resize(880, 640);
+}
+
+// ---- states -------------------------------------------------------------------------
+
+void fJM::SetEditState(Mode mode)
+{
+    m_mode = mode;
+    const bool hasRows = m_navigator.count() > 0;
+    switch (mode) {
+    case Mode::Browse:
+        setTag(ui.cboSex, {});
+        setTag(ui.dtpDate, {});
+        ControlsEnabled(false);
+        ui.cmdNew->setText(QStringLiteral("新增 &A"));
+        ui.cmdEdit->setText(QStringLiteral("修改 &E"));
+        refreshNavigatorCaption();
+        ui.cmdCancel->setEnabled(false);
+        ui.cmdFind->setEnabled(hasRows);
+        ui.cmdEdit->setEnabled(hasRows);
+        ui.cmdPrint->setEnabled(hasRows);
+        ui.cmdList->setEnabled(hasRows && bool(m_ctx.windows.showList));
+        ui.cmdDelete->setEnabled(hasRows);
+        ui.cmdSave->setEnabled(false);
+        ui.cmdNew->setEnabled(true);
+        ui.cmdNew->setFocus();
+        break;
+    case Mode::Adding:
+        ControlsEnabled(true);
+        ui.dta->setCaption(QStringLiteral("正在增加记录..."));
+        ui.cmdNew->setText(QStringLiteral("确定 &O"));
+        ui.cmdSave->setEnabled(true);
+        ui.cmdCancel->setEnabled(true);
+        for (QPushButton* b : { ui.cmdEdit, ui.cmdDelete, ui.cmdFind, ui.cmdList, ui.cmdPrint })
+            b->setEnabled(false);
+        break;
+    case Mode::Editing:
+        ControlsEnabled(true);
+        ui.dta->setCaption(QStringLiteral("正在修改记录..."));
+        ui.cmdEdit->setText(QStringLiteral("确定 &O"));
+        ui.cmdNew->setEnabled(false);
+        ui.cmdSave->setEnabled(true);
+        ui.cmdCancel->setEnabled(false);
+        for (QPushButton* b : { ui.cmdDelete, ui.cmdFind, ui.cmdList, ui.cmdPrint })
+            b->setEnabled(false);
+        break;
+    }
+    // Moving away from a charge being entered would lose or half-write it.
+    ui.dta->setMovesEnabled(mode == Mode::Browse);
+}
+
+void fJM::ControlsEnabled(bool bEnabled)
+{
+    QList<QWidget*> controls { ui.txtJiaoLai, ui.txtFuqing, ui.txtMuqing, ui.txtMingCheng,
+                               ui.cboSex, ui.dtpDate };
+    for (QLineEdit* box : ui.amountBoxes)
+        controls << box;
+    for (QWidget* control : controls)
+        control->setEnabled(bEnabled);
+    ui.lblTip->setVisible(bEnabled);
+}
+
+void fJM::refreshNavigatorCaption() { ui.dta->setCaption(m_navigator.caption()); }
+
+// ---- showing and reading a charge ----------------------------------------------------
+
+void fJM::showCurrent()
+{
+    m_showing = true;
+    const std::optional<ChargeRecord>& record = m_navigator.current();
+    if (!record) {
+        clearBoxes();
+    } else {
+        ui.txtBanHao->setText(QString::number(record->number));
+        ui.txtMingCheng->setText(record->name);
+        ui.txtFuqing->setText(record->father);
+        ui.txtMuqing->setText(record->mother);
+        ui.cboSex->setEditText(record->sex);
+        ui.dtpDate->setDate(record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
+        for (int i = 0; i < FeeCategories::count; ++i)
+            setMoneyText(ui.amountBoxes[size_t(i)], record->amounts[size_t(i)]);
+        setMoneyText(ui.txtSUM, record->total);
+    }
+    m_showing = false;
+    totalChanged();
+}
+
+void fJM::clearBoxes()
+{
+    for (QLineEdit* box : { ui.txtBanHao, ui.txtMingCheng, ui.txtFuqing, ui.txtMuqing, ui.txtSUM })
+        box->clear();
+    ui.cboSex->setEditText(QString());
+    ui.dtpDate->setDate(ui.dtpDate->minimumDate());
+    for (QLineEdit* box : ui.amountBoxes)
+        box->clear();
+}
+
+ChargeRecord fJM::recordFromBoxes() const
+{
+    ChargeRecord record;
+    if (m_mode == Mode::Editing && m_navigator.current())
+        record.rowId = m_navigator.current()->rowId;
+    record.number = ui.txtBanHao->text().toLongLong();
+    record.name = ui.txtMingCheng->text();
+    record.father = ui.txtFuqing->text();
+    record.mother = ui.txtMuqing->text();
+    record.sex = ui.cboSex->currentText();
+    if (ui.dtpDate->date() != ui.dtpDate->minimumDate())
+        record.birthDate = ui.dtpDate->date();
+    for (int i = 0; i < FeeCategories::count; ++i)
+        record.amounts[size_t(i)] = moneyOf(ui.amountBoxes[size_t(i)]);
+    record.total = moneyOf(ui.txtSUM);
+    return record;
+}
+
+// ---- totals ---------------------------------------------------------------------------
+
+void fJM::CalcSUM()
+{
+    if (m_showing)
+        return; // a stored charge shows its stored total
+    Money sum;
+    for (const QLineEdit* box : ui.amountBoxes)
+        sum += Money::leading(box->text()); // hidden boxes count too
+    ui.txtSUM->setText(sum.toPlainText());
+}
+
+void fJM::totalChanged()
+{
+    if (m_showing)
+        return;
+    ui.lblSUM->setText(CapitalsText::of(Money::leading(ui.txtSUM->text())));
+    // The change due follows the total too, so it is never stale.
+    updateChange();
+}
+
+void fJM::updateChange()
+{
+    if (ui.txtJiaoLai->text().isEmpty()) {
+        ui.txtZhaoShu->clear();
+        return;
+    }
+    const Money change = Money::leading(ui.txtJiaoLai->text()) - Money::leading(ui.txtSUM->text());
+    ui.txtZhaoShu->setText(change.toPlainText());
+}
+
+// ---- the entry walk -------------------------------------------------------------------
+
+bool fJM::CheckEnabled()
+{
+    for (QLineEdit* name : { ui.txtMingCheng, ui.txtFuqing, ui.txtMuqing }) {
+        if (FocusIfEmpty(name, QStringLiteral(" ")))
+            return false;
+    }
+    if (FocusIfUnvisited(ui.cboSex, {}))
+        return false;
+    if (FocusIfUnvisited(ui.dtpDate, {}))
+        return false;
+    for (QLineEdit* box : ui.amountBoxes) {
+        if (FocusIfEmpty(box, QStringLiteral("0")))
+            return false;
+    }
+    if (FocusIfEmpty(ui.txtJiaoLai, ui.txtSUM->text()))
+        return false;
+    return true;
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void fJM::cmdNew_Click()
+{
+    if (m_mode == Mode::Adding) {
+        if (CheckEnabled())
+            cmdSave_Click();
+        return;
+    }
+    if (m_mode != Mode::Browse)
+        return;
+    if (m_ctx.counter.checkDay())
+        m_ctx.prompter.message(ReceiptCounter::clockWentBackMessage, PromptIcon::Critical);
+    m_showing = true;
+    clearBoxes();
+    m_showing = false;
+    CalcSUM();
+    SetEditState(Mode::Adding);
+    ui.txtBanHao->setText(m_ctx.counter.numberText());
+    ui.dtpDate->setDate(m_ctx.clock.today());
+    ui.txtJiaoLai->clear();
+    ui.txtZhaoShu->clear();
+}
+
+void fJM::cmdSave_Click()
+{
+    if (m_mode == Mode::Browse)
+        return;
+    if (FocusIfEmpty(ui.txtMingCheng, QStringLiteral(" ")))
+        return;
+    CalcSUM();
+    ChargeRecord record = recordFromBoxes();
+    record.chargedAt = m_ctx.clock.now();
+    const bool adding = m_mode == Mode::Adding;
+    const DbError error = adding
+        ? writeNewCharge(m_table, m_ctx.counter, record,
+                         [this](const QString& number) { ui.txtBanHao->setText(number); })
+        : m_table.update(record);
+    if (error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
+    if (adding)
+        m_navigator.inserted(record);
+    else
+        m_navigator.updated(record);
+    m_ctx.counter.advance();
+    const Money total = record.total.value_or(Money());
+    SetEditState(Mode::Browse);
+    showCurrent();
+    const Money running = m_runningTotal.value_or(Money());
+    m_runningTotal = running.checkedAdd(total).value_or(running);
+    ui.txtZongJi->setText(m_runningTotal->toPlainText());
+    if (m_ctx.prompter.ask(printQuestion, PromptIcon::Question))
+        FormatPrint10(false);
+}
+
+void fJM::cmdEdit_Click()
+{
+    if (m_mode == Mode::Browse) {
+        if (!m_navigator.current())
+            return;
+        SetEditState(Mode::Editing);
+        return;
+    }
+    if (m_mode != Mode::Editing || !CheckEnabled())
+        return;
+    ChargeRecord record = recordFromBoxes();
+    record.chargedAt = m_ctx.clock.now();
+    const DbError error = m_table.update(record);
+    if (error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
+    m_navigator.updated(record);
+    SetEditState(Mode::Browse);
+    showCurrent();
+}
+
+void fJM::cmdCancel_Click() { DoCancelUpdate(); }
+
+void fJM::DoCancelUpdate()
+{
+    showCurrent(); // the charge shown before the new one returns
+    ui.txtJiaoLai->clear();
+    SetEditState(Mode::Browse);
+    ui.cmdCancel->setEnabled(false);
+}
+
+void fJM::cmdDelete_Click()
+{
+    if (m_mode != Mode::Browse || !m_navigator.current())
+        return;
+    if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
+                            PromptIcon::Warning, true))
+        return;
+    if (m_navigator.removeCurrent().failed())
+        return;
+    showCurrent();
+    SetEditState(Mode::Browse);
+}
+
+void fJM::cmdFind_Click() { bFind(QString()); }
+
+std::optional<bool> fJM::bFind(const QString& sFind)
+{
+    QString text = sFind;
+    if (text.isEmpty()) {
+        text = m_ctx.prompter.input(QStringLiteral("输入要查找的单号或名称:"), QString(), QString())
+                   .value_or(QString());
+        if (text.isEmpty())
+            return std::nullopt;
+    }
+    DbError error;
+    std::optional<qint64> found;
+    if (const auto number = SettingValue::toNumber(text)) {
+        if (std::floor(*number) == *number && std::fabs(*number) < 9e15)
+            found = m_table.findNumber(static_cast<qint64>(*number), &error);
+    } else {
+        found = m_table.findName(text, &error);
+    }
+    if (error.failed() || !found || m_navigator.moveTo(*found).failed())
+        return false;
+    showCurrent();
+    refreshNavigatorCaption();
+    return true;
+}
+
+void fJM::cmdPrint_Click() { FormatPrint10(true); }
+
+void fJM::FormatPrint10(bool) { }
+
+void fJM::cmdStart_Click()
+{
+    const QString answer
+        = m_ctx.prompter.input(QStringLiteral("请输入初始单号:"), QString(), QStringLiteral("0"))
+              .value_or(QString());
+    const auto number = SettingValue::toNumber(answer);
+    if (answer.isEmpty() || !number)
+        return;
+    if (*number < 0 || *number > ReceiptCounter::maximum || std::floor(*number) != *number) {
+        m_ctx.prompter.message(QStringLiteral("初始单号必须是0到%1之间的整数！").arg(ReceiptCounter::maximum),
+                               PromptIcon::Warning);
+        return;
+    }
+    m_ctx.counter.setValue(static_cast<qint64>(*number));
+    if (m_mode == Mode::Adding)
+        ui.txtBanHao->setText(m_ctx.counter.numberText());
+}
+
+void fJM::moveWith(DbError (ChargeNavigator::*move)())
+{
+    if (m_mode != Mode::Browse)
+        return;
+    const DbError error = (m_navigator.*move)();
+    if (error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+    showCurrent();
+    refreshNavigatorCaption();
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+bool fJM::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleEntryKey(watched, key) || filterAmountKey(watched, key))
+            return true;
+    } else if (event->type() == QEvent::InputMethod) {
+        // Text from an input method passes the same filter as typed keys.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const bool filtered = watched == ui.txtJiaoLai
+            || std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount, watched)
+                != ui.amountBoxes.begin() + FeeCategory::fixedCount;
+        if (filtered && !input->commitString().isEmpty()) {
+            QString kept;
+            for (const QChar c : input->commitString()) {
+                if (FilterKey(c.unicode(), {}) != 0)
+                    kept += c;
+            }
+            if (kept != input->commitString()) {
+                if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                    edit->insert(kept);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched);
+            box && std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end())
+            m_queryTag = box->toolTip();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void fJM::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleEntryKey(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (ui.cmdSave->isEnabled())
+            ui.cmdSave->click();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (m_mode == Mode::Editing)
+        ui.cmdEdit->click();
+    else if (ui.cmdNew->isEnabled())
+        ui.cmdNew->click();
+    return true;
+}
+
+bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
+{
+    const bool fixedBox = std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount,
+                                    watched)
+        != ui.amountBoxes.begin() + FeeCategory::fixedCount;
+    if (!fixedBox && watched != ui.txtJiaoLai)
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || (text.at(0).isPrint() == false && text.at(0) != QChar(8)))
+        return false; // editing and control keys are not characters
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    // "+" in the vaccine box is for pricing a visit from the catalogue.
+    if (watched == ui.amountBoxes[0] && text == QStringLiteral("+"))
+        return true;
+    return FilterKey(text.at(0).unicode(), {}) == 0;
+}
+
+// ---- closing --------------------------------------------------------------------------
+
+bool fJM::confirmDiscardPending()
+{
+    if (m_mode == Mode::Browse)
+        return true;
+    return m_ctx.prompter.ask(QStringLiteral("正在录入的单据尚未保存，确实要关闭吗？"), PromptIcon::Question, true);
+}
+
+void fJM::closeEvent(QCloseEvent* event)
+{
+    if (!confirmDiscardPending()) {
+        event->ignore();
+        return;
+    }
+    m_ctx.counter.storeDate();
+    event->accept();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ChargeForm.h"
+#include "ChargeNavigator.h"
+#include "ChargeTable.h"
+#include "FeeCategories.h"
+#include "Money.h"
+
+#include <QWidget>
+#include <optional>
+
+class AppContext;
+
+// The charge window: one charge of table jimian at a time. The operator browses, adds,
+// edits, deletes and finds charges; Enter walks through the boxes still to fill and then
+// saves. It keeps the total, the change due, the total in capitals and the money taken
+// since the program started.
+class fJM : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Browse = 0, Adding = 1, Editing = 2 };
+
+    static const QString caption;
+    static const QString printQuestion;
+
+    explicit fJM(AppContext& ctx, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    // Finds the first charge with that receipt number or name (the operator's * and ?
+    // wildcards allowed) and shows it; asks for the text when sFind is empty. True when
+    // found, false when not (the current charge stays), nullopt when nothing was searched.
+    std::optional<bool> bFind(const QString& sFind);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetEditState(Mode mode);
+    void ControlsEnabled(bool bEnabled);
+    bool CheckEnabled();
+    void CalcSUM();
+    void DoCancelUpdate();
+    void FormatPrint10(bool bShow);
+
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdFind_Click();
+    void cmdPrint_Click();
+    void cmdStart_Click();
+
+    // Enter walks or saves, Esc saves; a focused button takes Enter itself.
+    bool handleEntryKey(QObject* watched, QKeyEvent* event);
+    // Keeps only what an amount box accepts; "+" in the vaccine box asks for pricing.
+    bool filterAmountKey(QObject* watched, QKeyEvent* event);
+    void moveWith(DbError (ChargeNavigator::*move)());
+    void showCurrent();
+    void clearBoxes();
+    ChargeRecord recordFromBoxes() const;
+    void totalChanged();
+    void updateChange();
+    void refreshNavigatorCaption();
+    bool confirmDiscardPending();
+
+    AppContext& m_ctx;
+    ChargeTable m_table;
+    ChargeNavigator m_navigator;
+    FeeCategories m_categories;
+    ChargeForm ui;
+    Mode m_mode = Mode::Browse;
+    std::optional<Money> m_runningTotal; // empty until the first save of this window
+    bool m_showing = false;              // boxes are being filled from a stored charge
+    QString m_queryTag;                  // category of the amount box last focused
+};

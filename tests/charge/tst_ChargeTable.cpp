@@ -1,0 +1,187 @@
+#include "ChargeNavigator.h"
+#include "ChargeTable.h"
+#include "ReceiptCounter.h"
+#include "ReceiptWriter.h"
+#include "SettingKeys.h"
+#include "TestEnvironment.h"
+
+#include <QTest>
+
+class tst_ChargeTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordRoundTrip();
+    void positionsStayRightAcrossBlocksAndDeletes();
+    void positionsWithoutTheBlockTable();
+    void navigatorKeepsCountAndPlace();
+    void takenNumbersAreSteppedOver();
+    void findByNumberAndName();
+};
+
+namespace {
+
+ChargeRecord charge(qint64 number, const QString& name, const char* vaccine = "35.5")
+{
+    ChargeRecord record;
+    record.number = number;
+    record.name = name;
+    record.amounts[0] = Money::leading(QString::fromLatin1(vaccine));
+    record.total = record.amounts[0];
+    return record;
+}
+
+} // namespace
+
+void tst_ChargeTable::recordRoundTrip()
+{
+    TestEnvironment env;
+    ChargeTable table(env.db);
+    ChargeRecord record;
+    record.number = 803151;
+    record.name = QStringLiteral("O'Brien 张");
+    record.father = QStringLiteral("父");
+    record.mother = QString();
+    record.sex = QStringLiteral("女");
+    record.birthDate = QDate(2007, 2, 28);
+    record.chargedAt = QDateTime(QDate(2008, 3, 15), QTime(10, 1, 2));
+    record.amounts[0] = Money::leading(u"35.5");
+    record.amounts[14] = Money::leading(u"0.0001");
+    record.total = Money::leading(u"35.5001");
+    QVERIFY(!table.insert(record).failed());
+    QVERIFY(record.rowId > 0);
+    const auto read = table.byRowId(record.rowId);
+    QVERIFY(read);
+    QCOMPARE(read->number, 803151);
+    QCOMPARE(read->name, record.name);
+    QVERIFY(read->mother.isEmpty());
+    QCOMPARE(read->birthDate, record.birthDate);
+    QCOMPARE(read->chargedAt, record.chargedAt);
+    QCOMPARE(read->amounts[0], record.amounts[0]);
+    QVERIFY(!read->amounts[1].has_value()); // an empty box stays empty
+    QCOMPARE(read->amounts[14], record.amounts[14]);
+    QCOMPARE(read->total, record.total);
+    // Stored as exact ten-thousandths, and dates as text that sorts as dates.
+    QCOMPARE(env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).toLongLong(), 355000);
+    QCOMPARE(env.value(QStringLiteral("SELECT 收费日期 FROM jimian")).toString(),
+             QStringLiteral("2008-03-15 10:01:02"));
+}
+
+void tst_ChargeTable::positionsStayRightAcrossBlocksAndDeletes()
+{
+    TestEnvironment env;
+    ChargeTable table(env.db);
+    {
+        Database::Transaction transaction(env.db);
+        for (int i = 0; i < 3000; ++i) {
+            ChargeRecord record = charge(1000 + i, QStringLiteral("儿童%1").arg(i));
+            QVERIFY(!table.insert(record).failed());
+        }
+        QVERIFY(!transaction.commit().failed());
+    }
+    env.sql(QStringLiteral("DELETE FROM jimian WHERE rowid % 7 = 0 OR rowid BETWEEN 1020 AND 1030"));
+    QCOMPARE(table.count(), env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong());
+    for (qint64 rowId : { 1, 2, 1019, 1031, 1024, 1025, 2048, 2999, 3000 }) {
+        if (!table.byRowId(rowId))
+            continue;
+        QCOMPARE(table.positionOf(rowId),
+                 env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId })
+                     .toLongLong());
+    }
+}
+
+void tst_ChargeTable::positionsWithoutTheBlockTable()
+{
+    TestEnvironment env;
+    // A file made elsewhere, without the table of receipts per block and its triggers.
+    env.sql(QStringLiteral("DROP TRIGGER jimian_blocks_insert"));
+    env.sql(QStringLiteral("DROP TRIGGER jimian_blocks_delete"));
+    env.sql(QStringLiteral("DROP TABLE jimian_blocks"));
+    ChargeTable table(env.db);
+    for (int i = 0; i < 5; ++i) {
+        ChargeRecord record = charge(1 + i, QStringLiteral("名%1").arg(i));
+        QVERIFY(!table.insert(record).failed());
+    }
+    QCOMPARE(table.count(), 5);
+    QCOMPARE(table.positionOf(4), 3);
+}
+
+void tst_ChargeTable::navigatorKeepsCountAndPlace()
+{
+    TestEnvironment env;
+    ChargeTable table(env.db);
+    ChargeNavigator navigator(table);
+    QVERIFY(!navigator.open().failed());
+    QCOMPARE(navigator.caption(), QStringLiteral("共:0 ；第0"));
+    for (int i = 0; i < 4; ++i) {
+        ChargeRecord record = charge(10 + i, QStringLiteral("名%1").arg(i));
+        QVERIFY(!table.insert(record).failed());
+        navigator.inserted(record);
+    }
+    QCOMPARE(navigator.caption(), QStringLiteral("共:4 ；第4"));
+    QVERIFY(!navigator.moveFirst().failed());
+    QCOMPARE(navigator.current()->number, 10);
+    QVERIFY(!navigator.movePrevious().failed()); // already first: stays
+    QCOMPARE(navigator.caption(), QStringLiteral("共:4 ；第1"));
+    QVERIFY(!navigator.moveNext().failed());
+    QCOMPARE(navigator.caption(), QStringLiteral("共:4 ；第2"));
+    QVERIFY(!navigator.removeCurrent().failed()); // the next one takes its place
+    QCOMPARE(navigator.current()->number, 12);
+    QCOMPARE(navigator.caption(), QStringLiteral("共:3 ；第2"));
+    QVERIFY(!navigator.moveLast().failed());
+    QVERIFY(!navigator.moveNext().failed()); // already last: stays
+    QCOMPARE(navigator.current()->number, 13);
+    QVERIFY(!navigator.removeCurrent().failed()); // the last one: back to the first
+    QCOMPARE(navigator.current()->number, 10);
+    QCOMPARE(navigator.caption(), QStringLiteral("共:2 ；第1"));
+
+    ChargeNavigator reopened(table);
+    QVERIFY(!reopened.open().failed());
+    QCOMPARE(reopened.current()->number, 12);
+    QCOMPARE(reopened.caption(), QStringLiteral("共:2 ；第2"));
+}
+
+void tst_ChargeTable::takenNumbersAreSteppedOver()
+{
+    // The program was killed: the counter restarts at 0 although 0803150..0803152 exist.
+    TestEnvironment env;
+    ChargeTable table(env.db);
+    for (int i = 0; i < 3; ++i) {
+        ChargeRecord record = charge(QStringLiteral("080315%1").arg(i).toLongLong(), QStringLiteral("早"));
+        QVERIFY(!table.insert(record).failed());
+    }
+    ReceiptCounter counter(env.settings, env.clock);
+    counter.load();
+    QCOMPARE(counter.value(), 0);
+    ChargeRecord record = charge(counter.number(), QStringLiteral("晚"));
+    QStringList shown;
+    QVERIFY(!writeNewCharge(table, counter, record, [&](const QString& n) { shown << n; }).failed());
+    QCOMPARE(shown, (QStringList { "0803151", "0803152", "0803153" }));
+    QCOMPARE(record.number, 803153);
+    QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("3"));
+    QCOMPARE(table.count(), 4);
+}
+
+void tst_ChargeTable::findByNumberAndName()
+{
+    TestEnvironment env;
+    ChargeTable table(env.db);
+    const QStringList names { "李四", "张三", "张小明", "O'Neil", "Tom", "100%" };
+    for (int i = 0; i < names.size(); ++i) {
+        ChargeRecord record = charge(803150 + i, names.at(i));
+        QVERIFY(!table.insert(record).failed());
+    }
+    QCOMPARE(table.findNumber(803151), 2);
+    QVERIFY(!table.findNumber(999));
+    QCOMPARE(table.findName(QStringLiteral("张*")), 2);
+    QCOMPARE(table.findName(QStringLiteral("张?明")), 3);
+    QCOMPARE(table.findName(QStringLiteral("O'Neil")), 4);
+    QCOMPARE(table.findName(QStringLiteral("tom")), 5); // letters without regard to case
+    QCOMPARE(table.findName(QStringLiteral("100%")), 6);
+    QVERIFY(!table.findName(QStringLiteral("100")));
+    QVERIFY(!table.findName(QStringLiteral("张")));
+    QVERIFY(!table.findName(QStringLiteral("王*")));
+}
+
+QTEST_GUILESS_MAIN(tst_ChargeTable)
+#include "tst_ChargeTable.moc"

@@ -1,0 +1,398 @@
+#include "ChargeWindowFixture.h"
+#include "ReceiptCounter.h"
+#include "SettingKeys.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+
+class tst_ChargeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyTableOffersOnlyNew();
+    void enterAloneSavesAZeroCharge();
+    void walkStopsAtAnEmptyAmountBox();
+    void amountBoxesTakeOnlyAmounts();
+    void totalsCapitalsAndChange();
+    void savingAnEditCountsAgainConfirmingDoesNot();
+    void cancelReturnsToThePreviousCharge();
+    void deletingTheLastShowsTheFirst();
+    void findByNumberOrName();
+    void startNumberCommand();
+    void takenNumbersAreSteppedOverOnSave();
+    void midnightAndClockSetBack();
+    void navigatorMovesOnlyWhileBrowsing();
+    void closingStoresTheDateAndGuardsAPendingCharge();
+    void hugeAndPastedInput();
+};
+
+void tst_ChargeWindow::emptyTableOffersOnlyNew()
+{
+    ChargeWindowFixture f;
+    f.open();
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:0 ；第0"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("计免收费"));
+    QStringList usable;
+    for (QPushButton* b : f.window->findChildren<QPushButton*>()) {
+        if (b->isEnabled())
+            usable << b->objectName();
+    }
+    usable.sort();
+    // 统计, 查询 and 收费明细项目 open windows that are not part of the program yet.
+    QCOMPARE(usable, (QStringList { "cmdNew", "cmdStart" }));
+    QCOMPARE(f.focusedName(), QStringLiteral("cmdNew"));
+    QVERIFY(!f.box(QStringLiteral("txtMingCheng"))->isEnabled());
+    QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("lblTip"))->isVisible());
+}
+
+void tst_ChargeWindow::enterAloneSavesAZeroCharge()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.pressEnter(); // 新增
+    QCOMPARE(f.window->mode(), fJM::Mode::Adding);
+    QCOMPARE(f.button(QStringLiteral("cmdNew"))->text(), QStringLiteral("确定 &O"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("正在增加记录..."));
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803150"));
+    QCOMPARE(f.birthDate()->date(), QDate(2008, 3, 15));
+
+    const QStringList walk { "txtMingCheng", "txtFuqing", "txtMuqing", "cboSex", "dtpDate",
+                             "txtYiMiao", "txtJiMianJing", "txtFuYouJing", "txtJueZhongZheng",
+                             "txtChuShengZhengMing", "txtQiTa", "txtItem(0)", "txtItem(1)",
+                             "txtItem(2)", "txtJiaoLai" };
+    for (const QString& expected : walk) {
+        f.pressEnter();
+        QCOMPARE(f.focusedName(), expected);
+        QCOMPARE(f.rows(), 0);
+    }
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral(" "));
+    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("0"));
+    QVERIFY(f.box(QStringLiteral("txtItem(3)"))->text().isEmpty()); // switched off: skipped
+    QCOMPARE(f.box(QStringLiteral("txtJiaoLai"))->text(), QStringLiteral("0"));
+    QCOMPARE(f.box(QStringLiteral("txtJiaoLai"))->selectedText(), QStringLiteral("0"));
+
+    f.pressEnter(); // saves
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("成功保存单据，打印单据吗？"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Question);
+    QCOMPARE(f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian")).toLongLong(), 803150);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || '|' || 父亲姓名 FROM jimian")).toString(),
+             QStringLiteral(" | "));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 0);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 收费日期 FROM jimian")).toString(),
+             QStringLiteral("2008-03-15 10:00:00"));
+    QVERIFY(f.env.value(QStringLiteral("SELECT Item4 FROM jimian")).isNull());
+    QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("1"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803150"));
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("0"));
+    QCOMPARE(f.focusedName(), QStringLiteral("cmdNew"));
+}
+
+void tst_ChargeWindow::walkStopsAtAnEmptyAmountBox()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    for (const char* name : { "txtMingCheng", "txtFuqing", "txtMuqing" })
+        f.box(QLatin1String(name))->setText(QStringLiteral("王"));
+    f.pressEnter(); // visits the sex box
+    f.pressEnter(); // visits the date box
+    for (const char* name : { "txtYiMiao", "txtJiMianJing", "txtJueZhongZheng" })
+        f.box(QLatin1String(name))->setText(QStringLiteral("5"));
+    f.button(QStringLiteral("cmdNew"))->click(); // 确定 &O
+    QCOMPARE(f.focusedName(), QStringLiteral("txtFuYouJing"));
+    QCOMPARE(f.box(QStringLiteral("txtFuYouJing"))->selectedText(), QStringLiteral("0"));
+    QCOMPARE(f.rows(), 0);
+    QCOMPARE(f.window->mode(), fJM::Mode::Adding);
+
+    // 保存 checks only the name: empty boxes stay empty in the stored charge.
+    f.box(QStringLiteral("txtQiTa"))->clear();
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.rows(), 1);
+    QVERIFY(f.env.value(QStringLiteral("SELECT 其它 FROM jimian")).isNull());
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 150000);
+}
+
+void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.typeInto(QStringLiteral("txtJiMianJing"), QStringLiteral("+1a-2.5 "));
+    QCOMPARE(f.box(QStringLiteral("txtJiMianJing"))->text(), QStringLiteral("12.5"));
+    f.typeInto(QStringLiteral("txtYiMiao"), QStringLiteral("+3"));
+    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("3"));
+    f.typeInto(QStringLiteral("txtItem(0)"), QStringLiteral("+abc"));
+    QCOMPARE(f.box(QStringLiteral("txtItem(0)"))->text(), QStringLiteral("+abc"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("15.5")); // letters count 0
+    f.typeInto(QStringLiteral("txtJiaoLai"), QStringLiteral("2x0"));
+    QCOMPARE(f.box(QStringLiteral("txtJiaoLai"))->text(), QStringLiteral("20"));
+
+    // A full-width digit from an input method is not an amount character.
+    QLineEdit* other = f.box(QStringLiteral("txtQiTa"));
+    other->setFocus();
+    QKeyEvent fullWidth(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));
+    QApplication::sendEvent(other, &fullWidth);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("7。５a"));
+    QApplication::sendEvent(other, &committed);
+    QCOMPARE(other->text(), QStringLiteral("7。"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("22.5"));
+
+    // Backspace and editing keys still work.
+    QTest::keyClick(other, Qt::Key_Backspace);
+    QCOMPARE(other->text(), QStringLiteral("7"));
+}
+
+void tst_ChargeWindow::totalsCapitalsAndChange()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.typeInto(QStringLiteral("txtYiMiao"), QStringLiteral("30"));
+    f.typeInto(QStringLiteral("txtItem(1)"), QStringLiteral("5.5"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("35.5"));
+    QCOMPARE(f.label(QStringLiteral("lblSUM")), QStringLiteral("叁拾伍元伍角整"));
+    f.typeInto(QStringLiteral("txtJiaoLai"), QStringLiteral("50"));
+    QCOMPARE(f.box(QStringLiteral("txtZhaoShu"))->text(), QStringLiteral("14.5"));
+    f.typeInto(QStringLiteral("txtJiaoLai"), QStringLiteral("20"));
+    QCOMPARE(f.box(QStringLiteral("txtZhaoShu"))->text(), QStringLiteral("-15.5"));
+    // The change due follows a later change of an amount.
+    f.typeInto(QStringLiteral("txtYiMiao"), QStringLiteral("10"));
+    QCOMPARE(f.box(QStringLiteral("txtZhaoShu"))->text(), QStringLiteral("4.5"));
+    // Hidden (switched-off) boxes still count.
+    f.box(QStringLiteral("txtItem(8)"))->setText(QStringLiteral("0.25"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("15.75"));
+    QCOMPARE(f.label(QStringLiteral("lblSUM")), QStringLiteral("壹拾伍元柒角伍分"));
+}
+
+void tst_ChargeWindow::savingAnEditCountsAgainConfirmingDoesNot()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("张三"), QStringLiteral("35.5"));
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("35.5"));
+    QCOMPARE(f.env.ctx.counter.value(), 1);
+
+    f.button(QStringLiteral("cmdEdit"))->click();
+    QCOMPARE(f.window->mode(), fJM::Mode::Editing);
+    QCOMPARE(f.button(QStringLiteral("cmdEdit"))->text(), QStringLiteral("确定 &O"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("正在修改记录..."));
+    QVERIFY(!f.button(QStringLiteral("cmdNew"))->isEnabled());
+    QVERIFY(!f.button(QStringLiteral("cmdCancel"))->isEnabled());
+    f.env.clock.advanceSeconds(60);
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
+    QCOMPARE(f.env.ctx.counter.value(), 2);
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
+    QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
+
+    // Confirming an edit with Enter: saved with a new moment, nothing counted, no question.
+    f.button(QStringLiteral("cmdEdit"))->click();
+    f.env.clock.advanceSeconds(60);
+    f.box(QStringLiteral("txtFuqing"))->setText(QStringLiteral("张父"));
+    for (int i = 0; i < 30 && f.window->mode() == fJM::Mode::Editing; ++i)
+        f.pressEnter();
+    QCOMPARE(f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 父亲姓名 || 收费日期 FROM jimian")).toString(),
+             QStringLiteral("张父2008-03-15 10:02:00"));
+    QCOMPARE(f.env.ctx.counter.value(), 2);
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
+    QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
+}
+
+void tst_ChargeWindow::cancelReturnsToThePreviousCharge()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("李四"), QStringLiteral("20"));
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("不要"));
+    f.button(QStringLiteral("cmdCancel"))->click();
+    QCOMPARE(f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
+    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("20"));
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.env.ctx.counter.value(), 1);
+    QVERIFY(!f.button(QStringLiteral("cmdCancel"))->isEnabled());
+}
+
+void tst_ChargeWindow::deletingTheLastShowsTheFirst()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("甲"), QStringLiteral("1"));
+    f.addCharge(QStringLiteral("乙"), QStringLiteral("2"));
+    f.addCharge(QStringLiteral("丙"), QStringLiteral("3"));
+    f.env.prompter.answerNo();
+    f.button(QStringLiteral("cmdDelete"))->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("是否真的删除 '803152'"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(f.rows(), 3);
+    f.env.prompter.answerYes();
+    f.button(QStringLiteral("cmdDelete"))->click();
+    QCOMPARE(f.rows(), 2);
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("甲"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:2 ；第1"));
+}
+
+void tst_ChargeWindow::findByNumberOrName()
+{
+    ChargeWindowFixture f;
+    f.env.clock.set(QDateTime(QDate(2008, 3, 15), QTime(9, 0)));
+    f.open();
+    for (const char* name : { "李四", "张三", "O'Brien", "张小明" })
+        f.addCharge(QString::fromUtf8(name), QStringLiteral("5"));
+    QCOMPARE(f.window->bFind(QStringLiteral("803151")), std::optional<bool>(true));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:4 ；第2"));
+    QCOMPARE(f.window->bFind(QStringLiteral("张*")), std::optional<bool>(true));
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
+    QCOMPARE(f.window->bFind(QStringLiteral("O'Brien")), std::optional<bool>(true));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:4 ；第3"));
+    QCOMPARE(f.window->bFind(QStringLiteral("王五")), std::optional<bool>(false));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("O'Brien"));
+    QCOMPARE(f.window->bFind(QStringLiteral("999999")), std::optional<bool>(false));
+
+    // 定位 asks; an empty answer searches nothing.
+    f.env.prompter.answerInput(QStringLiteral("李*"));
+    f.button(QStringLiteral("cmdFind"))->click();
+    QCOMPARE(f.env.prompter.prompts.back().text, QStringLiteral("输入要查找的单号或名称:"));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
+    f.env.prompter.answerInput(std::nullopt);
+    QCOMPARE(f.window->bFind(QString()), std::nullopt);
+}
+
+void tst_ChargeWindow::startNumberCommand()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.env.prompter.answerInput(std::nullopt); // cancelled: nothing changes
+    f.button(QStringLiteral("cmdStart"))->click();
+    QCOMPARE(f.env.ctx.counter.value(), 0);
+
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.env.prompter.answerInput(QStringLiteral("100"));
+    f.button(QStringLiteral("cmdStart"))->click();
+    QCOMPARE(f.env.prompter.prompts.back().defaultText, QStringLiteral("0"));
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("080315100"));
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("赵"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian")).toLongLong(), 80315100);
+    QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("101"));
+    f.button(QStringLiteral("cmdNew"))->click();
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("080315101"));
+
+    for (const char* bad : { "-3", "2.5", "9999999999999" }) {
+        f.env.prompter.answerInput(QString::fromLatin1(bad));
+        f.button(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+        QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("080315101"));
+    }
+    f.env.prompter.answerInput(QStringLiteral("abc")); // not a number: nothing changes
+    const size_t before = f.env.prompter.prompts.size();
+    f.button(QStringLiteral("cmdStart"))->click();
+    QCOMPARE(f.env.prompter.prompts.size(), before + 1);
+}
+
+void tst_ChargeWindow::takenNumbersAreSteppedOverOnSave()
+{
+    ChargeWindowFixture f;
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '早一'), (803151, '早二')"));
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803150"));
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("晚"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian WHERE 姓名 = '晚'")).toLongLong(), 803152);
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803152"));
+    QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("3"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第3"));
+}
+
+void tst_ChargeWindow::midnightAndClockSetBack()
+{
+    ChargeWindowFixture f(QDateTime(QDate(2008, 3, 15), QTime(23, 59, 50)));
+    f.open();
+    f.addCharge(QStringLiteral("夜"), QStringLiteral("1"));
+    f.env.clock.set(QDateTime(QDate(2008, 3, 16), QTime(0, 0, 10)));
+    const size_t before = f.env.prompter.prompts.size();
+    f.button(QStringLiteral("cmdNew"))->click();
+    QCOMPARE(f.env.prompter.prompts.size(), before); // no message
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803160"));
+    QCOMPARE(SettingKeys::workDate({}).read(f.env.settings), QStringLiteral("2008-03-16"));
+    f.button(QStringLiteral("cmdCancel"))->click();
+
+    f.env.clock.set(QDateTime(QDate(2008, 3, 14), QTime(8, 0)));
+    f.button(QStringLiteral("cmdNew"))->click();
+    QCOMPARE(f.env.prompter.last().text, ReceiptCounter::clockWentBackMessage);
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Critical);
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803140"));
+}
+
+void tst_ChargeWindow::navigatorMovesOnlyWhileBrowsing()
+{
+    ChargeWindowFixture f;
+    f.open();
+    for (const char* name : { "一", "二", "三" })
+        f.addCharge(QString::fromUtf8(name), QStringLiteral("1"));
+    auto tool = [&](const char* name) { return f.window->findChild<QWidget*>(QLatin1String(name)); };
+    QMetaObject::invokeMethod(tool("dtaFirst"), "click");
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第1"));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("一"));
+    QMetaObject::invokeMethod(tool("dtaNext"), "click");
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第2"));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("二"));
+    QMetaObject::invokeMethod(tool("dtaLast"), "click");
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("三"));
+    f.button(QStringLiteral("cmdNew"))->click();
+    QVERIFY(!tool("dtaFirst")->isEnabled());
+    f.button(QStringLiteral("cmdCancel"))->click();
+    QVERIFY(tool("dtaFirst")->isEnabled());
+}
+
+void tst_ChargeWindow::closingStoresTheDateAndGuardsAPendingCharge()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.env.prompter.answerNo();
+    QVERIFY(!f.window->close());
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(SettingKeys::workDate(QStringLiteral("none")).read(f.env.settings), QStringLiteral("none"));
+    f.env.prompter.answerYes();
+    QVERIFY(f.window->close());
+    QCOMPARE(SettingKeys::workDate({}).read(f.env.settings), QStringLiteral("2008-03-15"));
+    QCOMPARE(f.rows(), 0);
+}
+
+void tst_ChargeWindow::hugeAndPastedInput()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("大"));
+    // Every amount box holds at most twelve characters, typed or pasted.
+    for (QLineEdit* box : { f.box(QStringLiteral("txtYiMiao")), f.box(QStringLiteral("txtItem(0)")) }) {
+        box->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("99999999999999999999"));
+        box->selectAll();
+        box->paste();
+        QCOMPARE(box->text(), QStringLiteral("999999999999"));
+    }
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("1999999999998"));
+    QCOMPARE(f.label(QStringLiteral("lblSUM")), QStringLiteral("壹万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"));
+    // Pasted letters after a number: the number counts and is what is stored.
+    f.box(QStringLiteral("txtJiMianJing"))->setText(QStringLiteral("12abc"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 计免金 FROM jimian")).toLongLong(), 120000);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 20000000000100000LL);
+    QCOMPARE(f.box(QStringLiteral("txtJiMianJing"))->text(), QStringLiteral("12"));
+}
+
+QTEST_MAIN(tst_ChargeWindow)
+#include "tst_ChargeWindow.moc"
