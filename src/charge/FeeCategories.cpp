@@ -2,7 +2,6 @@
 
 #include "Database.h"
 
-#include <QSqlQuery>
 
 const std::array<QString, FeeCategories::count>& FeeCategories::fields()
 {
@@ -22,18 +21,16 @@ FeeCategories FeeCategories::load(Database& db, DbError* error)
     for (int i = 0; i < count; ++i)
         categories.m_categories[size_t(i)] = { i, fields()[size_t(i)], fields()[size_t(i)], false };
 
-    DbError result;
-    QSqlQuery& names = db.statement(QStringLiteral("SELECT Item, 项目名称 FROM Item"));
-    result = db.exec(names);
-    while (!result.failed() && names.next()) {
-        const QString slot = names.value(0).toString();
+    Query names = db.query(QStringLiteral("SELECT Item, 项目名称 FROM Item ORDER BY rowid"));
+    while (names.next()) {
+        const QString slot = names.text(0);
         for (int i = FeeCategory::fixedCount; i < count; ++i) {
             FeeCategory& category = categories.m_categories[size_t(i)];
             if (slot.compare(category.field, Qt::CaseInsensitive) == 0 && category.displayName == category.field)
-                category.displayName = names.value(1).toString();
+                category.displayName = names.text(1);
         }
     }
-    names.finish();
+    DbError result = names.error();
 
     if (!result.failed()) {
         const auto setup = db.firstRow(QStringLiteral("SELECT * FROM Setup"), {}, &result);

@@ -26,9 +26,16 @@ const QString fJM::printQuestion = QStringLiteral("成功保存单据，打印�
 
 namespace {
 
+// Moving through charges refreshes every box; most of them do not change.
+void setText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
 void setMoneyText(QLineEdit* box, const std::optional<Money>& amount)
 {
-    box->setText(amount ? amount->toPlainText() : QString());
+    setText(box, amount ? amount->toPlainText() : QString());
 }
 
 std::optional<Money> moneyOf(const QLineEdit* box)
@@ -166,10 +173,10 @@ void fJM::showCurrent()
     if (!record) {
         clearBoxes();
     } else {
-        ui.txtBanHao->setText(QString::number(record->number));
-        ui.txtMingCheng->setText(record->name);
-        ui.txtFuqing->setText(record->father);
-        ui.txtMuqing->setText(record->mother);
+        setText(ui.txtBanHao, QString::number(record->number));
+        setText(ui.txtMingCheng, record->name);
+        setText(ui.txtFuqing, record->father);
+        setText(ui.txtMuqing, record->mother);
         ui.cboSex->setEditText(record->sex);
         ui.dtpDate->setDate(record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
         for (int i = 0; i < FeeCategories::count; ++i)

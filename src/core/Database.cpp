@@ -2,46 +2,114 @@
 
 #include "SqlDialect.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QUrl>
-#include <atomic>
+#include <sqlite3.h>
 
-DbError DbError::from(const QSqlError& error)
+int Row::indexOf(const QString& name) const
 {
-    if (error.type() == QSqlError::NoError)
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// ---- Query ------------------------------------------------------------------------------
+
+Query::Query(Database& db, sqlite3_stmt* statement, DbError error)
+    : m_db(&db), m_statement(statement), m_error(std::move(error))
+{
+    m_done = m_error.failed() || !m_statement;
+}
+
+Query::Query(Query&& other) noexcept
+    : m_db(other.m_db), m_statement(other.m_statement), m_error(std::move(other.m_error)), m_done(other.m_done)
+{
+    other.m_statement = nullptr;
+}
+
+Query::~Query()
+{
+    if (m_statement) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+}
+
+bool Query::next()
+{
+    if (m_done)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (result != SQLITE_DONE)
+        m_error = m_db->lastError();
+    return false;
+}
+
+bool Query::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+qint64 Query::int64(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+QString Query::text(int column) const
+{
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (!utf8)
         return {};
-    Kind kind = Kind::Other;
-    if (SqlDialect::isDuplicateKey(error))
-        kind = Kind::DuplicateKey;
-    else if (SqlDialect::isNoSuchField(error))
-        kind = Kind::NoSuchField;
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return { kind, text };
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
 }
 
-namespace {
-
-QString newConnectionName()
+QVariant Query::value(int column) const
 {
-    static std::atomic<int> counter { 0 };
-    return QStringLiteral("morvane-%1").arg(++counter);
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                                   sqlite3_column_bytes(m_statement, column)));
+    default:
+        return {};
+    }
 }
 
-} // namespace
+int Query::columnCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
 
-Database::Database() : m_connectionName(newConnectionName()) { }
+QString Query::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
+Row Query::row() const
+{
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < columnCount(); ++i) {
+        names << columnName(i);
+        values << value(i);
+    }
+    return { names, values };
+}
+
+// ---- Database ---------------------------------------------------------------------------
 
 Database::~Database() { close(); }
 
-bool Database::isOpen() const
+DbError Database::lastError() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-        && QSqlDatabase::database(m_connectionName, false).isOpen();
+    const int code = sqlite3_extended_errcode(m_db);
+    QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return { DbError::Kind::DuplicateKey, text };
+    if (text.startsWith(QStringLiteral("no such column")))
+        return { DbError::Kind::NoSuchField, text };
+    return { DbError::Kind::Other, text };
 }
 
 DbError Database::open(const QString& path)
@@ -55,30 +123,31 @@ DbError Database::open(const QString& path)
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return DbError::other(QStringLiteral("文件或所在的文件夹不可写"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    // The URI form with mode=rw never creates a file that vanished after the checks above.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                       + QStringLiteral("?mode=rw"));
-    if (!db.open()) {
-        const DbError error = DbError::from(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
+    // Read-write without create: a file that vanished after the checks is not made anew.
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const DbError error = m_db ? lastError() : DbError::other(QStringLiteral("sqlite3_open_v2"));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
         return error;
     }
+    sqlite3_extended_result_codes(m_db, 1);
     m_path = info.absoluteFilePath();
     // A file that is not a database fails here, on its first read.
     DbError error = run(SqlDialect::readProbe());
     for (const QString& sql : SqlDialect::connectionSetup()) {
         if (error.failed())
             break;
-        error = run(sql);
+        Query setup = query(sql);
+        while (setup.next()) { }
+        error = setup.error();
     }
     if (error.failed()) {
+        for (sqlite3_stmt* statement : std::as_const(m_statements))
+            sqlite3_finalize(statement);
         m_statements.clear();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
         m_path.clear();
     }
     return error;
@@ -86,91 +155,126 @@ DbError Database::open(const QString& path)
 
 void Database::close()
 {
-    if (!QSqlDatabase::contains(m_connectionName))
+    if (!m_db)
         return;
-    for (auto& [sql, query] : m_statements)
-        query->finish();
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
     m_statements.clear();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen()) {
-            for (const QString& sql : SqlDialect::closingStatements()) {
-                QSqlQuery query(db);
-                query.exec(sql);
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    for (const QString& sql : SqlDialect::closingStatements())
+        sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
     m_path.clear();
 }
 
-QSqlQuery& Database::statement(const QString& sql)
+sqlite3_stmt* Database::prepared(const QString& sql, DbError& error)
 {
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
-        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
-        query->setForwardOnly(true);
-        query->prepare(sql);
-        it = m_statements.emplace(sql, std::move(query)).first;
+    if (!m_db) {
+        error = DbError::other(QStringLiteral("数据库未打开"));
+        return nullptr;
     }
-    return *it->second;
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd())
+        return *it;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr)
+        != SQLITE_OK) {
+        error = lastError();
+        return nullptr;
+    }
+    m_statements.insert(sql, statement);
+    return statement;
 }
 
-DbError Database::exec(QSqlQuery& query)
+namespace {
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
-    if (query.exec())
-        return {};
-    return DbError::from(query.lastError());
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate:
+        return bindValue(statement, index, SqlDialect::dateText(value.toDate()));
+    case QMetaType::QDateTime:
+        return bindValue(statement, index, SqlDialect::dateTimeText(value.toDateTime()));
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+Query Database::query(const QString& sql, const QVariantList& values)
+{
+    DbError error;
+    sqlite3_stmt* statement = prepared(sql, error);
+    if (statement) {
+        for (int i = 0; i < values.size(); ++i) {
+            if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
+                error = lastError();
+                break;
+            }
+        }
+    }
+    return Query(*this, statement, error);
 }
 
 DbError Database::run(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return DbError::from(query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return exec(query);
+    Query q = query(sql, values);
+    while (q.next()) { }
+    return q.error();
 }
 
-std::optional<QSqlRecord> Database::firstRow(const QString& sql, const QVariantList& values,
-                                             DbError* error)
+std::optional<Row> Database::firstRow(const QString& sql, const QVariantList& values, DbError* error)
 {
-    QSqlQuery& query = statement(sql);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    const DbError result = exec(query);
+    Query q = query(sql, values);
+    std::optional<Row> row;
+    if (q.next())
+        row = q.row();
     if (error)
-        *error = result;
-    std::optional<QSqlRecord> row;
-    if (!result.failed() && query.next())
-        row = query.record();
-    query.finish();
+        *error = q.error();
     return row;
 }
 
+qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
 Database::Transaction::Transaction(Database& db) : m_db(db)
 {
-    m_active = QSqlDatabase::database(m_db.m_connectionName, false).transaction();
+    m_active = !m_db.run(QStringLiteral("BEGIN")).failed();
 }
 
 Database::Transaction::~Transaction()
 {
     if (m_active)
-        QSqlDatabase::database(m_db.m_connectionName, false).rollback();
+        m_db.run(QStringLiteral("ROLLBACK"));
 }
 
 DbError Database::Transaction::commit()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_db.m_connectionName, false);
     if (!m_active)
         return DbError::other(QStringLiteral("没有进行中的事务"));
     m_active = false;
-    if (db.commit())
-        return {};
-    const DbError error = DbError::from(db.lastError());
-    db.rollback();
+    const DbError error = m_db.run(QStringLiteral("COMMIT"));
+    if (error.failed())
+        m_db.run(QStringLiteral("ROLLBACK"));
     return error;
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QSqlError;
-
 // The outcome of a database operation. Callers tell a duplicate key (a receipt number
 // or operator already taken) from every other failure, which they report as it stands.
 struct DbError {
@@ -12,7 +10,6 @@ struct DbError {
     Kind kind = Kind::None;
     QString text;
 
-    static DbError from(const QSqlError& error);
     static DbError other(QString text) { return { Kind::Other, std::move(text) }; }
 
     bool failed() const { return kind != Kind::None; }

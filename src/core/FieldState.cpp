@@ -1,8 +1,7 @@
 #include "FieldState.h"
 
-#include <QSqlField>
 
-int FieldState(const std::optional<QSqlRecord>& currentRow, const QString& fieldName)
+int FieldState(const std::optional<Row>& currentRow, const QString& fieldName)
 {
     if (!currentRow)
         return 0;

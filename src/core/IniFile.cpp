@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,20 +159,23 @@ bool IniFile::save() const
             text += escaped(entry.key, true) + u'=' + escaped(entry.value, false) + u'\n';
         text += u'\n';
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // No fsync: the receipt counter is written after every save and must stay cheap;
-    // a counter lost in a power cut is recovered by stepping over numbers already taken.
-    const QString temporary = m_path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    if (!m_folderMade)
+        m_folderMade = QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Written beside the file and renamed over it, so a crash leaves the old file or the
+    // new one, never a torn one. No fsync: the receipt counter is written after every save
+    // and must stay cheap; a counter lost in a power cut is recovered by stepping over
+    // the numbers already taken.
+    const QByteArray target = QFile::encodeName(m_path);
+    const QByteArray temporary = target + ".new";
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.remove();
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    if (!written || std::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
         return false;
     }
-    file.close();
-    return std::rename(QFile::encodeName(temporary).constData(),
-                       QFile::encodeName(m_path).constData())
-        == 0;
+    return true;
 }

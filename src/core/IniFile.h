@@ -30,4 +30,5 @@ private:
 
     QString m_path;
     std::vector<Section> m_sections;
+    mutable bool m_folderMade = false;
 };

@@ -2,30 +2,25 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
-#include "SqlDialect.h"
 
 const QString OperatorTable::initialAdminPassword = QStringLiteral("586");
 
 QStringList OperatorTable::names(DbError* error)
 {
-    QSqlQuery& query
-        = m_db.statement(QStringLiteral("SELECT Name FROM Sysuser ORDER BY ") + SqlDialect::rowId);
-    const DbError result = m_db.exec(query);
-    if (error)
-        *error = result;
+    Query query = m_db.query(QStringLiteral("SELECT Name FROM Sysuser ORDER BY rowid"));
     QStringList names;
-    while (!result.failed() && query.next())
-        names << query.value(0).toString();
-    query.finish();
+    while (query.next())
+        names << query.text(0);
+    if (error)
+        *error = query.error();
     return names;
 }
 
 std::optional<Operator> OperatorTable::findByName(const QString& name, DbError* error)
 {
-    const auto row = m_db.firstRow(QStringLiteral("SELECT ID, Name, Pwd FROM Sysuser WHERE Name = ? "
-                                                  "ORDER BY ")
-                                       + SqlDialect::rowId + QStringLiteral(" LIMIT 1"),
-                                   { name }, error);
+    const auto row = m_db.firstRow(
+        QStringLiteral("SELECT ID, Name, Pwd FROM Sysuser WHERE Name = ? ORDER BY rowid LIMIT 1"),
+        { name }, error);
     if (!row)
         return std::nullopt;
     return Operator { row->value(0).toString(), row->value(1).toString(),

@@ -1,6 +1,5 @@
 #include "SqlDialect.h"
 
-#include <QSqlError>
 
 namespace SqlDialect {
 
@@ -15,21 +14,6 @@ QStringList connectionSetup()
 
 QStringList closingStatements() { return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") }; }
 
-bool isDuplicateKey(const QSqlError& error)
-{
-    const QString code = error.nativeErrorCode();
-    const bool constraint = code == QStringLiteral("19") || code == QStringLiteral("2067")
-        || code == QStringLiteral("1555");
-    const QString text = error.databaseText();
-    return constraint
-        && (text.contains(QStringLiteral("UNIQUE")) || text.contains(QStringLiteral("PRIMARY KEY")));
-}
-
-bool isNoSuchField(const QSqlError& error)
-{
-    return error.databaseText().contains(QStringLiteral("no such column"));
-}
-
 QString dateText(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString dateTimeText(const QDateTime& moment)
@@ -37,17 +21,42 @@ QString dateTimeText(const QDateTime& moment)
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// Digits at [from, from + count) of an ASCII text, or -1.
+int number(const QString& text, int from, int count)
+{
+    if (text.size() < from + count)
+        return -1;
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+// Read often (every charge shown), so parsed by hand rather than through a format string.
 QDate dateFromText(const QString& text)
 {
-    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    return QDate(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
 }
 
 QDateTime dateTimeFromText(const QString& text)
 {
-    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!moment.isValid())
-        moment = QDateTime(dateFromText(text), QTime(0, 0));
-    return moment;
+    const QDate date = dateFromText(text);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (text.size() >= 19 && text.at(10) == u' ')
+        time = QTime(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 
 } // namespace SqlDialect

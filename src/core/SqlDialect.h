@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class QSqlError;
-
 // Everything that differs between database engines stands here, so that a shared
 // server engine can later take the place of the local file.
 namespace SqlDialect {
@@ -16,12 +14,6 @@ QString readProbe();
 QStringList connectionSetup();
 // Statements run before the connection closes, so the file stands alone at rest.
 QStringList closingStatements();
-
-bool isDuplicateKey(const QSqlError& error);
-bool isNoSuchField(const QSqlError& error);
-
-// The engine's row identifier, in insertion order.
-inline const QString rowId = QStringLiteral("rowid");
 
 // Dates and times are stored as text that sorts and compares as dates.
 QString dateText(QDate date);

@@ -2,8 +2,6 @@
 #include "FeeCategories.h"
 #include "TestEnvironment.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using Cell = CategoryGrid::Cell;
@@ -95,16 +93,15 @@ void tst_Categories::columnListWorksInAQuery()
     const QString list = ItemColumnList(env.db);
     QVERIFY(list.startsWith(QStringLiteral("疫苗款,计免金,Item1 AS ")));
     QVERIFY(list.endsWith(u','));
-    QSqlQuery& query = env.db.statement(
-        QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,") + list
-        + QStringLiteral("合计 FROM jimian"));
-    QVERIFY(!env.db.exec(query).failed());
-    QVERIFY(query.next());
-    QCOMPARE(query.record().count(), 7 + 3 + 1);
-    // Qt drops double quotes from column names; everything else arrives as typed.
-    QCOMPARE(query.record().fieldName(9), QString(displayName).remove(u'"'));
-    QCOMPARE(query.value(9).toLongLong(), 70000);
-    query.finish();
+    DbError error;
+    const auto row = env.db.firstRow(QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,")
+                                         + list + QStringLiteral("合计 FROM jimian"),
+                                     {}, &error);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QVERIFY(row);
+    QCOMPARE(row->count(), 7 + 3 + 1);
+    QCOMPARE(row->name(9), displayName);
+    QCOMPARE(row->value(9).toLongLong(), 70000);
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTest>
 
 class tst_Database : public QObject {
@@ -107,14 +106,13 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
     for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien" })
         env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
                 { number++, QString::fromUtf8(name) });
-    QSqlQuery& query = env.db.statement(
-        QStringLiteral("SELECT 姓名 FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid"));
-    query.bindValue(0, LikePattern::fromOperatorPattern(typed));
-    QVERIFY(!env.db.exec(query).failed());
+    Query query = env.db.query(
+        QStringLiteral("SELECT 姓名 FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid"),
+        { LikePattern::fromOperatorPattern(typed) });
     QStringList found;
     while (query.next())
-        found << query.value(0).toString();
-    query.finish();
+        found << query.text(0);
+    QVERIFY(!query.error().failed());
     QCOMPARE(found, matches);
 }
 

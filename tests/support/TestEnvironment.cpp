@@ -3,7 +3,6 @@
 #include "DatabaseCreator.h"
 
 #include <QFile>
-#include <QSqlField>
 #include <QTest>
 
 namespace {

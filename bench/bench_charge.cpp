@@ -1,0 +1,368 @@
+// bench-charge FOLDER: the charge window's interactive actions on the JiMian.dat in FOLDER
+// (fill one with jimian-fill), each measured three ways in the same run:
+//   Engine   the same SQL on the same file through the SQLite C API;
+//   Records  the program's record access (what the window asks of the database);
+//   Window   the whole action in the charge window, boxes refreshed (not painted).
+#include "AppContext.h"
+#include "ChargeNavigator.h"
+#include "ChargeTable.h"
+#include "Clock.h"
+#include "Database.h"
+#include "Prompter.h"
+#include "ReceiptWriter.h"
+#include "SettingsStore.h"
+#include "SoundPlayer.h"
+#include "fJM.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Answers No to every question, so a save does not wait for a person.
+class QuietPrompter final : public Prompter {
+public:
+    void message(const QString&, PromptIcon) override { }
+    bool ask(const QString&, PromptIcon, bool) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return answer;
+    }
+    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
+    void beep() override { }
+    std::optional<QString> answer;
+};
+
+struct World {
+    QString folder;
+    QTemporaryDir settingsFolder;
+    Database db;
+    SettingsStore settings { settingsFolder.path() };
+    SystemClock clock;
+    QuietPrompter prompter;
+    SilentSoundPlayer sound;
+    std::unique_ptr<AppContext> ctx;
+    sqlite3* engine = nullptr;
+    qint64 middleRow = 0;
+    qint64 middleNumber = 0;
+    QString middleName;
+    qint64 lastRowAtStart = 0;
+};
+
+World* world = nullptr;
+
+// ---- the engine's own statements --------------------------------------------------------
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(const char* sql) { sqlite3_prepare_v3(world->engine, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+const char* const selectRow = "SELECT rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
+                              "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
+                              "Item8,Item9,合计 FROM jimian ";
+
+// Steps a statement and reads every column of its first row, as the program does.
+qint64 readRow(sqlite3_stmt* s)
+{
+    qint64 checksum = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
+                checksum += sqlite3_column_bytes16(s, i);
+            else
+                checksum += sqlite3_column_int64(s, i);
+        }
+    }
+    sqlite3_reset(s);
+    return checksum;
+}
+
+qint64 readInt(sqlite3_stmt* s)
+{
+    const qint64 value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_reset(s);
+    return value;
+}
+
+void Open_Engine(benchmark::State& state)
+{
+    Stmt count("SELECT coalesce(sum(rows), 0) FROM jimian_blocks");
+    Stmt last((QByteArray(selectRow) + "ORDER BY rowid DESC LIMIT 1").constData());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readInt(count.s));
+        benchmark::DoNotOptimize(readRow(last.s));
+    }
+}
+
+void Move_Engine(benchmark::State& state)
+{
+    Stmt next((QByteArray(selectRow) + "WHERE rowid > ? ORDER BY rowid LIMIT 1").constData());
+    Stmt previous((QByteArray(selectRow) + "WHERE rowid < ? ORDER BY rowid DESC LIMIT 1").constData());
+    bool forward = true;
+    for (auto _ : state) {
+        sqlite3_stmt* s = forward ? next.s : previous.s;
+        sqlite3_bind_int64(s, 1, world->middleRow + (forward ? 0 : 1));
+        benchmark::DoNotOptimize(readRow(s));
+        forward = !forward;
+    }
+}
+
+void findEngine(benchmark::State& state, const char* findSql, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    Stmt find(findSql);
+    Stmt row((QByteArray(selectRow) + "WHERE rowid = ?").constData());
+    Stmt position("SELECT (SELECT coalesce(sum(rows), 0) FROM jimian_blocks WHERE block < ?) + "
+                  "(SELECT count(*) FROM jimian WHERE rowid >= ? AND rowid < ?)");
+    for (auto _ : state) {
+        bind(find.s);
+        const qint64 rowId = readInt(find.s);
+        sqlite3_bind_int64(row.s, 1, rowId);
+        benchmark::DoNotOptimize(readRow(row.s));
+        sqlite3_bind_int64(position.s, 1, rowId / 1024);
+        sqlite3_bind_int64(position.s, 2, rowId / 1024 * 1024);
+        sqlite3_bind_int64(position.s, 3, rowId);
+        benchmark::DoNotOptimize(readInt(position.s));
+    }
+}
+
+void FindNumber_Engine(benchmark::State& state)
+{
+    findEngine(state, "SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1",
+               [](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, world->middleNumber); });
+}
+
+void FindName_Engine(benchmark::State& state)
+{
+    const QByteArray name = world->middleName.toUtf8();
+    findEngine(state, "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1",
+               [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_STATIC); });
+}
+
+void Save_Engine(benchmark::State& state)
+{
+    Stmt insert("INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,妇幼金,"
+                "接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9,合计) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    qint64 number = 9'000'000'000'000;
+    for (auto _ : state) {
+        sqlite3_bind_int64(insert.s, 1, number++);
+        sqlite3_bind_text(insert.s, 2, "测试", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 7, "2026-12-12 10:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert.s, 8, 355000);
+        sqlite3_bind_int64(insert.s, 23, 355000);
+        sqlite3_step(insert.s);
+        sqlite3_reset(insert.s);
+    }
+}
+
+// ---- the program's record access --------------------------------------------------------
+
+void Open_Records(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    for (auto _ : state) {
+        ChargeNavigator navigator(table);
+        benchmark::DoNotOptimize(navigator.open());
+    }
+}
+
+void Move_Records(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    ChargeNavigator navigator(table);
+    navigator.moveTo(world->middleRow);
+    bool forward = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(forward ? navigator.moveNext() : navigator.movePrevious());
+        forward = !forward;
+    }
+}
+
+void FindNumber_Records(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    ChargeNavigator navigator(table);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(navigator.moveTo(*table.findNumber(world->middleNumber)));
+}
+
+void FindName_Records(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    ChargeNavigator navigator(table);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(navigator.moveTo(*table.findName(world->middleName)));
+}
+
+void Save_Records(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    ReceiptCounter& counter = world->ctx->counter;
+    counter.setValue(500'000);
+    for (auto _ : state) {
+        ChargeRecord record;
+        record.number = counter.number();
+        record.name = QStringLiteral("测试");
+        record.amounts[0] = Money::fromUnits(355000);
+        record.total = record.amounts[0];
+        record.chargedAt = world->clock.now();
+        benchmark::DoNotOptimize(writeNewCharge(table, counter, record, {}));
+        counter.advance();
+    }
+}
+
+void Save_RecordsWithoutCounter(benchmark::State& state)
+{
+    ChargeTable table(world->db);
+    qint64 number = 8'000'000'000'000;
+    for (auto _ : state) {
+        ChargeRecord record;
+        record.number = number++;
+        record.name = QStringLiteral("测试");
+        record.amounts[0] = Money::fromUnits(355000);
+        record.total = record.amounts[0];
+        record.chargedAt = world->clock.now();
+        benchmark::DoNotOptimize(table.insert(record));
+    }
+}
+
+// ---- the whole action in the window -----------------------------------------------------
+
+void Open_Window(benchmark::State& state)
+{
+    for (auto _ : state) {
+        fJM window(*world->ctx);
+        benchmark::DoNotOptimize(&window);
+    }
+}
+
+void Move_Window(benchmark::State& state)
+{
+    fJM window(*world->ctx);
+    window.bFind(QString::number(world->middleNumber));
+    auto* next = window.findChild<QToolButton*>(QStringLiteral("dtaNext"));
+    auto* previous = window.findChild<QToolButton*>(QStringLiteral("dtaPrevious"));
+    bool forward = true;
+    for (auto _ : state) {
+        (forward ? next : previous)->click();
+        forward = !forward;
+    }
+}
+
+void FindNumber_Window(benchmark::State& state)
+{
+    fJM window(*world->ctx);
+    const QString number = QString::number(world->middleNumber);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.bFind(number));
+}
+
+void FindName_Window(benchmark::State& state)
+{
+    fJM window(*world->ctx);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.bFind(world->middleName));
+}
+
+void Save_Window(benchmark::State& state)
+{
+    fJM window(*world->ctx);
+    world->ctx->counter.setValue(700'000);
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("cmdNew"));
+    auto* save = window.findChild<QPushButton*>(QStringLiteral("cmdSave"));
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("txtMingCheng"));
+    auto* vaccine = window.findChild<QLineEdit*>(QStringLiteral("txtYiMiao"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        add->click();
+        name->setText(QStringLiteral("测试"));
+        vaccine->setText(QStringLiteral("35.5"));
+        state.ResumeTiming();
+        save->click();
+    }
+}
+
+long residentKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: bench-charge [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+        return 2;
+    }
+    World w;
+    world = &w;
+    w.folder = QString::fromLocal8Bit(argv[1]);
+    const QString path = w.folder + QStringLiteral("/JiMian.dat");
+    if (w.db.open(path).failed()) {
+        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+    w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, w.folder);
+    w.ctx->counter.load();
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+
+    ChargeTable table(w.db);
+    const qint64 rows = table.count();
+    w.lastRowAtStart = table.last() ? table.last()->rowId : 0;
+    w.middleRow = qMax<qint64>(1, w.lastRowAtStart / 2);
+    if (const auto middle = table.byRowId(w.middleRow)) {
+        w.middleNumber = middle->number;
+        w.middleName = middle->name;
+    }
+    const long rssBefore = residentKb("VmRSS:");
+    printf("%s: %lld receipts; middle receipt %lld, name %s; memory before %ld kB\n", qPrintable(path),
+           static_cast<long long>(rows), static_cast<long long>(w.middleNumber),
+           qPrintable(w.middleName), rssBefore);
+
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> {
+             { "Open_Engine", Open_Engine },
+             { "Open_Records", Open_Records },
+             { "Open_Window", Open_Window },
+             { "Move_Engine", Move_Engine },
+             { "Move_Records", Move_Records },
+             { "Move_Window", Move_Window },
+             { "FindNumber_Engine", FindNumber_Engine },
+             { "FindNumber_Records", FindNumber_Records },
+             { "FindNumber_Window", FindNumber_Window },
+             { "FindName_Engine", FindName_Engine },
+             { "FindName_Records", FindName_Records },
+             { "FindName_Window", FindName_Window },
+             { "Save_Engine", Save_Engine },
+             { "Save_Records", Save_Records },
+             { "Save_RecordsWithoutCounter", Save_RecordsWithoutCounter },
+             { "Save_Window", Save_Window },
+         })
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+
+    printf("memory: now %ld kB, peak %ld kB\n", residentKb("VmRSS:"), residentKb("VmHWM:"));
+    // Leave the file as it was: remove what the save benchmarks added.
+    w.db.run(QStringLiteral("DELETE FROM jimian WHERE rowid > ?"), { w.lastRowAtStart });
+    sqlite3_close(w.engine);
+    benchmark::Shutdown();
+    return 0;
+}
