@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DialogPrompter.h"
+#include "PrintState.h"
+#include "PrinterProvider.h"
 #include "ProgramPicture.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
@@ -27,6 +29,10 @@ int main(int argc, char* argv[])
     DialogPrompter prompter(QStringLiteral("Morvane"));
     DesktopSoundPlayer sound;
     AppContext ctx(db, settings, clock, prompter, sound, QApplication::applicationDirPath());
+    PrintState printState;
+    SystemPrinters printers;
+    ctx.printState = &printState;
+    ctx.printers = &printers;
 
     ProgramWindows windows(ctx);
     StartupSequence startup(ctx);

@@ -8,6 +8,8 @@
 #include "ReceiptWriter.h"
 #include "RecordNavigator.h"
 #include "SettingValue.h"
+#include "PrintState.h"
+#include "TblPrint.h"
 #include "Clock.h"
 #include "Database.h"
 
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -397,7 +400,32 @@ std::optional<bool> fJM::bFind(const QString& sFind)
 
 void fJM::cmdPrint_Click() { FormatPrint10(true); }
 
-void fJM::FormatPrint10(bool) { }
+void fJM::FormatPrint10(bool bShow)
+{
+    if (!m_ctx.printState)
+        return;
+    ReceiptContent content;
+    content.append(ui.txtBanHao->text());
+    content.append(ui.txtMingCheng->text());
+    // The capitals are read when the receipt is drawn, as the window shows them then.
+    QPointer<QLabel> capitals(ui.lblSUM);
+    content.appendLive([capitals] { return capitals ? capitals->text() : QString(); });
+    content.append(m_ctx.sOperator);
+    content.append(QString()); // department
+    content.append(QString()); // doctor
+    for (const QLineEdit* box : ui.amountBoxes)
+        content.addItemPair(box->toolTip(), Money::leading(box->text()));
+
+    TblPrint job(m_ctx);
+    job.cContent = content;
+    m_ctx.printState->dblTotal = Money::leading(ui.txtSUM->text());
+    job.iPrintMode = 1;
+    job.bWithPrinter = !bShow;
+    if (bShow)
+        job.doSetup(0);
+    else
+        job.doPrint(0);
+}
 
 void fJM::cmdStart_Click()
 {

@@ -1,8 +1,10 @@
 #include "ChargeWindowFixture.h"
 #include "ReceiptCounter.h"
+#include "PdfText.h"
 #include "SettingKeys.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 class tst_ChargeWindow : public QObject {
@@ -24,6 +26,9 @@ private slots:
     void navigatorMovesOnlyWhileBrowsing();
     void closingStoresTheDateAndGuardsAPendingCharge();
     void hugeAndPastedInput();
+    void receiptContentOfTheChargeOnScreen();
+    void yesToThePrintQuestionPrintsTheReceipt();
+    void printButtonOpensThePreview();
 };
 
 void tst_ChargeWindow::emptyTableOffersOnlyNew()
@@ -392,6 +397,69 @@ void tst_ChargeWindow::hugeAndPastedInput()
     QCOMPARE(f.env.value(QStringLiteral("SELECT 计免金 FROM jimian")).toLongLong(), 120000);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 20000000000100000LL);
     QCOMPARE(f.box(QStringLiteral("txtJiMianJing"))->text(), QStringLiteral("12"));
+}
+
+void tst_ChargeWindow::receiptContentOfTheChargeOnScreen()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张小明"));
+    f.box(QStringLiteral("txtItem(0)"))->setText(QStringLiteral("7.25"));
+    f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("20"));
+    f.box(QStringLiteral("txtJiMianJing"))->setText(QStringLiteral("0"));
+    f.box(QStringLiteral("txtFuYouJing"))->setText(QStringLiteral("-3"));
+    f.box(QStringLiteral("txtQiTa"))->setText(QStringLiteral("12.5"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    f.button(QStringLiteral("cmdPrint"))->click();
+    QStringList entries;
+    for (int i = 1; i <= f.env.printState.cContent.count(); ++i)
+        entries << *f.env.printState.cContent.at(i);
+    // Number, name, capitals, cashier, department, doctor, then the paid categories in
+    // their fixed order, the extra ones last.
+    QCOMPARE(entries, (QStringList { "803150", "张小明", "叁拾陆元柒角伍分", "admin", "", "", "疫苗款", "20.0",
+                                     "其它", "12.5", "挂号费", "7.25" }));
+    QCOMPARE(f.env.printState.dblTotal, Money::leading(u"36.75"));
+    QCOMPARE(f.env.printState.iPrintMode, 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("fPrint"))
+            w->close();
+    }
+}
+
+void tst_ChargeWindow::yesToThePrintQuestionPrintsTheReceipt()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("李四"));
+    f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("35.5"));
+    f.env.prompter.answerYes();
+    f.button(QStringLiteral("cmdSave"))->click();
+    const auto words = readPdfWords(f.env.printedPdf());
+    QVERIFY(findWord(words, QStringLiteral("803150")));
+    QVERIFY(findWord(words, QStringLiteral("李四")));
+    QVERIFY(findWord(words, QStringLiteral("叁拾伍元伍角整")));
+    QVERIFY(findWord(words, QStringLiteral("35.5")));
+    QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 0);
+}
+
+void tst_ChargeWindow::printButtonOpensThePreview()
+{
+    ChargeWindowFixture f;
+    f.open();
+    QVERIFY(!f.button(QStringLiteral("cmdPrint"))->isEnabled()); // nothing to print yet
+    f.addCharge(QStringLiteral("王五"), QStringLiteral("5"));
+    QVERIFY(f.button(QStringLiteral("cmdPrint"))->isEnabled());
+    f.button(QStringLiteral("cmdPrint"))->click();
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("fPrint") && w->isVisible())
+            preview = w;
+    }
+    QVERIFY(preview);
+    QVERIFY(!QFileInfo::exists(f.env.printedPdf())); // shown, not printed
+    preview->close();
 }
 
 QTEST_MAIN(tst_ChargeWindow)

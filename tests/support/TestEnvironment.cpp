@@ -27,8 +27,11 @@ QString templateDatabase()
 TestEnvironment::TestEnvironment(bool openDatabase, QDateTime now)
     : clock(std::move(now))
     , settings(m_dir.filePath(QStringLiteral("settings")))
+    , printers(m_dir.filePath(QStringLiteral("printed.pdf")))
     , ctx(db, settings, clock, prompter, sound, m_dir.path())
 {
+    ctx.printState = &printState;
+    ctx.printers = &printers;
     if (!QFile::copy(templateDatabase(), databasePath()))
         qFatal("cannot copy the test database");
     QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);

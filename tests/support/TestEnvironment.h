@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "Database.h"
 #include "FixedClock.h"
+#include "PrintState.h"
+#include "PrinterProvider.h"
 #include "ScriptedPrompter.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
@@ -19,6 +21,8 @@ public:
     explicit TestEnvironment(bool openDatabase = true, QDateTime now = defaultNow());
 
     QString folder() const { return m_dir.path(); }
+    // Where "printed" pages go: one PDF file per test.
+    QString printedPdf() const { return m_dir.filePath(QStringLiteral("printed.pdf")); }
     QString databasePath() const { return m_dir.filePath(QStringLiteral("JiMian.dat")); }
     // Runs SQL on the test database directly, failing the test on an error.
     void sql(const QString& statement, const QVariantList& values = {});
@@ -34,5 +38,7 @@ public:
     SilentSoundPlayer sound;
     SettingsStore settings;
     Database db;
+    PrintState printState;
+    PdfPrinters printers;
     AppContext ctx;
 };

@@ -1,0 +1,62 @@
+#include "PrintSettings.h"
+
+#include "PrintState.h"
+#include "SettingKeys.h"
+#include "SettingValue.h"
+#include "SettingsStore.h"
+
+namespace PrintSettings {
+
+namespace {
+
+void readNumber(double& field, const SettingKey& key, const SettingsStore& settings)
+{
+    if (const auto value = SettingValue::toNumber(key.read(settings)))
+        field = *value;
+}
+
+void readBoolean(bool& field, const SettingKey& key, const SettingsStore& settings)
+{
+    if (const auto value = SettingValue::toBoolean(key.read(settings)))
+        field = *value;
+}
+
+} // namespace
+
+void LoadPrintSet(PrintState& state, const SettingsStore& settings)
+{
+    const auto modeKey = [&](const char* key) {
+        return SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key));
+    };
+    readNumber(state.sngLeft, modeKey("sngLeft"), settings);
+    readNumber(state.sngTop, modeKey("sngTop"), settings);
+    readBoolean(state.bTaoDa, modeKey("bTaoDa"), settings);
+    readBoolean(state.bBiLi, modeKey("bBiLi"), settings);
+    readBoolean(state.bSale, modeKey("bSale"), settings);
+    readNumber(state.sngBi, modeKey("sngBi"), settings);
+    if (const auto style = SettingValue::toInt16(SettingKeys::printStyle.read(settings)))
+        state.PrintStyle = *style;
+    state.sFontName = SettingKeys::fontName.read(settings);
+    state.sTitleFontName = SettingKeys::titleFontName.read(settings);
+    state.sTitle = SettingKeys::receiptTitle(state.iPrintMode == 1 ? QStringLiteral("门诊收费单")
+                                                                   : QStringLiteral("住院收费单"))
+                       .read(settings);
+}
+
+void SaveSet(const PrintState& state, SettingsStore& settings)
+{
+    const auto write = [&](const char* key, const QString& value) {
+        SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key)).write(settings, value);
+    };
+    write("sngLeft", SettingValue::fromNumber(state.sngLeft));
+    write("sngTop", SettingValue::fromNumber(state.sngTop));
+    if (state.sngCover == 0)
+        write("bTaoDa", SettingValue::fromBoolean(state.bTaoDa));
+    write("bSale", SettingValue::fromBoolean(state.bSale));
+    write("sngBi", SettingValue::fromNumber(state.sngBi));
+    SettingKeys::fontName.write(settings, state.sFontName);
+    SettingKeys::titleFontName.write(settings, state.sTitleFontName);
+    write("bBiLi", SettingValue::fromBoolean(state.bBiLi));
+}
+
+} // namespace PrintSettings

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ReceiptContent.h"
+
+class AppContext;
+
+// One print request: the content lists, the print mode and whether to print at once or
+// to open the print set-up and preview window. The job fills the program's print state,
+// which the preview keeps working on after the job is gone.
+class TblPrint {
+public:
+    explicit TblPrint(AppContext& ctx) : m_ctx(ctx) { }
+
+    int iPrintMode = 0; // 1 outpatient, 2 inpatient, anything else the deposit slip
+    ReceiptContent cContent;
+    ReceiptContent cContent1;
+    ReceiptContent cContent2;
+    ReceiptContent cContent3;
+    bool bWithPrinter = false;
+
+    // Draws the receipt on the printer and sends the page. sngCover not 0 prints the
+    // invoice statistics cover instead, never on a pre-printed form.
+    void doPrint(double sngCover);
+    // Opens the print set-up and preview window with the receipt on its paper.
+    void doSetup(double sngCover);
+
+private:
+    void InitPrint();
+
+    AppContext& m_ctx;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+struct PrintState;
+
+// Drawing a receipt: the style dispatch and the shared placement routine.
+namespace basPrint {
+
+// The names of the styles in the preview window's list; a style number is its position.
+const QStringList& styleNames();
+
+// The layout a print mode and style number draw with.
+enum class Layout { Default, Guangdong2003, DepositSlip, DatongOutpatient, DatongInpatient, HengyangSmall,
+                    Tongxiang, ShanghaiClinic, XinjiangPages };
+Layout layoutFor(int printMode, int printStyle);
+
+// Draws the receipt of the print state on its target, in the layout of its mode and style.
+// Layouts of regions that are not built yet draw the default layout.
+void DoStylePrint(PrintState& state);
+
+// Places a text with its top-left corner at (x, y) twips. In money mode the text is taken
+// as a number: nothing is printed for 0 (or a text that is no number), anything else is
+// printed "0.00" so that it ends a fixed 567 twips right of x, whatever the scale.
+void PrintAt(PrintState& state, bool bMoney, double x, double y, const QString& sText);
+
+// Whether the printer set-up goes through the system's own printer settings instead of a
+// dialog of the program (never on Linux).
+bool bWinNT();
+
+} // namespace basPrint
+
+// Millimetres on the receipt, from the margin corner, as twips on the target.
+class ReceiptGeometry {
+public:
+    explicit ReceiptGeometry(const PrintState& state);
+    double unit() const { return m_unit; } // twips per millimetre at the current scale
+    double x(double mm) const { return (m_left + mm) * m_unit; }
+    double y(double mm) const { return (m_top + mm) * m_unit; }
+
+private:
+    double m_unit;
+    double m_left;
+    double m_top;
+};

@@ -1,0 +1,352 @@
+#include "fPrint.h"
+
+#include "AppContext.h"
+#include "PainterSurface.h"
+#include "PreviewPaper.h"
+#include "PrintSettings.h"
+#include "PrintState.h"
+#include "PrinterProvider.h"
+#include "Prompter.h"
+#include "SettingKeys.h"
+#include "SettingValue.h"
+#include "UpDown.h"
+#include "basPrint.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+const QString fPrint::caption = QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）");
+
+const QString fPrint::helpText = QStringLiteral(
+    "纸张大小设置：\n1、打开‘控制面版\n’-‘打印机’，\n在打印机属性的设\n置中，纸张选择‘\n自定义’，并录入\n"
+    "实际单据尺寸。注\n意：Win2000或XP\n以上操作系统设置\n：打印机和传真窗\n口中，点击菜单‘\n文件’->‘服务器\n"
+    "属性’，然后创建\n一个新的格式，并\n录入实际单据大小\n保存后退出2、右键\n点击打印机,弹出菜\n单选择‘打印首选\n"
+    "项’或‘属性’,将\n纸张设为刚刚自定\n义好的尺\n寸，Win200以上设\n为刚才定义好的格\n式 3、上面标准设\n"
+    "置中可调整\n边距，调好参数直\n至达到要求点‘关\n闭’退出。4、更\n详细操作参阅演示\n。\n");
+
+namespace {
+
+const QString styleQuestion = QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！");
+const QString styleRestriction
+    = QStringLiteral("此版本仅仅提供缺省格式及第2,9,10,11,12,13种格式,请重选格式！");
+
+bool styleOffered(int position)
+{
+    return position == 0 || position == 2 || (position >= 9 && position <= 14);
+}
+
+QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    // Editable only so that a stored font the machine lacks still shows by name;
+    // typing is suppressed by the window's key filter.
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(QFontDatabase::families());
+    combo->setEditText(current);
+    return combo;
+}
+
+} // namespace
+
+fPrint::fPrint(AppContext& ctx, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_ctx(ctx), m_state(*ctx.printState)
+{
+    setObjectName(QStringLiteral("fPrint"));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    ResizePaper();
+    resize(1000, 700);
+}
+
+void fPrint::buildControls()
+{
+    auto* frame = new QGroupBox(QStringLiteral("标准设置"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame);
+    auto spinRow = [&](int row, const QString& label, const char* boxName, const char* upDownName,
+                       const QString& text, int minimum, int maximum, int step, double value) {
+        auto* box = new QLineEdit(text, frame);
+        box->setObjectName(QLatin1String(boxName));
+        auto* upDown = new UpDown(minimum, maximum, step, frame);
+        upDown->setObjectName(QLatin1String(upDownName));
+        upDown->setBuddy(box);
+        upDown->setValueQuietly(int(std::lround(value)));
+        if (!label.isEmpty())
+            grid->addWidget(new QLabel(label, frame), row, 0);
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(1);
+        pair->addWidget(box);
+        pair->addWidget(upDown);
+        grid->addLayout(pair, row, 1);
+        return std::pair { box, upDown };
+    };
+    std::tie(txtTop, UpDown3) = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3",
+                                        SettingValue::fromNumber(m_state.sngTop), -100, 1000, 1, m_state.sngTop);
+    std::tie(txtLeft, UpDown4) = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4",
+                                         SettingValue::fromNumber(m_state.sngLeft), -20, 100, 1, m_state.sngLeft);
+    cekBiLi = new QCheckBox(QStringLiteral("比例打印:(%)"), frame);
+    cekBiLi->setObjectName(QStringLiteral("cekBiLi"));
+    cekBiLi->setChecked(m_state.bBiLi);
+    grid->addWidget(cekBiLi, 2, 0);
+    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi", SettingValue::fromNumber(m_state.sngBi * 100),
+                                     10, 300, 5, m_state.sngBi * 100);
+
+    cboTitle = new QComboBox(frame);
+    cboTitle->setObjectName(QStringLiteral("cboTitle"));
+    cboTitle->addItems({ QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
+    cboTitle->setCurrentIndex(-1);
+    grid->addWidget(new QLabel(QStringLiteral("标题:"), frame), 3, 0);
+    grid->addWidget(cboTitle, 3, 1);
+    cboStyle = new QComboBox(frame);
+    cboStyle->setObjectName(QStringLiteral("cboStyle"));
+    cboStyle->addItems(basPrint::styleNames());
+    // A stored style outside the list (an edited setting) selects nothing; it still prints
+    // the default layout.
+    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count() ? m_state.PrintStyle : -1);
+    grid->addWidget(new QLabel(QStringLiteral("格式:"), frame), 4, 0);
+    grid->addWidget(cboStyle, 4, 1);
+    cboTitleFontName = fontList(frame, "cboTitleFontName", m_state.sTitleFontName);
+    grid->addWidget(new QLabel(QStringLiteral("标题字体"), frame), 5, 0);
+    grid->addWidget(cboTitleFontName, 5, 1);
+    cboFontName = fontList(frame, "cboFontName", m_state.sFontName);
+    grid->addWidget(new QLabel(QStringLiteral("内容字体"), frame), 6, 0);
+    grid->addWidget(cboFontName, 6, 1);
+    cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
+    cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
+    cekTaoDa->setChecked(m_state.bTaoDa);
+    grid->addWidget(cekTaoDa, 7, 0, 1, 2);
+    cekSale = new QCheckBox(QStringLiteral("取消附加信息"), frame);
+    cekSale->setObjectName(QStringLiteral("cekSale"));
+    cekSale->setChecked(m_state.bSale);
+    grid->addWidget(cekSale, 8, 0, 1, 2);
+
+    auto* help = new QPlainTextEdit(helpText, this);
+    help->setObjectName(QStringLiteral("Text1"));
+    help->setReadOnly(true);
+    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cmdSetup = new QPushButton(QStringLiteral("设置 &S"), this);
+    cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
+    cmdPrint = new QPushButton(QStringLiteral("打印 &P"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSetup);
+    buttons->addWidget(cmdPrint);
+
+    auto* panel = new QVBoxLayout;
+    panel->addWidget(frame);
+    panel->addWidget(help, 1);
+    panel->addLayout(buttons);
+    auto* panelWidget = new QWidget(this);
+    panelWidget->setLayout(panel);
+    panelWidget->setFixedWidth(260);
+
+    Picture1 = new PreviewArea(this);
+    picP = new PreviewPaper(m_state, Picture1);
+    Picture1->setPaper(picP);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(panelWidget);
+    layout->addWidget(Picture1, 1);
+
+    connect(UpDown3, &UpDown::changed, this, &fPrint::UpDown3_Change);
+    connect(UpDown4, &UpDown::changed, this, &fPrint::UpDown4_Change);
+    connect(UpdBi, &UpDown::changed, this, &fPrint::UpdBi_Change);
+    connect(cekBiLi, &QCheckBox::clicked, this, [this] {
+        m_state.bBiLi = cekBiLi->isChecked();
+        redraw();
+    });
+    connect(cekTaoDa, &QCheckBox::clicked, this, &fPrint::cekTaoDa_Click);
+    connect(cekSale, &QCheckBox::clicked, this, &fPrint::cekSale_Click);
+    connect(cboTitle, &QComboBox::activated, this, &fPrint::cboTitle_Click);
+    connect(cboStyle, &QComboBox::activated, this, [this](int position) { m_state.PrintStyle = qint16(position); });
+    connect(cmdPrint, &QPushButton::clicked, this, &fPrint::cmdPrint_Click);
+    connect(cmdSetup, &QPushButton::clicked, this, &fPrint::cmdSetup_Click);
+    connect(picP, &PreviewPaper::doubleClicked, this, &QWidget::close);
+    for (QComboBox* fonts : { cboTitleFontName, cboFontName }) {
+        fonts->installEventFilter(this);
+        fonts->lineEdit()->installEventFilter(this);
+    }
+    cboStyle->installEventFilter(this);
+}
+
+void fPrint::ResizePaper()
+{
+    if (m_state.bWithPrinter || !m_ctx.printers)
+        return;
+    const QSizeF page = m_ctx.printers->pageSizeTwips();
+    const double twipsPerPixel = 1440.0 / picP->logicalDpiX();
+    const int width = int(std::lround(page.width() / 1.5 / twipsPerPixel));
+    const int height = int(std::lround(page.height() / 1.5 / twipsPerPixel));
+    picP->resize(width, height);
+    m_state.sngScale = width * twipsPerPixel / page.width() * m_state.sngBi;
+    Picture1->centrePaper();
+    redraw();
+}
+
+void fPrint::redraw()
+{
+    picP->update();
+    Picture1->update();
+}
+
+void fPrint::UpDown3_Change()
+{
+    m_state.sngTop = SettingValue::leadingNumber(txtTop->text());
+    ResizePaper();
+}
+
+void fPrint::UpDown4_Change()
+{
+    m_state.sngLeft = SettingValue::leadingNumber(txtLeft->text());
+    ResizePaper();
+}
+
+void fPrint::UpdBi_Change()
+{
+    m_state.sngBi = SettingValue::leadingNumber(txtBi->text()) / 100;
+    ResizePaper();
+}
+
+void fPrint::cekTaoDa_Click()
+{
+    if (cekTaoDa->isChecked() && m_state.sngCover != 0) {
+        cekTaoDa->setChecked(false);
+        m_ctx.prompter.message(QStringLiteral("打印发票统计封面时必须为套打方式！"), PromptIcon::Warning);
+        return;
+    }
+    m_state.bTaoDa = cekTaoDa->isChecked();
+    redraw();
+}
+
+void fPrint::cekSale_Click()
+{
+    m_state.bSale = cekSale->isChecked();
+    if (!m_state.bSale) {
+        const QString info = m_ctx.prompter
+                                 .input(QStringLiteral("请输入发票后面备注的附加信息："), QStringLiteral("发票备注"),
+                                        QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"))
+                                 .value_or(QString());
+        SettingKeys::extraInfo.write(m_ctx.settings, info);
+    }
+    redraw();
+}
+
+void fPrint::cboTitle_Click()
+{
+    const QString kind = cboTitle->currentText();
+    if (kind.isEmpty())
+        return;
+    const SettingKey key = SettingKeys::receiptTitle(kind);
+    const QString answer = m_ctx.prompter
+                               .input(QStringLiteral("请输入") + kind + QStringLiteral(" 发票："),
+                                      SettingKeys::title.read(m_ctx.settings), key.read(m_ctx.settings))
+                               .value_or(QString());
+    if (!answer.isEmpty())
+        key.write(m_ctx.settings, answer);
+    m_state.sTitle = answer;
+    redraw();
+}
+
+void fPrint::cboStyle_LostFocus()
+{
+    if (m_askingStyle)
+        return;
+    m_askingStyle = true;
+    const int position = cboStyle->currentIndex();
+    if (styleOffered(position)) {
+        if (m_ctx.prompter.ask(styleQuestion, PromptIcon::Question)) {
+            SettingKeys::printStyle.write(m_ctx.settings, QString::number(position));
+            m_askingStyle = false;
+            close();
+            return;
+        }
+    } else {
+        m_ctx.prompter.message(styleRestriction, PromptIcon::Warning);
+    }
+    cboStyle->setFocus();
+    m_askingStyle = false;
+}
+
+void fPrint::cmdPrint_Click()
+{
+    // Printing from here is at the receipt's own size, whatever the scale of the preview.
+    const double previewScale = m_state.sngScale;
+    m_state.sngScale = 1;
+    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer() : nullptr;
+    bool printed = false;
+    if (printer) {
+        m_state.bWithPrinter = true;
+        PainterSurface surface(printer);
+        if (surface.isActive()) {
+            m_state.oTarget = &surface;
+            basPrint::DoStylePrint(m_state);
+            surface.endDocument();
+            printed = true;
+        }
+        m_state.oTarget = nullptr;
+        m_state.bWithPrinter = false;
+    }
+    m_state.sngScale = previewScale;
+    if (!printed)
+        m_ctx.prompter.message(QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Critical);
+}
+
+void fPrint::cmdSetup_Click()
+{
+    if (basPrint::bWinNT()) {
+        m_ctx.prompter.message(
+            QStringLiteral("您使用的操作系统为Win2000或WinXP以上操作系统,请在控制面版中，打开打印机或打印机和传真窗口设置打印属性！"),
+            PromptIcon::Information);
+        return;
+    }
+    if (m_ctx.printers && m_ctx.printers->setUp(this))
+        ResizePaper();
+}
+
+bool fPrint::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool fontBox = watched == cboFontName || watched == cboTitleFontName
+        || watched == cboFontName->lineEdit() || watched == cboTitleFontName->lineEdit();
+    if (fontBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        // Typing is suppressed; moving through the list with the arrow keys is not.
+        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // The list's popup and a message box take the focus for a moment; that is not leaving.
+        const bool leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        if (watched == cboStyle && leaving)
+            QMetaObject::invokeMethod(this, &fPrint::cboStyle_LostFocus, Qt::QueuedConnection);
+        if (leaving && (watched == cboFontName || watched == cboFontName->lineEdit())) {
+            m_state.sFontName = cboFontName->currentText();
+            redraw();
+        }
+        if (leaving && (watched == cboTitleFontName || watched == cboTitleFontName->lineEdit())) {
+            m_state.sTitleFontName = cboTitleFontName->currentText();
+            redraw();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void fPrint::closeEvent(QCloseEvent* event)
+{
+    PrintSettings::SaveSet(m_state, m_ctx.settings);
+    event->accept();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class PreviewArea;
+class PreviewPaper;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+struct PrintState;
+class UpDown;
+
+// The print set-up and preview window: the receipt on a paper two thirds of the printer
+// page, with margins, scale, title, style, fonts and the pre-printed and extra-information
+// switches, all working on the program's print state. Closing it stores the settings.
+class fPrint : public QWidget {
+    Q_OBJECT
+public:
+    static const QString caption;
+    static const QString helpText;
+
+    fPrint(AppContext& ctx, QWidget* owner);
+
+    // Sizes the paper after the printer's page, sets the preview scale and redraws.
+    void ResizePaper();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void redraw();
+    void UpDown3_Change();
+    void UpDown4_Change();
+    void UpdBi_Change();
+    void cekTaoDa_Click();
+    void cekSale_Click();
+    void cboTitle_Click();
+    void cboStyle_LostFocus();
+    void cmdPrint_Click();
+    void cmdSetup_Click();
+
+    AppContext& m_ctx;
+    PrintState& m_state;
+    bool m_askingStyle = false;
+
+    QLineEdit* txtTop = nullptr;
+    UpDown* UpDown3 = nullptr;
+    QLineEdit* txtLeft = nullptr;
+    UpDown* UpDown4 = nullptr;
+    QCheckBox* cekBiLi = nullptr;
+    QLineEdit* txtBi = nullptr;
+    UpDown* UpdBi = nullptr;
+    QComboBox* cboTitle = nullptr;
+    QComboBox* cboStyle = nullptr;
+    QComboBox* cboTitleFontName = nullptr;
+    QComboBox* cboFontName = nullptr;
+    QCheckBox* cekTaoDa = nullptr;
+    QCheckBox* cekSale = nullptr;
+    QPushButton* cmdSetup = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    PreviewArea* Picture1 = nullptr;
+    PreviewPaper* picP = nullptr;
+};

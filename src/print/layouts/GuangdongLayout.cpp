@@ -1,0 +1,223 @@
+#include "GuangdongLayout.h"
+
+#include "CapitalDigits.h"
+#include "PrintState.h"
+#include "Surface.h"
+#include "basPrint.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GuangdongLayout {
+
+namespace {
+
+struct Keywords {
+    std::vector<const char*> heads;
+    std::vector<Row> rows;
+};
+
+// Compared in this order with the first two characters of an item's name; the first wins.
+const std::vector<Keywords>& keywordTable()
+{
+    static const std::vector<Keywords> table {
+        { { "西药" }, { XiYao } },
+        { { "中药", "中成" }, { ZhongChengYao } },
+        { { "中草", "草药" }, { ZhongCaoYao } },
+        { { "诊查", "诊疗" }, { ZhenCha } },
+        { { "门观", "急诊" }, { JiZhenLiuGuan } },
+        { { "检查" }, { JianCha } },
+        { { "CT" }, { CT, JianCha } },
+        { { "MR" }, { MRI, JianCha } },
+        { { "B超", "X光", "放射" }, { FangShe, JianCha } },
+        { { "心电" }, { XinDian, JianCha } },
+        { { "检验", "化验" }, { JianYan } },
+        { { "治疗" }, { ZhiLiao } },
+        { { "输血", "血费" }, { ShuXue, ZhiLiao } },
+        { { "输氧", "氧气" }, { ShuYang, ZhiLiao } },
+        { { "急救", "抢救" }, { JiJiu, ZhiLiao } },
+        { { "手术" }, { ShouShu } },
+        { { "其它" }, { QiTa } },
+        { { "特需", "服务" }, { TeXu } },
+        { { "材料", "卫材" }, { WeiCai } },
+    };
+    return table;
+}
+
+struct RowPrint {
+    double x;
+    double y;
+    const char* label; // printed beside the amount, only when the row has one
+    double labelX;
+};
+
+// Where each row's total stands, in the order of Row.
+const RowPrint rowPrints[rowCount] = {
+    { 30, 25.8, nullptr, 0 },  { 30, 31.2, nullptr, 0 },    { 30, 36.6, nullptr, 0 },
+    { 85, 25.8, nullptr, 0 },  { 85, 31.2, nullptr, 0 },    { 85, 36.6, nullptr, 0 },
+    { 85, 42, nullptr, 0 },    { 85, 47.4, nullptr, 0 },    { 85, 52.8, "放射费", 60 },
+    { 85, 58.2, "心电费", 60 }, { 85, 63.6, nullptr, 0 },   { 135, 25.8, nullptr, 0 },
+    { 135, 31.2, nullptr, 0 }, { 135, 36.6, nullptr, 0 },   { 135, 42, "急救费", 112 },
+    { 135, 47.4, nullptr, 0 }, { 135, 52.8, nullptr, 0 },   { 135, 58.2, nullptr, 0 },
+    { 135, 63.6, "卫材费", 108 },
+};
+
+struct FixedText {
+    double x;
+    double y;
+    const char* text;
+};
+
+// The form's captions, all at 8 points.
+const FixedText captions[] = {
+    { 0, 9, "系 列 号:" },      { 60, 9, "年         月        日" },
+    { 2, 15, "姓   名:" },      { 52, 15, "结算方式:" },
+    { 2, 20.4, "医疗项目" },     { 55, 20.4, "医疗项目" },        { 108, 20.4, "医疗项目" },
+    { 28, 21, "金   额" },       { 82, 21, "金   额" },           { 135, 21, "金   额" },
+    { 2, 25.8, "西 药 费" },     { 2, 31.2, "中成药费" },          { 2, 36.6, "中草药费" },
+    { 55, 25.8, "诊 查 费" },    { 52, 31.2, "急诊留观床位费" },    { 55, 36.6, "检查费" },
+    { 52, 47.4, "其" },          { 52, 55.5, "中" },               { 60, 42, "CT" },
+    { 60, 47.4, "MRI" },         { 55, 63.6, "检 验 费" },         { 108, 25.8, "治 疗 费" },
+    { 105, 33.9, "其" },         { 105, 42, "中" },                { 112, 31.2, "输 血 费" },
+    { 112, 36.6, "输 氧 费" },   { 108, 47.4, "手 术 费" },        { 108, 52.8, " 其  它" },
+    { 108, 58.2, "特需服务费" }, { 2, 69, "合计大写:" },           { 39, 69, "万" },
+    { 50, 69, "仟" },            { 61, 69, "佰" },                 { 73, 69, "拾" },
+    { 85, 69, "元" },            { 96, 69, "角" },                 { 107, 69, "分" },
+    { 114, 69, "￥" },           { 2, 74.4, "医保/公医记账金额" }, { 83, 74.4, "个人缴费金额" },
+    { 0, 80, "收费单位(盖章)：" }, { 51, 80, "审核号" },             { 97, 80, "收费员：" },
+};
+
+double rowY(int k) { return 14 + 5.4 * k; }
+
+} // namespace
+
+std::vector<Row> rowsFor(const QString& itemName)
+{
+    const QString head = itemName.left(2);
+    for (const Keywords& keywords : keywordTable()) {
+        for (const char* keyword : keywords.heads) {
+            if (head == QString::fromUtf8(keyword))
+                return keywords.rows;
+        }
+    }
+    return {};
+}
+
+void print(PrintState& state)
+{
+    Surface& target = *state.oTarget;
+    const ReceiptGeometry mm(state);
+    const auto text = [&](double x, double y, const QString& s) { basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s); };
+    const auto money = [&](double x, double y, Money amount) {
+        basPrint::PrintAt(state, true, mm.x(x), mm.y(y), amount.toPlainText());
+    };
+    const auto size = [&](double points) { target.setFontSize(points * state.sngScale); };
+    const auto rule = [&](double x1, double y1, double x2, double y2) {
+        target.line(mm.x(x1), mm.y(y1), mm.x(x2), mm.y(y2));
+    };
+    const bool cover = state.sngCover != 0;
+    const bool form = !state.bTaoDa;
+
+    // This form always prints in 宋体, whatever fonts the settings name.
+    target.setFontName(QStringLiteral("宋体"));
+    if (form) {
+        size(14);
+        text(28, 0, cover ? QStringLiteral("医 疗 收 费 （门 诊）发 票 统 计 封 面")
+                          : QStringLiteral("广 东 省 医 疗 机 构 门 诊 收 费 收 据"));
+
+        target.setLineWidth(int(std::nearbyint(2 * state.sngScale)));
+        target.rectangle(mm.x(0), mm.y(14), mm.x(156), mm.y(79));
+        target.setLineWidth(1);
+        for (int k : { 1, 2, 3, 9, 10, 11 })
+            rule(0, rowY(k), 156, rowY(k));
+        for (int k : { 4, 5 }) {
+            rule(0, rowY(k), 103, rowY(k));
+            rule(110, rowY(k), 156, rowY(k));
+            rule(110, rowY(k) - 5.4, 110, rowY(k) + 5.4);
+        }
+        for (int k : { 6, 7, 8 }) {
+            rule(0, rowY(k), 49.5, rowY(k));
+            rule(56, rowY(k), 156, rowY(k));
+            rule(56, rowY(k) - 5.4, 56, rowY(k) + 5.4);
+        }
+        for (double x : { 21.0, 74.0, 103.0, 127.0 })
+            rule(x, 19.4, x, 68);
+        rule(49.5, cover ? 19.4 : 14, 49.5, 68);
+        rule(81, 73.4, 81, 78.8);
+
+        size(8);
+        for (const FixedText& caption : captions) {
+            const QString s = QString::fromUtf8(caption.text);
+            const bool replacedInCover = s == QStringLiteral("姓   名:") || s == QStringLiteral("结算方式:")
+                || s == QStringLiteral("年         月        日") || s == QStringLiteral("审核号")
+                || s == QStringLiteral("收费员：");
+            if (!(cover && replacedInCover))
+                text(caption.x, caption.y, s);
+        }
+        if (cover) {
+            if (const auto cashier = state.cContent.at(29))
+                text(2, 15, QStringLiteral("以上时间段,收费员为：") + *cashier + QStringLiteral(" ,共")
+                         + QString::number(state.sngCover, 'g', 7) + QStringLiteral("张发票之分项及总数累计如下："));
+            text(34, 80, QStringLiteral("收费员签名："));
+        }
+    }
+
+    size(8);
+    if (!state.bSale)
+        text(0, 84, state.extraInfo());
+
+    size(9);
+    if (const auto number = state.cContent.at(1))
+        text(15, 9, *number);
+    if (cover) {
+        text(80, 9, QStringLiteral("日期: ") + state.today().toString(QStringLiteral("yyyy年MM月dd日")));
+    } else {
+        text(50, 9, state.today().toString(QStringLiteral("yyyy")));
+        text(70, 9, state.today().toString(QStringLiteral("MM")));
+        text(85, 9, state.today().toString(QStringLiteral("dd ")));
+    }
+    if (const auto name = state.cContent.at(2))
+        text(16, 15, *name);
+
+    size(10);
+    std::array<Money, rowCount> totals {};
+    int freeLine = 4;
+    const int entries = state.cContent.count();
+    for (int i = 7; i <= entries; i += 2) {
+        const QString item = state.cContent.at(i).value_or(QString());
+        const Money amount = Money::leading(state.cContent.at(i + 1).value_or(QString()));
+        const std::vector<Row> rows = rowsFor(item);
+        for (Row row : rows)
+            totals[row] += amount;
+        if (!rows.empty())
+            continue;
+        if (freeLine <= 8) {
+            // Five free lines in rows 5 to 9 of the left column.
+            const double y = 42 + 5.4 * (freeLine - 4);
+            text(2, y, item);
+            money(31, y, amount);
+        } else {
+            totals[QiTa] += amount;
+        }
+        ++freeLine;
+    }
+    for (int row = 0; row < rowCount; ++row) {
+        if (totals[row].isZero())
+            continue;
+        const RowPrint& where = rowPrints[row];
+        money(where.x, where.y, totals[row]);
+        if (where.label)
+            text(where.labelX, where.y, QString::fromUtf8(where.label));
+    }
+
+    const auto digits = CapitalDigits::boxes(state.dblTotal);
+    const double digitX[7] = { 32, 45, 56, 67, 80, 91, 102 };
+    for (int i = 0; i < 7; ++i)
+        text(digitX[i], 69, digits[size_t(i)]);
+    money(125, 69, state.dblTotal);
+    money(110, 74.4, state.dblTotal);
+    if (!cover)
+        text(120, 80, state.sOperator);
+}
+
+} // namespace GuangdongLayout

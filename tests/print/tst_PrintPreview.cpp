@@ -1,0 +1,280 @@
+#include "PdfText.h"
+#include "SettingKeys.h"
+#include "TblPrint.h"
+#include "TestEnvironment.h"
+#include "UiFonts.h"
+#include "UpDown.h"
+#include "fPrint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+class tst_PrintPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UiFonts::install(); }
+    void paperIsTwoThirdsOfThePage();
+    void marginsAndScaleFollowTheArrows();
+    void printingFromThePreviewIsAtFullSize();
+    void styleChoice();
+    void closingStoresMarginsButNotTheStyle();
+    void switchesAndPrompts();
+    void titlePrompt();
+    void fontListsTakeNoTyping();
+    void doubleClickOnThePaperCloses();
+
+private:
+    fPrint* openPreview(TestEnvironment& env, double cover = 0);
+};
+
+fPrint* tst_PrintPreview::openPreview(TestEnvironment& env, double cover)
+{
+    TblPrint job(env.ctx);
+    for (const char* entry : { "803151", "张小明", "叁拾伍元伍角整", "admin", "", "", "疫苗款", "20.0" })
+        job.cContent.append(QString::fromUtf8(entry));
+    env.printState.dblTotal = Money::fromYuan(20);
+    job.iPrintMode = 1;
+    job.bWithPrinter = false;
+    job.doSetup(cover);
+    fPrint* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<fPrint*>(w); preview && preview->isVisible())
+            window = preview;
+    }
+    if (window) {
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the preview did not become active");
+    }
+    return window;
+}
+
+namespace {
+
+template <typename T> T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+QWidget* paperOf(QWidget* window) { return child<QWidget>(window, "picP"); }
+
+QString stored(TestEnvironment& env, const SettingKey& key)
+{
+    return env.settings.read(key.app, key.section, key.key, QStringLiteral("<none>"));
+}
+
+void leave(QWidget* from, QWidget* to)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void tst_PrintPreview::paperIsTwoThirdsOfThePage()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）"));
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    const double twipsPerPixel = 1440.0 / paperOf(window)->logicalDpiX();
+    const QSizeF page = env.printers.pageSizeTwips();
+    QVERIFY(qAbs(paperOf(window)->width() * twipsPerPixel - page.width() / 1.5) <= twipsPerPixel);
+    QVERIFY(qAbs(paperOf(window)->height() * twipsPerPixel - page.height() / 1.5) <= twipsPerPixel);
+    QVERIFY(qAbs(env.printState.sngScale - 2.0 / 3.0) < 0.005);
+    // The paper stands inside the grey area, never off its top-left corner.
+    QVERIFY(paperOf(window)->x() >= 0 && paperOf(window)->y() >= 0);
+    QCOMPARE(child<QLineEdit>(window, "txtTop")->text(), QStringLiteral("10"));
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("100"));
+    QCOMPARE(child<QComboBox>(window, "cboStyle")->currentText(), QStringLiteral("缺省"));
+    QCOMPARE(child<QComboBox>(window, "cboFontName")->currentText(), QStringLiteral("宋体"));
+    QVERIFY(window->grab().width() > 0); // draws without trouble
+    window->close();
+}
+
+void tst_PrintPreview::marginsAndScaleFollowTheArrows()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    child<UpDown>(window, "UpdBi")->stepBy(1);
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("105"));
+    QCOMPARE(env.printState.sngBi, 1.05);
+    QVERIFY(qAbs(env.printState.sngScale - 0.7) < 0.005);
+    child<UpDown>(window, "UpDown3")->stepBy(-3);
+    QCOMPARE(env.printState.sngTop, 7.0);
+    auto* left = child<QLineEdit>(window, "txtLeft");
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Up);
+    QCOMPARE(env.printState.sngLeft, 11.0);
+    QVERIFY(left->isReadOnly());
+    child<UpDown>(window, "UpDown4")->stepBy(-1000); // the range ends at -20
+    QCOMPARE(env.printState.sngLeft, -20.0);
+    window->close();
+}
+
+void tst_PrintPreview::printingFromThePreviewIsAtFullSize()
+{
+    TestEnvironment env(false);
+    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi")).write(env.settings, QStringLiteral("True"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngBi")).write(env.settings, QStringLiteral("0.8"));
+    QPointer<fPrint> window = openPreview(env);
+    const double previewScale = env.printState.sngScale;
+    QTest::mouseClick(child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(env.printState.sngScale, previewScale);
+    const auto words = readPdfWords(env.printedPdf());
+    const PdfWord* number = findWord(words, QStringLiteral("803151"));
+    QVERIFY(number);
+    QVERIFY(qAbs(number->left - (10 + 9)) < 0.5); // scale 1, not 0.8
+    QVERIFY(qAbs(number->top - (10 + 14)) < 0.5);
+    QVERIFY(env.prompter.prompts.empty());
+    window->close();
+}
+
+void tst_PrintPreview::styleChoice()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    auto* style = child<QComboBox>(window, "cboStyle");
+    auto* other = child<QLineEdit>(window, "txtTop");
+    QCOMPARE(style->count(), 15);
+
+    // Leaving the list unchanged still asks; No keeps the window and the list focused.
+    env.prompter.answerNo();
+    leave(style, other);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！"));
+    QVERIFY(window && window->isVisible());
+    QVERIFY(style->hasFocus());
+
+    // A style this version does not offer: a message, but the choice stands in memory.
+    style->setCurrentIndex(5);
+    emit style->activated(5);
+    QCOMPARE(env.printState.PrintStyle, qint16(5));
+    leave(style, other);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("此版本仅仅提供缺省格式及第2,9,10,11,12,13种格式,请重选格式！"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(stored(env, SettingKeys::printStyle), QStringLiteral("<none>"));
+
+    style->setCurrentIndex(2);
+    emit style->activated(2);
+    env.prompter.answerYes();
+    leave(style, other);
+    QCOMPARE(stored(env, SettingKeys::printStyle), QStringLiteral("2"));
+    QTRY_VERIFY(!window);
+}
+
+void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    child<UpDown>(window, "UpDown4")->stepBy(2);
+    env.printState.PrintStyle = 9;
+    window->close();
+    const auto mode = [](const char* key) { return SettingKeys::printModeSetting(1, QLatin1String(key)); };
+    QCOMPARE(stored(env, mode("sngLeft")), QStringLiteral("12"));
+    QCOMPARE(stored(env, mode("sngTop")), QStringLiteral("10"));
+    QCOMPARE(stored(env, mode("bTaoDa")), QStringLiteral("False"));
+    QCOMPARE(stored(env, mode("bSale")), QStringLiteral("False"));
+    QCOMPARE(stored(env, mode("sngBi")), QStringLiteral("1"));
+    QCOMPARE(stored(env, mode("bBiLi")), QStringLiteral("False"));
+    QCOMPARE(stored(env, SettingKeys::fontName), QStringLiteral("宋体"));
+    QCOMPARE(stored(env, SettingKeys::printStyle), QStringLiteral("<none>"));
+
+    // Opened again, the window shows what was kept.
+    window = openPreview(env);
+    QCOMPARE(child<QLineEdit>(window, "txtLeft")->text(), QStringLiteral("12"));
+    window->close();
+}
+
+void tst_PrintPreview::switchesAndPrompts()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env, 4); // the statistics cover
+    auto* taoDa = child<QCheckBox>(window, "cekTaoDa");
+    taoDa->click();
+    QVERIFY(!taoDa->isChecked());
+    QVERIFY(!env.printState.bTaoDa);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("打印发票统计封面时必须为套打方式！"));
+    window->close();
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa"))), QStringLiteral("<none>"));
+
+    window = openPreview(env);
+    taoDa = child<QCheckBox>(window, "cekTaoDa");
+    taoDa->click();
+    QVERIFY(env.printState.bTaoDa);
+
+    auto* sale = child<QCheckBox>(window, "cekSale");
+    sale->click();
+    QVERIFY(env.printState.bSale);
+    env.prompter.answerInput(QStringLiteral("白联交病人"));
+    sale->click();
+    QVERIFY(!env.printState.bSale);
+    const auto& prompt = env.prompter.prompts.back();
+    QCOMPARE(prompt.text, QStringLiteral("请输入发票后面备注的附加信息："));
+    QCOMPARE(prompt.defaultText, QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"));
+    QCOMPARE(SettingKeys::extraInfo.read(env.settings), QStringLiteral("白联交病人"));
+    sale->click();
+    env.prompter.answerInput(std::nullopt); // cancelled: an empty line is stored
+    sale->click();
+    QCOMPARE(stored(env, SettingKeys::extraInfo), QString());
+    window->close();
+}
+
+void tst_PrintPreview::titlePrompt()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    auto* title = child<QComboBox>(window, "cboTitle");
+    env.prompter.answerInput(QStringLiteral("某某卫生院收费收据"));
+    title->setCurrentIndex(0);
+    emit title->activated(0);
+    QCOMPARE(env.prompter.prompts.back().text, QStringLiteral("请输入门诊收费单 发票："));
+    QCOMPARE(env.prompter.prompts.back().defaultText, QStringLiteral("医疗机构收费发票凭据(可设置)"));
+    QCOMPARE(SettingKeys::receiptTitle(QStringLiteral("门诊收费单")).read(env.settings),
+             QStringLiteral("某某卫生院收费收据"));
+    QCOMPARE(env.printState.sTitle, QStringLiteral("某某卫生院收费收据"));
+
+    env.prompter.answerInput(std::nullopt);
+    title->setCurrentIndex(2);
+    emit title->activated(2);
+    QCOMPARE(env.prompter.prompts.back().defaultText, QStringLiteral("  医 院 住 院 部 按 金 凭 据 "));
+    QCOMPARE(stored(env, SettingKeys::receiptTitle(QStringLiteral("押金单"))), QStringLiteral("<none>"));
+    QCOMPARE(env.printState.sTitle, QString()); // blank until another title is chosen
+    window->close();
+}
+
+void tst_PrintPreview::fontListsTakeNoTyping()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    auto* fonts = child<QComboBox>(window, "cboFontName");
+    fonts->setFocus();
+    QTest::keyClicks(fonts, "Arial");
+    QCOMPARE(fonts->currentText(), QStringLiteral("宋体"));
+    const int noto = fonts->findText(QStringLiteral("Noto Sans CJK SC"));
+    QVERIFY(noto >= 0);
+    fonts->setCurrentIndex(noto);
+    leave(fonts, child<QLineEdit>(window, "txtTop"));
+    QCOMPARE(env.printState.sFontName, QStringLiteral("Noto Sans CJK SC"));
+    window->close();
+    QCOMPARE(SettingKeys::fontName.read(env.settings), QStringLiteral("Noto Sans CJK SC"));
+}
+
+void tst_PrintPreview::doubleClickOnThePaperCloses()
+{
+    TestEnvironment env(false);
+    QPointer<fPrint> window = openPreview(env);
+    QTest::mouseDClick(paperOf(window), Qt::LeftButton);
+    QTRY_VERIFY(!window);
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))), QStringLiteral("10"));
+}
+
+QTEST_MAIN(tst_PrintPreview)
+#include "tst_PrintPreview.moc"
