@@ -1,3 +1,4 @@
+#include "DatabaseCreator.h"
 #include "FieldState.h"
 #include "LikePattern.h"
 #include "OperatorTable.h"
@@ -21,6 +22,7 @@ private slots:
     void closingLeavesTheFileStandingAlone();
     void savedRowsAreDurable();
     void deliveredRows();
+    void newFileIgnoresAStaleLog();
 };
 
 void tst_Database::duplicateKeyIsItsOwnKind()
@@ -154,6 +156,25 @@ void tst_Database::deliveredRows()
     QVERIFY(operators.adminHasInitialPassword());
     const QString stored = env.value(QStringLiteral("SELECT Pwd FROM Sysuser")).toString();
     QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+}
+
+void tst_Database::newFileIgnoresAStaleLog()
+{
+    // A file deleted by hand while its write-ahead log survived (the program was killed):
+    // a new file at the same place must not take the old file's rows from that log.
+    TestEnvironment env;
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '旧')"));
+    const QString wal = env.databasePath() + QStringLiteral("-wal");
+    QVERIFY(QFile::copy(wal, wal + QStringLiteral(".kept")));
+    env.db.close();
+    QVERIFY(QFile::remove(env.databasePath()));
+    QVERIFY(QFile::rename(wal + QStringLiteral(".kept"), wal));
+    QVERIFY(DatabaseCreator::create(env.databasePath()).isEmpty());
+    QVERIFY(!env.db.open(env.databasePath()).failed());
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 0);
+    QCOMPARE(env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // And an existing file is never replaced unless asked.
+    QVERIFY(!DatabaseCreator::create(env.databasePath()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -121,6 +121,12 @@ QString create(const QString& path, const Options& options)
     }
     if (error.isEmpty() && options.overwrite)
         QFile::remove(target.absoluteFilePath());
+    // A write-ahead log left beside the path by an earlier file (a crash, a file deleted
+    // by hand) would be replayed into the new file when it is first opened.
+    if (error.isEmpty()) {
+        QFile::remove(target.absoluteFilePath() + QStringLiteral("-wal"));
+        QFile::remove(target.absoluteFilePath() + QStringLiteral("-shm"));
+    }
     if (error.isEmpty()
         && std::rename(QFile::encodeName(building).constData(),
                        QFile::encodeName(target.absoluteFilePath()).constData())
