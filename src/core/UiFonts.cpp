@@ -6,10 +6,22 @@
 
 namespace UiFonts {
 
+QString songFace()
+{
+    static const QString face = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* candidate : { "AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC" }) {
+            if (families.contains(QLatin1String(candidate)))
+                return QString::fromLatin1(candidate);
+        }
+        return QStringLiteral("Noto Serif CJK SC");
+    }();
+    return face;
+}
+
 void install()
 {
-    const QStringList serif { QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                              QStringLiteral("Noto Sans CJK SC") };
+    const QStringList serif { songFace(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC") };
     const QStringList sans { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
                              QStringLiteral("Noto Serif CJK SC") };
     for (const char* name : { "宋体", "新宋体", "SimSun", "NSimSun", "仿宋", "仿宋_GB2312", "FangSong",

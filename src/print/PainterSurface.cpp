@@ -1,14 +1,10 @@
 #include "PainterSurface.h"
 
+#include "UiFonts.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
-
-namespace {
-
-const QString chineseFace = QStringLiteral("Noto Serif CJK SC");
-
-} // namespace
 
 PainterSurface::PainterSurface(QPaintDevice* device)
     : m_device(device), m_dpiX(device->logicalDpiX()), m_dpiY(device->logicalDpiY())
@@ -31,8 +27,8 @@ QStringList PainterSurface::familiesFor(const QString& name)
 {
     // Characters missing from the chosen face are taken from the Chinese face.
     if (QFontDatabase::hasFamily(name) || !QFont::substitutes(name).isEmpty())
-        return { name, chineseFace };
-    return { chineseFace };
+        return { name, UiFonts::songFace() };
+    return { UiFonts::songFace() };
 }
 
 void PainterSurface::applyFont()
