@@ -2,7 +2,6 @@
 
 #include "AppContext.h"
 #include "Clock.h"
-#include "PainterSurface.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
@@ -11,9 +10,8 @@
 #include "fMain.h"
 #include "fPrint.h"
 
-#include <QPrinter>
 
-void TblPrint::InitPrint()
+void TblPrint::InitPrint(double sngCover)
 {
     PrintState& state = *m_ctx.printState;
     state.cContent = cContent;
@@ -27,42 +25,24 @@ void TblPrint::InitPrint()
     state.settings = &m_ctx.settings;
     PrintSettings::LoadPrintSet(state, m_ctx.settings);
     state.sngScale = state.bBiLi ? state.sngBi : 1;
+    state.sngCover = sngCover;
+    if (sngCover != 0)
+        state.bTaoDa = false; // the statistics cover is never printed on a pre-printed form
 }
 
 void TblPrint::doPrint(double sngCover)
 {
-    InitPrint();
-    PrintState& state = *m_ctx.printState;
-    state.sngCover = sngCover;
-    if (sngCover != 0)
-        state.bTaoDa = false;
+    InitPrint(sngCover);
     if (!bWithPrinter)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
-    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer() : nullptr;
-    bool printed = false;
-    if (printer) {
-        PainterSurface surface(printer);
-        if (surface.isActive()) {
-            state.oTarget = &surface;
-            basPrint::DoStylePrint(state);
-            surface.endDocument();
-            printed = true;
-        }
-        state.oTarget = nullptr;
-    }
-    state.bWithPrinter = false;
-    if (!printed)
+    if (!basPrint::PrintOnPrinter(*m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
         m_ctx.prompter.message(QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Warning);
 }
 
 void TblPrint::doSetup(double sngCover)
 {
-    InitPrint();
-    PrintState& state = *m_ctx.printState;
-    state.sngCover = sngCover;
-    if (sngCover != 0)
-        state.bTaoDa = false;
+    InitPrint(sngCover);
     fPrint* window = m_ctx.mainWindow ? m_ctx.mainWindow->findChild<fPrint*>() : nullptr;
     if (!window)
         window = new fPrint(m_ctx, m_ctx.mainWindow);

@@ -25,7 +25,8 @@ public:
     void doSetup(double sngCover);
 
 private:
-    void InitPrint();
+    // Fills the print state from the job and the settings of its mode.
+    void InitPrint(double sngCover);
 
     AppContext& m_ctx;
 };

@@ -1,11 +1,13 @@
 #include "basPrint.h"
 
 #include "Money.h"
+#include "PainterSurface.h"
 #include "PrintState.h"
 #include "Surface.h"
 #include "layouts/DefaultLayout.h"
 #include "layouts/GuangdongLayout.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 ReceiptGeometry::ReceiptGeometry(const PrintState& state)
@@ -63,6 +65,26 @@ void DoStylePrint(PrintState& state)
         DefaultLayout::print(state);
         break;
     }
+}
+
+bool PrintOnPrinter(PrintState& state, QPrinter* printer)
+{
+    if (!printer)
+        return false;
+    bool printed = false;
+    state.bWithPrinter = true; // the preview stays still meanwhile
+    {
+        PainterSurface surface(printer);
+        if (surface.isActive()) {
+            state.oTarget = &surface;
+            DoStylePrint(state);
+            surface.endDocument();
+            printed = true;
+        }
+    }
+    state.oTarget = nullptr;
+    state.bWithPrinter = false;
+    return printed;
 }
 
 void PrintAt(PrintState& state, bool bMoney, double x, double y, const QString& sText)

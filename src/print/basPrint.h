@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrinter;
 struct PrintState;
 
 // Drawing a receipt: the style dispatch and the shared placement routine.
@@ -18,6 +19,10 @@ Layout layoutFor(int printMode, int printStyle);
 // Draws the receipt of the print state on its target, in the layout of its mode and style.
 // Layouts of regions that are not built yet draw the default layout.
 void DoStylePrint(PrintState& state);
+
+// Draws the receipt on a printer at the state's scale and ends the document, which sends
+// the page. False when there is no printer or it cannot print.
+bool PrintOnPrinter(PrintState& state, QPrinter* printer);
 
 // Places a text with its top-left corner at (x, y) twips. In money mode the text is taken
 // as a number: nothing is printed for 0 (or a text that is no number), anything else is

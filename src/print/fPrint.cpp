@@ -1,7 +1,6 @@
 #include "fPrint.h"
 
 #include "AppContext.h"
-#include "PainterSurface.h"
 #include "PreviewPaper.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -287,20 +285,7 @@ void fPrint::cmdPrint_Click()
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer() : nullptr;
-    bool printed = false;
-    if (printer) {
-        m_state.bWithPrinter = true;
-        PainterSurface surface(printer);
-        if (surface.isActive()) {
-            m_state.oTarget = &surface;
-            basPrint::DoStylePrint(m_state);
-            surface.endDocument();
-            printed = true;
-        }
-        m_state.oTarget = nullptr;
-        m_state.bWithPrinter = false;
-    }
+    const bool printed = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
     m_state.sngScale = previewScale;
     if (!printed)
         m_ctx.prompter.message(QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Critical);
