@@ -10,19 +10,18 @@
 
 namespace {
 
-const char* const surnames[]
-    = { "王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡",
-        "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹",
-        "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶", "程", "苏",
-        "魏", "吕", "丁", "任", "沈", "姚", "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范", "金",
-        "石", "廖", "贾", "夏", "韦", "付", "方", "白", "邹", "孟", "熊", "秦", "邱", "江", "尹",
-        "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎", "贺", "顾", "毛", "郝", "龚", "邵",
-        "万", "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "司马", "上官" };
-const char* const givenChars[]
-    = { "伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛",
-        "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华", "玉", "兰", "文", "辉", "建", "国",
-        "子", "涵", "浩", "宇", "轩", "欣", "怡", "梓", "萱", "思", "雨", "晨", "博", "佳", "琪",
-        "嘉", "俊", "一", "诺", "睿", "泽", "瑞", "宁", "安", "梦", "婷", "雪", "晓", "春", "海" };
+const char* const surnames[] = { "王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐",
+    "孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩",
+    "冯", "邓", "曹", "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶",
+    "程", "苏", "魏", "吕", "丁", "任", "沈", "姚", "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范",
+    "金", "石", "廖", "贾", "夏", "韦", "付", "方", "白", "邹", "孟", "熊", "秦", "邱", "江", "尹",
+    "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎", "贺", "顾", "毛", "郝", "龚", "邵", "万",
+    "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "司马", "上官" };
+const char* const givenChars[] = { "伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇",
+    "艳", "杰", "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华", "玉", "兰", "文",
+    "辉", "建", "国", "子", "涵", "浩", "宇", "轩", "欣", "怡", "梓", "萱", "思", "雨", "晨", "博",
+    "佳", "琪", "嘉", "俊", "一", "诺", "睿", "泽", "瑞", "宁", "安", "梦", "婷", "雪", "晓", "春",
+    "海" };
 
 struct Random {
     std::mt19937_64 engine;
@@ -83,11 +82,11 @@ QString fill(const QString& path, qint64 receipts, unsigned seed)
     {
         Statement insert;
         sqlite3_prepare_v2(db,
-                           "INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,"
-                           "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,"
-                           "Item6,Item7,Item8,Item9,合计) VALUES "
-                           "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                           -1, &insert.handle, nullptr);
+            "INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,"
+            "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,"
+            "Item6,Item7,Item8,Item9,合计) VALUES "
+            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            -1, &insert.handle, nullptr);
         Random random { std::mt19937_64(seed) };
         const int perDay = 270;
         const qint64 days = (receipts + perDay - 1) / perDay;
@@ -100,7 +99,8 @@ QString fill(const QString& path, qint64 receipts, unsigned seed)
             for (int counter = 0; counter < today; ++counter) {
                 sqlite3_stmt* s = insert.handle;
                 sqlite3_reset(s);
-                const QString number = day.toString(QStringLiteral("yyMMdd")) + QString::number(counter);
+                const QString number
+                    = day.toString(QStringLiteral("yyMMdd")) + QString::number(counter);
                 sqlite3_bind_int64(s, 1, number.toLongLong());
                 const QString surname = QString::fromUtf8(random.pick(surnames));
                 bindText(s, 2, personName(random, surname));
@@ -109,8 +109,9 @@ QString fill(const QString& path, qint64 receipts, unsigned seed)
                 bindText(s, 5, random.chance(51) ? QStringLiteral("男") : QStringLiteral("女"));
                 bindText(s, 6, day.addDays(-random.below(6 * 365)).toString(Qt::ISODate));
                 const int seconds = 8 * 3600 + counter * (9 * 3600 / today) + random.below(60);
-                bindText(s, 7, day.toString(Qt::ISODate) + u' '
-                             + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss")));
+                bindText(s, 7,
+                    day.toString(Qt::ISODate) + u' '
+                        + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss")));
                 qint64 total = 0;
                 for (int category = 0; category < 15; ++category) {
                     const qint64 amount = amountFor(random, category);

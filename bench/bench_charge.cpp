@@ -61,13 +61,17 @@ World* world = nullptr;
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
-    Stmt(const char* sql) { sqlite3_prepare_v3(world->engine, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr); }
+    Stmt(const char* sql)
+    {
+        sqlite3_prepare_v3(world->engine, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    }
     ~Stmt() { sqlite3_finalize(s); }
 };
 
-const char* const selectRow = "SELECT rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
-                              "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
-                              "Item8,Item9,合计 FROM jimian ";
+const char* const selectRow
+    = "SELECT rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
+      "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
+      "Item8,Item9,合计 FROM jimian ";
 
 // Steps a statement and reads every column of its first row, as the program does.
 qint64 readRow(sqlite3_stmt* s)
@@ -105,7 +109,8 @@ void Open_Engine(benchmark::State& state)
 void Move_Engine(benchmark::State& state)
 {
     Stmt next((QByteArray(selectRow) + "WHERE rowid > ? ORDER BY rowid LIMIT 1").constData());
-    Stmt previous((QByteArray(selectRow) + "WHERE rowid < ? ORDER BY rowid DESC LIMIT 1").constData());
+    Stmt previous(
+        (QByteArray(selectRow) + "WHERE rowid < ? ORDER BY rowid DESC LIMIT 1").constData());
     bool forward = true;
     for (auto _ : state) {
         sqlite3_stmt* s = forward ? next.s : previous.s;
@@ -115,7 +120,8 @@ void Move_Engine(benchmark::State& state)
     }
 }
 
-void findEngine(benchmark::State& state, const char* findSql, const std::function<void(sqlite3_stmt*)>& bind)
+void findEngine(
+    benchmark::State& state, const char* findSql, const std::function<void(sqlite3_stmt*)>& bind)
 {
     Stmt find(findSql);
     Stmt row((QByteArray(selectRow) + "WHERE rowid = ?").constData());
@@ -136,19 +142,23 @@ void findEngine(benchmark::State& state, const char* findSql, const std::functio
 void FindNumber_Engine(benchmark::State& state)
 {
     findEngine(state, "SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1",
-               [](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, world->middleNumber); });
+        [](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, world->middleNumber); });
 }
 
 void FindName_Engine(benchmark::State& state)
 {
     const QByteArray name = world->middleName.toUtf8();
-    findEngine(state, "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1",
-               [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_STATIC); });
+    findEngine(state,
+        "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1",
+        [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+        });
 }
 
 void Save_Engine(benchmark::State& state)
 {
-    Stmt insert("INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,妇幼金,"
+    Stmt insert("INSERT INTO jimian "
+                "(单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,妇幼金,"
                 "接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9,合计) "
                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     qint64 number = 9'000'000'000'000;
@@ -323,7 +333,8 @@ int main(int argc, char* argv[])
     w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, w.folder);
     w.ctx->counter.load();
     sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
 
     ChargeTable table(w.db);
     const qint64 rows = table.count();
@@ -334,28 +345,29 @@ int main(int argc, char* argv[])
         w.middleName = middle->name;
     }
     const long rssBefore = residentKb("VmRSS:");
-    printf("%s: %lld receipts; middle receipt %lld, name %s; memory before %ld kB\n", qPrintable(path),
-           static_cast<long long>(rows), static_cast<long long>(w.middleNumber),
-           qPrintable(w.middleName), rssBefore);
+    printf("%s: %lld receipts; middle receipt %lld, name %s; memory before %ld kB\n",
+        qPrintable(path), static_cast<long long>(rows), static_cast<long long>(w.middleNumber),
+        qPrintable(w.middleName), rssBefore);
 
-    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> {
-             { "Open_Engine", Open_Engine },
-             { "Open_Records", Open_Records },
-             { "Open_Window", Open_Window },
-             { "Move_Engine", Move_Engine },
-             { "Move_Records", Move_Records },
-             { "Move_Window", Move_Window },
-             { "FindNumber_Engine", FindNumber_Engine },
-             { "FindNumber_Records", FindNumber_Records },
-             { "FindNumber_Window", FindNumber_Window },
-             { "FindName_Engine", FindName_Engine },
-             { "FindName_Records", FindName_Records },
-             { "FindName_Window", FindName_Window },
-             { "Save_Engine", Save_Engine },
-             { "Save_Records", Save_Records },
-             { "Save_RecordsWithoutCounter", Save_RecordsWithoutCounter },
-             { "Save_Window", Save_Window },
-         })
+    for (auto [name, fn] :
+        std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> {
+            { "Open_Engine", Open_Engine },
+            { "Open_Records", Open_Records },
+            { "Open_Window", Open_Window },
+            { "Move_Engine", Move_Engine },
+            { "Move_Records", Move_Records },
+            { "Move_Window", Move_Window },
+            { "FindNumber_Engine", FindNumber_Engine },
+            { "FindNumber_Records", FindNumber_Records },
+            { "FindNumber_Window", FindNumber_Window },
+            { "FindName_Engine", FindName_Engine },
+            { "FindName_Records", FindName_Records },
+            { "FindName_Window", FindName_Window },
+            { "Save_Engine", Save_Engine },
+            { "Save_Records", Save_Records },
+            { "Save_RecordsWithoutCounter", Save_RecordsWithoutCounter },
+            { "Save_Window", Save_Window },
+        })
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
 

@@ -29,7 +29,10 @@ class QuietPrompter final : public Prompter {
 public:
     void message(const QString&, PromptIcon) override { }
     bool ask(const QString&, PromptIcon, bool) override { return false; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     std::optional<QString> chooseFolder(const QString&) override { return {}; }
     void beep() override { }
 };
@@ -51,13 +54,16 @@ World* world = nullptr;
 ReceiptContent receipt()
 {
     ReceiptContent content;
-    for (const char* entry : { "2612125", "张小明", "捌拾伍元伍角整", "王会计", "", "", "疫苗款", "35.5", "计免金",
-                               "5.0", "其它", "3.0", "挂号费", "2.0", "体检费", "40.0" })
+    for (const char* entry : { "2612125", "张小明", "捌拾伍元伍角整", "王会计", "", "", "疫苗款",
+             "35.5", "计免金", "5.0", "其它", "3.0", "挂号费", "2.0", "体检费", "40.0" })
         content.append(QString::fromUtf8(entry));
     return content;
 }
 
-void useStyle(int style) { SettingKeys::printStyle.write(world->settings, QString::number(style)); }
+void useStyle(int style)
+{
+    SettingKeys::printStyle.write(world->settings, QString::number(style));
+}
 
 void DoPrint(benchmark::State& state, int style)
 {

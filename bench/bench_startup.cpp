@@ -67,7 +67,7 @@ int runChild(int argc, char* argv[], const QString& folder)
     StartupSequence startup(ctx);
     FirstPaint firstPaint;
     QObject::connect(&startup, &StartupSequence::mainWindowShown,
-                     [&] { startup.mainWindow()->installEventFilter(&firstPaint); });
+        [&] { startup.mainWindow()->installEventFilter(&firstPaint); });
     if (!startup.start())
         return 1;
     return app.exec();
@@ -90,10 +90,10 @@ double engineStartup(const QString& path, int runs)
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db,
-                     "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=WAL; "
-                     "PRAGMA synchronous=FULL; SELECT * FROM System; "
-                     "SELECT Name FROM Sysuser ORDER BY rowid;",
-                     nullptr, nullptr, nullptr);
+            "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=WAL; "
+            "PRAGMA synchronous=FULL; SELECT * FROM System; "
+            "SELECT Name FROM Sysuser ORDER BY rowid;",
+            nullptr, nullptr, nullptr);
         sqlite3_close(db);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }

@@ -7,7 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-ProgramWindows::ProgramWindows(AppContext& ctx) : m_ctx(ctx)
+ProgramWindows::ProgramWindows(AppContext& ctx)
+    : m_ctx(ctx)
 {
     m_ctx.windows.showCharge = [this] { showCharge(); };
 }
@@ -29,4 +30,7 @@ void ProgramWindows::showCharge()
     m_charge->setFocus();
 }
 
-fJM* ProgramWindows::chargeWindow() const { return m_charge; }
+fJM* ProgramWindows::chargeWindow() const
+{
+    return m_charge;
+}

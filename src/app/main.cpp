@@ -1,6 +1,5 @@
 // jimian: the charge desk of the planned-immunisation service.
 #include "AppContext.h"
-
 #include "Clock.h"
 #include "Database.h"
 #include "DialogPrompter.h"

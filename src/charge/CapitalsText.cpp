@@ -5,9 +5,8 @@
 namespace {
 
 const QString digits[10] = { QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"),
-                             QStringLiteral("叁"), QStringLiteral("肆"), QStringLiteral("伍"),
-                             QStringLiteral("陆"), QStringLiteral("柒"), QStringLiteral("捌"),
-                             QStringLiteral("玖") };
+    QStringLiteral("叁"), QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"),
+    QStringLiteral("柒"), QStringLiteral("捌"), QStringLiteral("玖") };
 const QString placeUnits[4]
     = { QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟") };
 // One to four digits: 1050 is 壹仟零伍拾, 10 is 壹拾 (cheques always write the 壹).

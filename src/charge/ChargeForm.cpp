@@ -19,7 +19,9 @@ namespace {
 // The window's heading: the text twice, white over dark blue, as a shadowed title.
 class ShadowedHeading : public QWidget {
 public:
-    ShadowedHeading(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+    ShadowedHeading(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
     {
         QFont big = font();
         big.setPointSize(20);
@@ -82,13 +84,15 @@ void ChargeForm::build(QWidget* window)
     heading->setPalette(headingPalette);
 
     Label1 = label(window,
-                   QStringLiteral("点击‘新增’或回车输入项目内容。光标停留在项目框时，可输入该项目的编号或拼音码及名称"
-                                  "检索明细收费项目。键入‘+’显示此项目中的明细项目。"),
-                   "Label1");
+        QStringLiteral(
+            "点击‘新增’或回车输入项目内容。光标停留在项目框时，可输入该项目的编号或拼音码及名称"
+            "检索明细收费项目。键入‘+’显示此项目中的明细项目。"),
+        "Label1");
     Label1->setWordWrap(true);
     lblTip = label(window,
-                   QStringLiteral("   在下面的输入框中双击可显示该项目下的明细项目；键入‘+’号弹出处方划价窗口。  "),
-                   "lblTip");
+        QStringLiteral(
+            "   在下面的输入框中双击可显示该项目下的明细项目；键入‘+’号弹出处方划价窗口。  "),
+        "lblTip");
     lblTip->setStyleSheet(QStringLiteral("color: #a00000"));
 
     lblBack = new QFrame(window);
@@ -136,16 +140,18 @@ void ChargeForm::build(QWidget* window)
     head->addWidget(label(lblBack, QStringLiteral("出生日期")), 2, 2);
     head->addWidget(dtpDate, 2, 3);
 
-    static const char* const labelNames[6]
-        = { "lblYiMiaoKuan", "lblJiMianJin", "lblFuYouJin", "lblJieZhongZheng", "lblChuSheng", "lblQiTa" };
-    static const char* const boxNames[6] = { "txtYiMiao",         "txtJiMianJing",
-                                             "txtFuYouJing",      "txtJueZhongZheng",
-                                             "txtChuShengZhengMing", "txtQiTa" };
+    static const char* const labelNames[6] = { "lblYiMiaoKuan", "lblJiMianJin", "lblFuYouJin",
+        "lblJieZhongZheng", "lblChuSheng", "lblQiTa" };
+    static const char* const boxNames[6] = { "txtYiMiao", "txtJiMianJing", "txtFuYouJing",
+        "txtJueZhongZheng", "txtChuShengZhengMing", "txtQiTa" };
     for (int i = 0; i < FeeCategories::count; ++i) {
         const bool fixed = i < FeeCategory::fixedCount;
-        const QString labelName = fixed ? QLatin1String(labelNames[i]) : QStringLiteral("lblitem(%1)").arg(i - 6);
-        const QString boxName = fixed ? QLatin1String(boxNames[i]) : QStringLiteral("txtItem(%1)").arg(i - 6);
-        categoryLabels[size_t(i)] = new QLabel(fixed ? FeeCategories::fields()[size_t(i)] : QStringLiteral("lblitem"), lblBack);
+        const QString labelName
+            = fixed ? QLatin1String(labelNames[i]) : QStringLiteral("lblitem(%1)").arg(i - 6);
+        const QString boxName
+            = fixed ? QLatin1String(boxNames[i]) : QStringLiteral("txtItem(%1)").arg(i - 6);
+        categoryLabels[size_t(i)] = new QLabel(
+            fixed ? FeeCategories::fields()[size_t(i)] : QStringLiteral("lblitem"), lblBack);
         categoryLabels[size_t(i)]->setObjectName(labelName);
         amountBoxes[size_t(i)] = new QLineEdit(lblBack);
         amountBoxes[size_t(i)]->setObjectName(boxName);
@@ -213,7 +219,7 @@ void ChargeForm::build(QWidget* window)
     cmdYiJu = button(window, "cmdYiJu", QStringLiteral("收费明细项目"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : { cmdNew, cmdSave, cmdCancel, cmdEdit, cmdDelete, cmdTongJi, cmdFind,
-                            cmdQuery, cmdPrint, cmdList })
+             cmdQuery, cmdPrint, cmdList })
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdYiJu);

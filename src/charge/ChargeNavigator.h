@@ -11,7 +11,10 @@
 // than counted again, since counting years of receipts takes time.
 class ChargeNavigator {
 public:
-    explicit ChargeNavigator(ChargeTable& table) : m_table(table) { }
+    explicit ChargeNavigator(ChargeTable& table)
+        : m_table(table)
+    {
+    }
 
     // Opens at the last charge.
     DbError open();

@@ -9,13 +9,13 @@
 
 // One charge: a row of table jimian, which is also the receipt.
 struct ChargeRecord {
-    qint64 rowId = 0;  // the row's place in the table; 0 before it is written
+    qint64 rowId = 0; // the row's place in the table; 0 before it is written
     qint64 number = 0; // 单号: yymmdd followed by the day's counter
-    QString name;      // 姓名
-    QString father;    // 父亲姓名
-    QString mother;    // 母亲姓名
-    QString sex;       // 性别
-    QDate birthDate;   // 出生日期; invalid when not given
+    QString name; // 姓名
+    QString father; // 父亲姓名
+    QString mother; // 母亲姓名
+    QString sex; // 性别
+    QDate birthDate; // 出生日期; invalid when not given
     QDateTime chargedAt; // 收费日期: the moment of the last save
     // Amounts in the fixed category order; nullopt where the box was left empty.
     std::array<std::optional<Money>, 15> amounts;

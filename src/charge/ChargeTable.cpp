@@ -29,13 +29,16 @@ struct Sql {
     QString after = selectRow("WHERE rowid > ? ORDER BY rowid LIMIT 1");
     QString before = selectRow("WHERE rowid < ? ORDER BY rowid DESC LIMIT 1");
     QString byRowId = selectRow("WHERE rowid = ?");
-    QString insert = QStringLiteral("INSERT INTO jimian (") + fieldList() + QStringLiteral(") VALUES (?")
-        + QStringLiteral(",?").repeated(7 + FeeCategories::count) + u')';
+    QString insert = QStringLiteral("INSERT INTO jimian (") + fieldList()
+        + QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(7 + FeeCategories::count)
+        + u')';
     QString update = [] {
         QString assignments;
         for (const QString& field : fieldList().split(u','))
-            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) + field + QStringLiteral("=?");
-        return QStringLiteral("UPDATE jimian SET ") + assignments + QStringLiteral(" WHERE rowid = ?");
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) + field
+                + QStringLiteral("=?");
+        return QStringLiteral("UPDATE jimian SET ") + assignments
+            + QStringLiteral(" WHERE rowid = ?");
     }();
 };
 
@@ -50,7 +53,10 @@ QVariant moneyValue(const std::optional<Money>& amount)
     return amount ? QVariant(amount->units()) : QVariant();
 }
 
-QVariant textValue(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
 
 ChargeRecord recordFrom(const Query& query)
 {
@@ -79,8 +85,8 @@ constexpr int rowsPerBlock = 1024; // as kept by the triggers of jimian
 
 } // namespace
 
-std::optional<ChargeRecord> ChargeTable::readOne(const QString& statement, const QVariantList& values,
-                                                 DbError* error)
+std::optional<ChargeRecord> ChargeTable::readOne(
+    const QString& statement, const QVariantList& values, DbError* error)
 {
     Query query = m_db.query(statement, values);
     std::optional<ChargeRecord> record;
@@ -91,8 +97,8 @@ std::optional<ChargeRecord> ChargeTable::readOne(const QString& statement, const
     return record;
 }
 
-std::optional<qint64> ChargeTable::readRowId(const QString& statement, const QVariantList& values,
-                                             DbError* error)
+std::optional<qint64> ChargeTable::readRowId(
+    const QString& statement, const QVariantList& values, DbError* error)
 {
     Query query = m_db.query(statement, values);
     std::optional<qint64> rowId;
@@ -103,9 +109,15 @@ std::optional<qint64> ChargeTable::readRowId(const QString& statement, const QVa
     return rowId;
 }
 
-std::optional<ChargeRecord> ChargeTable::first(DbError* error) { return readOne(sql().first, {}, error); }
+std::optional<ChargeRecord> ChargeTable::first(DbError* error)
+{
+    return readOne(sql().first, {}, error);
+}
 
-std::optional<ChargeRecord> ChargeTable::last(DbError* error) { return readOne(sql().last, {}, error); }
+std::optional<ChargeRecord> ChargeTable::last(DbError* error)
+{
+    return readOne(sql().last, {}, error);
+}
 
 std::optional<ChargeRecord> ChargeTable::after(qint64 rowId, DbError* error)
 {
@@ -126,7 +138,8 @@ qint64 ChargeTable::count(DbError* error)
 {
     if (m_hasBlocks) {
         DbError result;
-        const auto rows = readRowId(QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), {}, &result);
+        const auto rows = readRowId(
+            QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), {}, &result);
         if (!result.failed()) {
             if (error)
                 *error = result;
@@ -143,8 +156,9 @@ qint64 ChargeTable::positionOf(qint64 rowId, DbError* error)
         DbError result;
         const qint64 block = rowId / rowsPerBlock;
         const auto position = readRowId(
-            QStringLiteral("SELECT (SELECT coalesce(sum(rows), 0) FROM jimian_blocks WHERE block < ?)"
-                           " + (SELECT count(*) FROM jimian WHERE rowid >= ? AND rowid < ?)"),
+            QStringLiteral(
+                "SELECT (SELECT coalesce(sum(rows), 0) FROM jimian_blocks WHERE block < ?)"
+                " + (SELECT count(*) FROM jimian WHERE rowid >= ? AND rowid < ?)"),
             { block, block * rowsPerBlock, rowId }, &result);
         if (!result.failed()) {
             if (error)
@@ -153,20 +167,18 @@ qint64 ChargeTable::positionOf(qint64 rowId, DbError* error)
         }
         m_hasBlocks = false;
     }
-    return readRowId(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId }, error)
+    return readRowId(
+        QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId }, error)
         .value_or(0);
 }
 
 QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
 {
-    QVariantList values { record.number,
-                          textValue(record.name),
-                          textValue(record.father),
-                          textValue(record.mother),
-                          textValue(record.sex),
-                          record.birthDate.isValid() ? QVariant(SqlDialect::dateText(record.birthDate)) : QVariant(),
-                          record.chargedAt.isValid() ? QVariant(SqlDialect::dateTimeText(record.chargedAt))
-                                                     : QVariant() };
+    QVariantList values { record.number, textValue(record.name), textValue(record.father),
+        textValue(record.mother), textValue(record.sex),
+        record.birthDate.isValid() ? QVariant(SqlDialect::dateText(record.birthDate)) : QVariant(),
+        record.chargedAt.isValid() ? QVariant(SqlDialect::dateTimeText(record.chargedAt))
+                                   : QVariant() };
     for (const auto& amount : record.amounts)
         values << moneyValue(amount);
     values << moneyValue(record.total);
@@ -195,8 +207,9 @@ DbError ChargeTable::remove(qint64 rowId)
 
 std::optional<qint64> ChargeTable::findNumber(qint64 number, DbError* error)
 {
-    return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1"),
-                     { number }, error);
+    return readRowId(
+        QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1"),
+        { number }, error);
 }
 
 std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error)
@@ -204,8 +217,8 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
     if (LikePattern::hasWildcard(typed))
         return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' "
                                         "ORDER BY rowid LIMIT 1"),
-                         { LikePattern::fromOperatorPattern(typed) }, error);
+            { LikePattern::fromOperatorPattern(typed) }, error);
     return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE "
                                     "ORDER BY rowid LIMIT 1"),
-                     { typed }, error);
+        { typed }, error);
 }

@@ -12,7 +12,10 @@ class Database;
 // years of receipts.
 class ChargeTable {
 public:
-    explicit ChargeTable(Database& db) : m_db(db) { }
+    explicit ChargeTable(Database& db)
+        : m_db(db)
+    {
+    }
 
     std::optional<ChargeRecord> first(DbError* error = nullptr);
     std::optional<ChargeRecord> last(DbError* error = nullptr);
@@ -36,10 +39,9 @@ public:
     std::optional<qint64> findName(const QString& typed, DbError* error = nullptr);
 
 private:
-    std::optional<ChargeRecord> readOne(const QString& sql, const QVariantList& values,
-                                        DbError* error);
-    std::optional<qint64> readRowId(const QString& sql, const QVariantList& values,
-                                    DbError* error);
+    std::optional<ChargeRecord> readOne(
+        const QString& sql, const QVariantList& values, DbError* error);
+    std::optional<qint64> readRowId(const QString& sql, const QVariantList& values, DbError* error);
     QVariantList valuesOf(const ChargeRecord& record) const;
 
     Database& m_db;

@@ -2,15 +2,24 @@
 
 #include "Database.h"
 
-
 const std::array<QString, FeeCategories::count>& FeeCategories::fields()
 {
     static const std::array<QString, count> names {
-        QStringLiteral("疫苗款"), QStringLiteral("计免金"),   QStringLiteral("妇幼金"),
-        QStringLiteral("接种证"), QStringLiteral("出生证明"), QStringLiteral("其它"),
-        QStringLiteral("Item1"),  QStringLiteral("Item2"),    QStringLiteral("Item3"),
-        QStringLiteral("Item4"),  QStringLiteral("Item5"),    QStringLiteral("Item6"),
-        QStringLiteral("Item7"),  QStringLiteral("Item8"),    QStringLiteral("Item9"),
+        QStringLiteral("疫苗款"),
+        QStringLiteral("计免金"),
+        QStringLiteral("妇幼金"),
+        QStringLiteral("接种证"),
+        QStringLiteral("出生证明"),
+        QStringLiteral("其它"),
+        QStringLiteral("Item1"),
+        QStringLiteral("Item2"),
+        QStringLiteral("Item3"),
+        QStringLiteral("Item4"),
+        QStringLiteral("Item5"),
+        QStringLiteral("Item6"),
+        QStringLiteral("Item7"),
+        QStringLiteral("Item8"),
+        QStringLiteral("Item9"),
     };
     return names;
 }
@@ -26,7 +35,8 @@ FeeCategories FeeCategories::load(Database& db, DbError* error)
         const QString slot = names.text(0);
         for (int i = FeeCategory::fixedCount; i < count; ++i) {
             FeeCategory& category = categories.m_categories[size_t(i)];
-            if (slot.compare(category.field, Qt::CaseInsensitive) == 0 && category.displayName == category.field)
+            if (slot.compare(category.field, Qt::CaseInsensitive) == 0
+                && category.displayName == category.field)
                 category.displayName = names.text(1);
         }
     }

@@ -10,8 +10,8 @@ class Database;
 // One of the fifteen fee categories: six fixed ones and nine extra slots that the clinic
 // names and switches on itself.
 struct FeeCategory {
-    int index = 0;       // 0..14 in the fixed order
-    QString field;       // amount field of jimian and switch field of Setup: 疫苗款 … Item9
+    int index = 0; // 0..14 in the fixed order
+    QString field; // amount field of jimian and switch field of Setup: 疫苗款 … Item9
     QString displayName; // what the operator sees: the fixed name, or the slot's name in Item
     bool enabled = false;
 

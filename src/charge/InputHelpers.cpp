@@ -48,9 +48,15 @@ void focus(QWidget* ctl)
 
 } // namespace
 
-QString tagOf(const QWidget* ctl) { return ctl->property("Tag").toString(); }
+QString tagOf(const QWidget* ctl)
+{
+    return ctl->property("Tag").toString();
+}
 
-void setTag(QWidget* ctl, const QString& tag) { ctl->setProperty("Tag", tag); }
+void setTag(QWidget* ctl, const QString& tag)
+{
+    ctl->setProperty("Tag", tag);
+}
 
 bool FocusIfEmpty(QWidget* ctl, const QString& defaultText)
 {
@@ -77,7 +83,8 @@ bool FocusIfUnvisited(QWidget* ctl, const QString& defaultText)
 
 int FilterKey(int keyAscii, const QString& allowed)
 {
-    const QString set = QChar(8) + (allowed.isEmpty() ? QStringLiteral("0123456789.。") : allowed).toUpper();
+    const QString set
+        = QChar(8) + (allowed.isEmpty() ? QStringLiteral("0123456789.。") : allowed).toUpper();
     if (keyAscii <= 0 || keyAscii > 0xFFFF)
         return 0;
     const QString typed = QString(QChar(char16_t(keyAscii))).toUpper();

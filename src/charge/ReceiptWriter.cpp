@@ -4,7 +4,7 @@
 #include "ReceiptCounter.h"
 
 DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord& record,
-                       const std::function<void(const QString&)>& renumbered)
+    const std::function<void(const QString&)>& renumbered)
 {
     for (;;) {
         const DbError error = table.insert(record);

@@ -13,4 +13,4 @@ struct ChargeRecord;
 // is tried again, until it succeeds or fails for another reason. renumbered is told each
 // new number text.
 DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord& record,
-                       const std::function<void(const QString&)>& renumbered);
+    const std::function<void(const QString&)>& renumbered);

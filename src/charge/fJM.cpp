@@ -2,16 +2,16 @@
 
 #include "AppContext.h"
 #include "CapitalsText.h"
+#include "Clock.h"
+#include "Database.h"
 #include "InputHelpers.h"
+#include "PrintState.h"
 #include "Prompter.h"
 #include "ReceiptCounter.h"
 #include "ReceiptWriter.h"
 #include "RecordNavigator.h"
 #include "SettingValue.h"
-#include "PrintState.h"
 #include "TblPrint.h"
-#include "Clock.h"
-#include "Database.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -78,10 +78,14 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     connect(ui.cmdTongJi, &QPushButton::clicked, this, [this] { m_ctx.windows.showSummary(); });
     connect(ui.cmdQuery, &QPushButton::clicked, this, [this] { m_ctx.windows.showQuery(); });
     connect(ui.cmdList, &QPushButton::clicked, this, [this] { m_ctx.windows.showList(); });
-    connect(ui.dta, &RecordNavigator::firstClicked, this, [this] { moveWith(&ChargeNavigator::moveFirst); });
-    connect(ui.dta, &RecordNavigator::previousClicked, this, [this] { moveWith(&ChargeNavigator::movePrevious); });
-    connect(ui.dta, &RecordNavigator::nextClicked, this, [this] { moveWith(&ChargeNavigator::moveNext); });
-    connect(ui.dta, &RecordNavigator::lastClicked, this, [this] { moveWith(&ChargeNavigator::moveLast); });
+    connect(ui.dta, &RecordNavigator::firstClicked, this,
+        [this] { moveWith(&ChargeNavigator::moveFirst); });
+    connect(ui.dta, &RecordNavigator::previousClicked, this,
+        [this] { moveWith(&ChargeNavigator::movePrevious); });
+    connect(ui.dta, &RecordNavigator::nextClicked, this,
+        [this] { moveWith(&ChargeNavigator::moveNext); });
+    connect(ui.dta, &RecordNavigator::lastClicked, this,
+        [this] { moveWith(&ChargeNavigator::moveLast); });
     for (QLineEdit* box : ui.amountBoxes)
         connect(box, &QLineEdit::textChanged, this, &fJM::CalcSUM);
     connect(ui.txtSUM, &QLineEdit::textChanged, this, &fJM::totalChanged);
@@ -157,7 +161,7 @@ void fJM::SetEditState(Mode mode)
 void fJM::ControlsEnabled(bool bEnabled)
 {
     QList<QWidget*> controls { ui.txtJiaoLai, ui.txtFuqing, ui.txtMuqing, ui.txtMingCheng,
-                               ui.cboSex, ui.dtpDate };
+        ui.cboSex, ui.dtpDate };
     for (QLineEdit* box : ui.amountBoxes)
         controls << box;
     for (QWidget* control : controls)
@@ -165,7 +169,10 @@ void fJM::ControlsEnabled(bool bEnabled)
     ui.lblTip->setVisible(bEnabled);
 }
 
-void fJM::refreshNavigatorCaption() { ui.dta->setCaption(m_navigator.caption()); }
+void fJM::refreshNavigatorCaption()
+{
+    ui.dta->setCaption(m_navigator.caption());
+}
 
 // ---- showing and reading a charge ----------------------------------------------------
 
@@ -181,7 +188,8 @@ void fJM::showCurrent()
         setText(ui.txtFuqing, record->father);
         setText(ui.txtMuqing, record->mother);
         ui.cboSex->setEditText(record->sex);
-        ui.dtpDate->setDate(record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
+        ui.dtpDate->setDate(
+            record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
         for (int i = 0; i < FeeCategories::count; ++i)
             setMoneyText(ui.amountBoxes[size_t(i)], record->amounts[size_t(i)]);
         setMoneyText(ui.txtSUM, record->total);
@@ -304,10 +312,9 @@ void fJM::cmdSave_Click()
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = m_mode == Mode::Adding;
-    const DbError error = adding
-        ? writeNewCharge(m_table, m_ctx.counter, record,
-                         [this](const QString& number) { ui.txtBanHao->setText(number); })
-        : m_table.update(record);
+    const DbError error = adding ? writeNewCharge(m_table, m_ctx.counter, record,
+                              [this](const QString& number) { ui.txtBanHao->setText(number); })
+                                 : m_table.update(record);
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
@@ -349,7 +356,10 @@ void fJM::cmdEdit_Click()
     showCurrent();
 }
 
-void fJM::cmdCancel_Click() { DoCancelUpdate(); }
+void fJM::cmdCancel_Click()
+{
+    DoCancelUpdate();
+}
 
 void fJM::DoCancelUpdate()
 {
@@ -364,7 +374,7 @@ void fJM::cmdDelete_Click()
     if (m_mode != Mode::Browse || !m_navigator.current())
         return;
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
-                            PromptIcon::Warning, true))
+            PromptIcon::Warning, true))
         return;
     if (m_navigator.removeCurrent().failed())
         return;
@@ -372,7 +382,10 @@ void fJM::cmdDelete_Click()
     SetEditState(Mode::Browse);
 }
 
-void fJM::cmdFind_Click() { bFind(QString()); }
+void fJM::cmdFind_Click()
+{
+    bFind(QString());
+}
 
 std::optional<bool> fJM::bFind(const QString& sFind)
 {
@@ -398,7 +411,10 @@ std::optional<bool> fJM::bFind(const QString& sFind)
     return true;
 }
 
-void fJM::cmdPrint_Click() { FormatPrint10(true); }
+void fJM::cmdPrint_Click()
+{
+    FormatPrint10(true);
+}
 
 void fJM::FormatPrint10(bool bShow)
 {
@@ -436,8 +452,9 @@ void fJM::cmdStart_Click()
     if (answer.isEmpty() || !number)
         return;
     if (*number < 0 || *number > ReceiptCounter::maximum || std::floor(*number) != *number) {
-        m_ctx.prompter.message(QStringLiteral("初始单号必须是0到%1之间的整数！").arg(ReceiptCounter::maximum),
-                               PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("初始单号必须是0到%1之间的整数！").arg(ReceiptCounter::maximum),
+            PromptIcon::Warning);
         return;
     }
     m_ctx.counter.setValue(static_cast<qint64>(*number));
@@ -468,7 +485,8 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
         // Text from an input method passes the same filter as typed keys.
         auto* input = static_cast<QInputMethodEvent*>(event);
         const bool filtered = watched == ui.txtJiaoLai
-            || std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount, watched)
+            || std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount,
+                   watched)
                 != ui.amountBoxes.begin() + FeeCategory::fixedCount;
         if (filtered && !input->commitString().isEmpty()) {
             QString kept;
@@ -483,8 +501,8 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched);
-            box && std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end())
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box
+            && std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end())
             m_queryTag = box->toolTip();
     }
     return QWidget::eventFilter(watched, event);
@@ -520,8 +538,8 @@ bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
 
 bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
 {
-    const bool fixedBox = std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount,
-                                    watched)
+    const bool fixedBox = std::find(ui.amountBoxes.begin(),
+                              ui.amountBoxes.begin() + FeeCategory::fixedCount, watched)
         != ui.amountBoxes.begin() + FeeCategory::fixedCount;
     if (!fixedBox && watched != ui.txtJiaoLai)
         return false;
@@ -542,7 +560,8 @@ bool fJM::confirmDiscardPending()
 {
     if (m_mode == Mode::Browse)
         return true;
-    return m_ctx.prompter.ask(QStringLiteral("正在录入的单据尚未保存，确实要关闭吗？"), PromptIcon::Question, true);
+    return m_ctx.prompter.ask(
+        QStringLiteral("正在录入的单据尚未保存，确实要关闭吗？"), PromptIcon::Question, true);
 }
 
 void fJM::closeEvent(QCloseEvent* event)

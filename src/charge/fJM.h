@@ -73,6 +73,6 @@ private:
     ChargeForm ui;
     Mode m_mode = Mode::Browse;
     std::optional<Money> m_runningTotal; // empty until the first save of this window
-    bool m_showing = false;              // boxes are being filled from a stored charge
-    QString m_queryTag;                  // category of the amount box last focused
+    bool m_showing = false; // boxes are being filled from a stored charge
+    QString m_queryTag; // category of the amount box last focused
 };

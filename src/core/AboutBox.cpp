@@ -7,8 +7,8 @@
 
 AboutBox::AboutBox(SoundPlayer& sound, QWidget* owner)
     : QWidget(owner,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_sound(sound)
 {
     setObjectName(QStringLiteral("fAbout"));
@@ -17,7 +17,10 @@ AboutBox::AboutBox(SoundPlayer& sound, QWidget* owner)
     setFixedSize(460, 260);
 }
 
-QString AboutBox::versionLine() { return QStringLiteral("版本:") + QStringLiteral(MORVANE_VERSION); }
+QString AboutBox::versionLine()
+{
+    return QStringLiteral("版本:") + QStringLiteral(MORVANE_VERSION);
+}
 
 void AboutBox::showEvent(QShowEvent* event)
 {
@@ -25,7 +28,10 @@ void AboutBox::showEvent(QShowEvent* event)
     m_sound.playWelcome();
 }
 
-void AboutBox::mousePressEvent(QMouseEvent*) { close(); }
+void AboutBox::mousePressEvent(QMouseEvent*)
+{
+    close();
+}
 
 void AboutBox::paintEvent(QPaintEvent*)
 {
@@ -37,6 +43,6 @@ void AboutBox::paintEvent(QPaintEvent*)
     painter.drawText(QPointF(182, 135), QStringLiteral("计划免疫收费系统"));
     painter.drawText(QPointF(182, 165), versionLine());
     painter.setPen(QColor(96, 96, 112));
-    painter.drawText(QRectF(0, height() - 36, width(), 24), Qt::AlignCenter,
-                     QStringLiteral("单击窗口关闭"));
+    painter.drawText(
+        QRectF(0, height() - 36, width(), 24), Qt::AlignCenter, QStringLiteral("单击窗口关闭"));
 }

@@ -19,7 +19,7 @@ class PrinterProvider;
 class AppContext {
 public:
     AppContext(Database& db, SettingsStore& settings, Clock& clock, Prompter& prompter,
-               SoundPlayer& sound, QString programFolder)
+        SoundPlayer& sound, QString programFolder)
         : db(db)
         , settings(settings)
         , clock(clock)

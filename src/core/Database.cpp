@@ -18,13 +18,18 @@ int Row::indexOf(const QString& name) const
 // ---- Query ------------------------------------------------------------------------------
 
 Query::Query(Database& db, sqlite3_stmt* statement, DbError error)
-    : m_db(&db), m_statement(statement), m_error(std::move(error))
+    : m_db(&db)
+    , m_statement(statement)
+    , m_error(std::move(error))
 {
     m_done = m_error.failed() || !m_statement;
 }
 
 Query::Query(Query&& other) noexcept
-    : m_db(other.m_db), m_statement(other.m_statement), m_error(std::move(other.m_error)), m_done(other.m_done)
+    : m_db(other.m_db)
+    , m_statement(other.m_statement)
+    , m_error(std::move(other.m_error))
+    , m_done(other.m_done)
 {
     other.m_statement = nullptr;
 }
@@ -50,9 +55,15 @@ bool Query::next()
     return false;
 }
 
-bool Query::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+bool Query::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
 
-qint64 Query::int64(int column) const { return sqlite3_column_int64(m_statement, column); }
+qint64 Query::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
 
 QString Query::text(int column) const
 {
@@ -72,14 +83,18 @@ QVariant Query::value(int column) const
     case SQLITE_TEXT:
         return QVariant(text(column));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
-                                   sqlite3_column_bytes(m_statement, column)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                sqlite3_column_bytes(m_statement, column)));
     default:
         return {};
     }
 }
 
-int Query::columnCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
+int Query::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
 
 QString Query::columnName(int column) const
 {
@@ -99,7 +114,10 @@ Row Query::row() const
 
 // ---- Database ---------------------------------------------------------------------------
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 DbError Database::lastError() const
 {
@@ -126,7 +144,8 @@ DbError Database::open(const QString& path)
     // Read-write without create: a file that vanished after the checks is not made anew.
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const DbError error = m_db ? lastError() : DbError::other(QStringLiteral("sqlite3_open_v2"));
+        const DbError error
+            = m_db ? lastError() : DbError::other(QStringLiteral("sqlite3_open_v2"));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         return error;
@@ -179,7 +198,7 @@ sqlite3_stmt* Database::prepared(const QString& sql, DbError& error)
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr)
+            &statement, nullptr)
         != SQLITE_OK) {
         error = lastError();
         return nullptr;
@@ -207,7 +226,8 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(
+            statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDate:
         return bindValue(statement, index, SqlDialect::dateText(value.toDate()));
@@ -215,7 +235,8 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         return bindValue(statement, index, SqlDialect::dateTimeText(value.toDateTime()));
     default: {
         const QByteArray utf8 = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(
+            statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     }
 }
@@ -244,7 +265,8 @@ DbError Database::run(const QString& sql, const QVariantList& values)
     return q.error();
 }
 
-std::optional<Row> Database::firstRow(const QString& sql, const QVariantList& values, DbError* error)
+std::optional<Row> Database::firstRow(
+    const QString& sql, const QVariantList& values, DbError* error)
 {
     Query q = query(sql, values);
     std::optional<Row> row;
@@ -255,9 +277,13 @@ std::optional<Row> Database::firstRow(const QString& sql, const QVariantList& va
     return row;
 }
 
-qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-Database::Transaction::Transaction(Database& db) : m_db(db)
+Database::Transaction::Transaction(Database& db)
+    : m_db(db)
 {
     m_active = !m_db.run(QStringLiteral("BEGIN")).failed();
 }

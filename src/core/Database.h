@@ -14,7 +14,11 @@ struct sqlite3_stmt;
 // A row read from a query: its column names and values (null where the field is null).
 class Row {
 public:
-    Row(QStringList names, QVariantList values) : m_names(std::move(names)), m_values(std::move(values)) { }
+    Row(QStringList names, QVariantList values)
+        : m_names(std::move(names))
+        , m_values(std::move(values))
+    {
+    }
     int count() const { return int(m_values.size()); }
     QString name(int column) const { return m_names.value(column); }
     // The column of that name, compared without regard to case; -1 when there is none.
@@ -82,8 +86,8 @@ public:
     // Runs a statement that returns no rows.
     DbError run(const QString& sql, const QVariantList& values = {});
     // The first row of a query, or nullopt when it has none (error set on failure).
-    std::optional<Row> firstRow(const QString& sql, const QVariantList& values = {},
-                                DbError* error = nullptr);
+    std::optional<Row> firstRow(
+        const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
     // The row id given to the row the last INSERT wrote.
     qint64 lastInsertId() const;
 

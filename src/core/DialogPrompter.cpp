@@ -25,7 +25,10 @@ QMessageBox::Icon boxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QWidget* ownerWindow() { return QApplication::activeWindow(); }
+QWidget* ownerWindow()
+{
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -38,20 +41,20 @@ void DialogPrompter::message(const QString& text, PromptIcon icon)
 
 bool DialogPrompter::ask(const QString& text, PromptIcon icon, bool defaultNo)
 {
-    QMessageBox box(boxIcon(icon), m_title, text, QMessageBox::Yes | QMessageBox::No,
-                    ownerWindow());
+    QMessageBox box(
+        boxIcon(icon), m_title, text, QMessageBox::Yes | QMessageBox::No, ownerWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> DialogPrompter::input(const QString& prompt, const QString& title,
-                                             const QString& defaultText)
+std::optional<QString> DialogPrompter::input(
+    const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(ownerWindow(), title.isEmpty() ? m_title : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+        prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -65,4 +68,7 @@ std::optional<QString> DialogPrompter::chooseFolder(const QString& title)
     return folder;
 }
 
-void DialogPrompter::beep() { QApplication::beep(); }
+void DialogPrompter::beep()
+{
+    QApplication::beep();
+}

@@ -5,12 +5,15 @@
 // The prompter of the running program: Qt's standard dialogs over the active window.
 class DialogPrompter final : public Prompter {
 public:
-    explicit DialogPrompter(QString title) : m_title(std::move(title)) { }
+    explicit DialogPrompter(QString title)
+        : m_title(std::move(title))
+    {
+    }
 
     void message(const QString& text, PromptIcon icon) override;
     bool ask(const QString& text, PromptIcon icon, bool defaultNo) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(
+        const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseFolder(const QString& title) override;
     void beep() override;
 

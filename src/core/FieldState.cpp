@@ -1,6 +1,5 @@
 #include "FieldState.h"
 
-
 int FieldState(const std::optional<Row>& currentRow, const QString& fieldName)
 {
     if (!currentRow)

@@ -71,7 +71,11 @@ qsizetype separatorOf(const QString& line)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) { load(); }
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+    load();
+}
 
 void IniFile::load()
 {

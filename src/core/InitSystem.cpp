@@ -10,7 +10,8 @@
 namespace {
 
 const QString oldDatabaseMessage = QStringLiteral(
-    "检测到您的数据库非2.0以上版本,系统要求升级您的数据库！请与程序开发商联系升级数据库或到网站下载最新版软件！");
+    "检测到您的数据库非2.0以上版本,"
+    "系统要求升级您的数据库！请与程序开发商联系升级数据库或到网站下载最新版软件！");
 
 } // namespace
 
@@ -27,9 +28,10 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash)
     const ReceiptCounter::StartupResult counter = ctx.counter.load();
     if (counter.unreadableText) {
         closeSplash();
-        ctx.prompter.message(QStringLiteral("设置中保存的单号计数“%1”不是数字，无法读取，单号从0开始计数。")
-                                 .arg(*counter.unreadableText),
-                             PromptIcon::Warning);
+        ctx.prompter.message(
+            QStringLiteral("设置中保存的单号计数“%1”不是数字，无法读取，单号从0开始计数。")
+                .arg(*counter.unreadableText),
+            PromptIcon::Warning);
     }
     if (counter.clockWentBack) {
         closeSplash();
@@ -41,7 +43,7 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash)
     if (opened.failed()) {
         closeSplash();
         ctx.prompter.message(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text),
-                             PromptIcon::Critical);
+            PromptIcon::Critical);
         return false;
     }
 

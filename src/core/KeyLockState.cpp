@@ -20,7 +20,7 @@ std::optional<KeyLocks> readKeyLocks()
         return std::nullopt;
     const unsigned numLockMask = XkbKeysymToModifiers(display, XK_Num_Lock);
     return KeyLocks { (state.locked_mods & LockMask) != 0,
-                      numLockMask != 0 && (state.locked_mods & numLockMask) != 0 };
+        numLockMask != 0 && (state.locked_mods & numLockMask) != 0 };
 #else
     return std::nullopt;
 #endif

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Units rounded to a multiple of `step`, half away from zero.
 qint64 roundUnits(qint64 units, qint64 step)
@@ -78,13 +81,25 @@ Money Money::fromDouble(double yuan)
     return Money(static_cast<qint64>(std::llround(yuan * unitsPerYuan)));
 }
 
-QString Money::toPlainText() const { return digitsText(m_units, 4, 0); }
+QString Money::toPlainText() const
+{
+    return digitsText(m_units, 4, 0);
+}
 
-QString Money::toFixed2() const { return digitsText(roundUnits(m_units, 100), 2, 2); }
+QString Money::toFixed2() const
+{
+    return digitsText(roundUnits(m_units, 100), 2, 2);
+}
 
-QString Money::toShortText() const { return digitsText(roundUnits(m_units, 100), 2, 1); }
+QString Money::toShortText() const
+{
+    return digitsText(roundUnits(m_units, 100), 2, 1);
+}
 
-Money Money::roundedToFen() const { return Money(roundUnits(m_units, 100)); }
+Money Money::roundedToFen() const
+{
+    return Money(roundUnits(m_units, 100));
+}
 
 std::optional<Money> Money::checkedAdd(Money other) const
 {

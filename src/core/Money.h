@@ -52,6 +52,9 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
-    constexpr explicit Money(qint64 units) : m_units(units) { }
+    constexpr explicit Money(qint64 units)
+        : m_units(units)
+    {
+    }
     qint64 m_units = 0;
 };

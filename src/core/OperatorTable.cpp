@@ -24,7 +24,7 @@ std::optional<Operator> OperatorTable::findByName(const QString& name, DbError* 
     if (!row)
         return std::nullopt;
     return Operator { row->value(0).toString(), row->value(1).toString(),
-                      row->isNull(2) ? QString() : row->value(2).toString() };
+        row->isNull(2) ? QString() : row->value(2).toString() };
 }
 
 DbError OperatorTable::add(const QString& id, const QString& name, const QString& password)
@@ -32,8 +32,8 @@ DbError OperatorTable::add(const QString& id, const QString& name, const QString
     const QString hash = PasswordHash::hash(password);
     if (hash.isEmpty())
         return DbError::other(QStringLiteral("无法保存密码"));
-    return m_db.run(QStringLiteral("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)"),
-                    { id, name, hash });
+    return m_db.run(
+        QStringLiteral("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)"), { id, name, hash });
 }
 
 bool OperatorTable::adminHasInitialPassword()

@@ -20,7 +20,10 @@ public:
     // The password every delivered database gives its operator "admin".
     static const QString initialAdminPassword;
 
-    explicit OperatorTable(Database& db) : m_db(db) { }
+    explicit OperatorTable(Database& db)
+        : m_db(db)
+    {
+    }
 
     QStringList names(DbError* error = nullptr);
     // The first operator of that name in stored order.

@@ -19,9 +19,9 @@ void paint(QPainter& painter, const QRectF& area)
     shield.moveTo(box.center().x(), box.top());
     shield.lineTo(box.right(), box.top() + side * 0.18);
     shield.cubicTo(box.right(), box.top() + side * 0.62, box.center().x() + side * 0.2,
-                   box.bottom() - side * 0.08, box.center().x(), box.bottom());
+        box.bottom() - side * 0.08, box.center().x(), box.bottom());
     shield.cubicTo(box.center().x() - side * 0.2, box.bottom() - side * 0.08, box.left(),
-                   box.top() + side * 0.62, box.left(), box.top() + side * 0.18);
+        box.top() + side * 0.62, box.left(), box.top() + side * 0.18);
     shield.closeSubpath();
     QLinearGradient blue(box.topLeft(), box.bottomRight());
     blue.setColorAt(0, QColor(64, 128, 224));
@@ -41,9 +41,9 @@ void paint(QPainter& painter, const QRectF& area)
     const QPointF tip(box.center().x(), box.top() + side * 0.68);
     drop.moveTo(tip);
     drop.cubicTo(tip + QPointF(side * 0.09, side * 0.1), tip + QPointF(side * 0.07, side * 0.2),
-                 tip + QPointF(0, side * 0.2));
-    drop.cubicTo(tip + QPointF(-side * 0.07, side * 0.2), tip + QPointF(-side * 0.09, side * 0.1),
-                 tip);
+        tip + QPointF(0, side * 0.2));
+    drop.cubicTo(
+        tip + QPointF(-side * 0.07, side * 0.2), tip + QPointF(-side * 0.09, side * 0.1), tip);
     painter.setBrush(QColor(200, 230, 255));
     painter.drawPath(drop);
     painter.restore();

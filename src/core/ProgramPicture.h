@@ -11,7 +11,7 @@ namespace ProgramPicture {
 void paint(QPainter& painter, const QRectF& area);
 // The picture as the program's window icon.
 QIcon icon();
-}
+} // namespace ProgramPicture
 
 // The program title drawn three times with small offsets, silver, grey and blue: the
 // shadowed title of the splash window and the about box.

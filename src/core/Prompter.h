@@ -14,8 +14,8 @@ public:
     // Yes/No question; true means Yes.
     virtual bool ask(const QString& text, PromptIcon icon, bool defaultNo = false) = 0;
     // An input box; nullopt when cancelled.
-    virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                         const QString& defaultText)
+    virtual std::optional<QString> input(
+        const QString& prompt, const QString& title, const QString& defaultText)
         = 0;
     virtual std::optional<QString> chooseFolder(const QString& title) = 0;
     virtual void beep() = 0;

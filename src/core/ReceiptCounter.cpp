@@ -11,7 +11,8 @@ const QString ReceiptCounter::clockWentBackMessage
     = QStringLiteral("系统记录的上次日期大于现在的日期!可能引起单号重复！");
 
 ReceiptCounter::ReceiptCounter(SettingsStore& settings, const Clock& clock)
-    : m_settings(settings), m_clock(clock)
+    : m_settings(settings)
+    , m_clock(clock)
 {
 }
 

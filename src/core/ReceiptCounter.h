@@ -19,7 +19,7 @@ public:
     ReceiptCounter(SettingsStore& settings, const Clock& clock);
 
     struct StartupResult {
-        bool clockWentBack = false;            // show clockWentBackMessage
+        bool clockWentBack = false; // show clockWentBackMessage
         std::optional<QString> unreadableText; // stored counter that is not a number
     };
     // Start-up: loads the counter and applies the date guard. A stored date later than

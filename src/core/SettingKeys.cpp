@@ -24,7 +24,7 @@ SettingKey workDate(const QString& todayText)
 SettingKey listColumnShown(const QString& listName, int column)
 {
     return { executableApp, QStringLiteral("ListOut"), listName + QString::number(column),
-             QStringLiteral("True") };
+        QStringLiteral("True") };
 }
 
 SettingKey receiptTitle(const QString& kind)
@@ -32,7 +32,7 @@ SettingKey receiptTitle(const QString& kind)
     static const QString standard = QStringLiteral("医疗机构收费发票凭据(可设置)");
     if (kind == QStringLiteral("押金单"))
         return { programApp, QStringLiteral("Print"), kind,
-                 QStringLiteral("  医 院 住 院 部 按 金 凭 据 ") };
+            QStringLiteral("  医 院 住 院 部 按 金 凭 据 ") };
     return { programApp, QStringLiteral("Print"), kind, standard };
 }
 
@@ -49,7 +49,7 @@ SettingKey printModeSetting(int printMode, const QString& key)
         { QStringLiteral("ChapterLeft"), QStringLiteral("18") },
     };
     return { programApp, QStringLiteral("Print") + QString::number(printMode), key,
-             defaults.value(key) };
+        defaults.value(key) };
 }
 
 } // namespace SettingKeys

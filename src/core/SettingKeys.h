@@ -25,26 +25,25 @@ inline const QString programApp = QStringLiteral("Morvane");
 
 // Receipt counter and working date; the date's default is today, given by the reader.
 inline const SettingKey danHao { executableApp, QStringLiteral("system"), QStringLiteral("DanHao"),
-                                 QStringLiteral("0") };
+    QStringLiteral("0") };
 SettingKey workDate(const QString& todayText);
 inline const SettingKey xiangMuNum { executableApp, QStringLiteral("System"),
-                                     QStringLiteral("XiangMuNum"), QStringLiteral("1") };
+    QStringLiteral("XiangMuNum"), QStringLiteral("1") };
 // A list's column: the list name followed directly by the 0-based column index.
 SettingKey listColumnShown(const QString& listName, int column);
 
 inline const SettingKey title { programApp, QStringLiteral("System"), QStringLiteral("Title"),
-                                QStringLiteral("Morvane") };
+    QStringLiteral("Morvane") };
 inline const SettingKey autoBackUp { programApp, QStringLiteral("System"),
-                                     QStringLiteral("AutoBackUp"), QStringLiteral("0") };
+    QStringLiteral("AutoBackUp"), QStringLiteral("0") };
 inline const SettingKey backUpPath { programApp, QStringLiteral("System"),
-                                     QStringLiteral("BackUpPath"), QString() };
+    QStringLiteral("BackUpPath"), QString() };
 inline const SettingKey receiptFormat { programApp, QStringLiteral("System"),
-                                        QStringLiteral("cboShuJu"), QStringLiteral("0") };
+    QStringLiteral("cboShuJu"), QStringLiteral("0") };
 
-inline const SettingKey extraInfo {
-    programApp, QStringLiteral("Print"), QStringLiteral("bInfo"),
-    QStringLiteral("本单据白色交病人，红色交财务，黄色存根(取消本行字请在预览界面选中‘取消附加信息’")
-};
+inline const SettingKey extraInfo { programApp, QStringLiteral("Print"), QStringLiteral("bInfo"),
+    QStringLiteral(
+        "本单据白色交病人，红色交财务，黄色存根(取消本行字请在预览界面选中‘取消附加信息’") };
 // Receipt titles, keyed by the kind of receipt: "门诊收费单", "住院收费单" or "押金单".
 SettingKey receiptTitle(const QString& kind);
 
@@ -52,10 +51,10 @@ SettingKey receiptTitle(const QString& kind);
 SettingKey printModeSetting(int printMode, const QString& key);
 
 inline const SettingKey printStyle { programApp, QStringLiteral("PrintStyle"),
-                                     QStringLiteral("PrintStyle"), QStringLiteral("0") };
+    QStringLiteral("PrintStyle"), QStringLiteral("0") };
 inline const SettingKey fontName { programApp, QStringLiteral("PrintStyle"),
-                                   QStringLiteral("sFontName"), QStringLiteral("宋体") };
+    QStringLiteral("sFontName"), QStringLiteral("宋体") };
 inline const SettingKey titleFontName { programApp, QStringLiteral("PrintStyle"),
-                                        QStringLiteral("sTitleFontName"), QStringLiteral("宋体") };
+    QStringLiteral("sTitleFontName"), QStringLiteral("宋体") };
 
 } // namespace SettingKeys

@@ -45,9 +45,8 @@ double leadingNumber(const QString& text)
     const qsizetype start = i;
     if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
         ++i;
-    auto isAsciiDigit = [&](qsizetype k) {
-        return k < text.size() && text.at(k) >= u'0' && text.at(k) <= u'9';
-    };
+    auto isAsciiDigit
+        = [&](qsizetype k) { return k < text.size() && text.at(k) >= u'0' && text.at(k) <= u'9'; };
     while (isAsciiDigit(i))
         ++i;
     if (i < text.size() && text.at(i) == u'.') {
@@ -76,8 +75,14 @@ QString fromNumber(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString fromBoolean(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString fromBoolean(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-QString fromDate(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString fromDate(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 } // namespace SettingValue

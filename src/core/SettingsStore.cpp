@@ -4,7 +4,10 @@
 
 #include <QStandardPaths>
 
-SettingsStore::SettingsStore(QString folder) : m_folder(std::move(folder)) { }
+SettingsStore::SettingsStore(QString folder)
+    : m_folder(std::move(folder))
+{
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -29,14 +32,14 @@ IniFile& SettingsStore::file(const QString& app) const
 }
 
 QString SettingsStore::read(const QString& app, const QString& section, const QString& key,
-                            const QString& defaultText) const
+    const QString& defaultText) const
 {
     const QString* value = file(app).find(section, key);
     return value ? *value : defaultText;
 }
 
-bool SettingsStore::write(const QString& app, const QString& section, const QString& key,
-                          const QString& text)
+bool SettingsStore::write(
+    const QString& app, const QString& section, const QString& key, const QString& text)
 {
     IniFile& ini = file(app);
     ini.set(section, key, text);

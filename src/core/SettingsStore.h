@@ -18,11 +18,10 @@ public:
 
     // The stored text, or defaultText when the key is missing.
     QString read(const QString& app, const QString& section, const QString& key,
-                 const QString& defaultText) const;
+        const QString& defaultText) const;
     // Creates or replaces the value and writes the file at once. False when the file
     // could not be written (the value is still kept for this run).
-    bool write(const QString& app, const QString& section, const QString& key,
-               const QString& text);
+    bool write(const QString& app, const QString& section, const QString& key, const QString& text);
 
     QString folder() const { return m_folder; }
     QString filePath(const QString& app) const;

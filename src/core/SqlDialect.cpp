@@ -1,20 +1,28 @@
 #include "SqlDialect.h"
 
-
 namespace SqlDialect {
 
-QString readProbe() { return QStringLiteral("SELECT count(*) FROM sqlite_master"); }
+QString readProbe()
+{
+    return QStringLiteral("SELECT count(*) FROM sqlite_master");
+}
 
 QStringList connectionSetup()
 {
     // WAL with synchronous FULL: a saved row survives a crash or a power cut.
     return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-             QStringLiteral("PRAGMA busy_timeout=5000") };
+        QStringLiteral("PRAGMA busy_timeout=5000") };
 }
 
-QStringList closingStatements() { return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") }; }
+QStringList closingStatements()
+{
+    return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
+}
 
-QString dateText(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString dateTimeText(const QDateTime& moment)
 {

@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-StartupSequence::StartupSequence(AppContext& ctx) : m_ctx(ctx) { }
+StartupSequence::StartupSequence(AppContext& ctx)
+    : m_ctx(ctx)
+{
+}
 
 StartupSequence::~StartupSequence()
 {
@@ -57,4 +60,7 @@ void StartupSequence::showLogin()
         m_splash->close();
 }
 
-fEnter* StartupSequence::loginWindow() const { return m_login; }
+fEnter* StartupSequence::loginWindow() const
+{
+    return m_login;
+}

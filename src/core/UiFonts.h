@@ -11,4 +11,4 @@ void install();
 // half as wide as Chinese ones, as in 宋体, so captions spaced with blanks keep their
 // width; another Chinese face when that one is missing.
 QString songFace();
-}
+} // namespace UiFonts

@@ -21,8 +21,8 @@ const QString fEnter::initialPasswordHint = QStringLiteral(" admin初始密码�
 
 fEnter::fEnter(AppContext& ctx, QWidget* owner)
     : QDialog(owner,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_ctx(ctx)
     , m_operators(ctx.db)
 {

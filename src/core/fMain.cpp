@@ -15,7 +15,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-fMain::fMain(AppContext& ctx) : m_ctx(ctx)
+fMain::fMain(AppContext& ctx)
+    : m_ctx(ctx)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Morvane"));
@@ -68,9 +69,12 @@ void fMain::refreshCommands()
     const bool loggedIn = !m_ctx.sOperator.isEmpty();
     const WindowCommands& commands = m_ctx.windows;
     const std::pair<const char*, bool> entries[] = {
-        { "mnuSystem", bool(commands.showCharge) },   { "mnuFind", bool(commands.showQuery) },
-        { "mnuList", bool(commands.showList) },       { "mnutongJi", bool(commands.showSummary) },
-        { "mnuOptions", bool(commands.showOptions) }, { "mnuMiMa", true },
+        { "mnuSystem", bool(commands.showCharge) },
+        { "mnuFind", bool(commands.showQuery) },
+        { "mnuList", bool(commands.showList) },
+        { "mnutongJi", bool(commands.showSummary) },
+        { "mnuOptions", bool(commands.showOptions) },
+        { "mnuMiMa", true },
     };
     for (const auto& [name, available] : entries) {
         if (QAction* action = findChild<QAction*>(QLatin1String(name)))
@@ -81,8 +85,7 @@ void fMain::refreshCommands()
 void fMain::buildStatusBar()
 {
     const QString texts[] = { QStringLiteral("就绪"), QStringLiteral("当前操作员:"), QString(),
-                              QString(),              QString(),
-                              QStringLiteral("CAPS"), QStringLiteral("NUM") };
+        QString(), QString(), QStringLiteral("CAPS"), QStringLiteral("NUM") };
     for (int i = 0; i < 7; ++i) {
         auto* panel = new QLabel(texts[i], this);
         panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
@@ -124,7 +127,10 @@ bool fMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void fMain::setOperatorName(const QString& name) { m_panels[2]->setText(name); }
+void fMain::setOperatorName(const QString& name)
+{
+    m_panels[2]->setText(name);
+}
 
 QMdiSubWindow* fMain::addChildWindow(QWidget* child)
 {
@@ -191,4 +197,7 @@ void fMain::mnuAbout_Click()
     about->show();
 }
 
-void fMain::mnuExit_Click() { close(); }
+void fMain::mnuExit_Click()
+{
+    close();
+}

@@ -35,5 +35,5 @@ void fSplash::paintEvent(QPaintEvent*)
     painter.setPen(QColor(32, 32, 64));
     painter.drawText(QPointF(200, 180), QStringLiteral("计免收费系统"));
     painter.drawText(QRectF(0, height() - 40, width() - 20, 30), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("适用于Win9x WinXP,Win2000,Win2003"));
+        QStringLiteral("适用于Win9x WinXP,Win2000,Win2003"));
 }

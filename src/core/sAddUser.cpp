@@ -35,8 +35,8 @@ void focusAndSelect(QLineEdit* box)
 
 sAddUser::sAddUser(AppContext& ctx, QWidget* owner)
     : QDialog(owner,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_ctx(ctx)
     , m_operators(ctx.db)
 {
@@ -77,8 +77,8 @@ void sAddUser::CmdAdd_Click()
     }
     const QString name = TxtUser->text();
     if (name.isEmpty() || name.startsWith(u' ')) {
-        m_ctx.prompter.message(QStringLiteral("操作员名称不正确，第一个字不能为空！"),
-                               PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("操作员名称不正确，第一个字不能为空！"), PromptIcon::Warning);
         focusAndSelect(TxtUser);
         return;
     }
@@ -94,12 +94,13 @@ void sAddUser::CmdAdd_Click()
     }
     const DbError error = m_operators.add(txtID->text(), name, TxtPwd->text());
     if (error.isDuplicateKey()) {
-        m_ctx.prompter.message(QStringLiteral("重复的操作员'") + name + QStringLiteral("' 取消增加!"),
-                               PromptIcon::Critical);
+        m_ctx.prompter.message(
+            QStringLiteral("重复的操作员'") + name + QStringLiteral("' 取消增加!"),
+            PromptIcon::Critical);
     } else if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
     } else {
         m_ctx.prompter.message(QStringLiteral("成功新增操作员") + name + QStringLiteral("！"),
-                               PromptIcon::Information);
+            PromptIcon::Information);
     }
 }

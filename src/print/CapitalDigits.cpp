@@ -4,10 +4,9 @@ namespace CapitalDigits {
 
 QString GetDaXie(qint64 n)
 {
-    static const QString capitals[10] = { QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"),
-                                          QStringLiteral("叁"), QStringLiteral("肆"), QStringLiteral("伍"),
-                                          QStringLiteral("陆"), QStringLiteral("柒"), QStringLiteral("捌"),
-                                          QStringLiteral("玖") };
+    static const QString capitals[10] = { QStringLiteral("零"), QStringLiteral("壹"),
+        QStringLiteral("贰"), QStringLiteral("叁"), QStringLiteral("肆"), QStringLiteral("伍"),
+        QStringLiteral("陆"), QStringLiteral("柒"), QStringLiteral("捌"), QStringLiteral("玖") };
     if (n >= 0 && n <= 9)
         return capitals[n];
     return QString::number(n);
@@ -29,8 +28,8 @@ std::array<QString, 7> boxes(Money total)
     bool ok = false;
     const qint64 high = tenThousands > 0 ? a.left(tenThousands).toLongLong(&ok) : 0;
     return { GetDaXie(ok && high > 0 ? high : 0), GetDaXie(place(7, 1)), GetDaXie(place(6, 1)),
-             GetDaXie(place(5, 1)),               GetDaXie(place(4, 1)), GetDaXie(place(2, 1)),
-             GetDaXie(place(1, 1)) };
+        GetDaXie(place(5, 1)), GetDaXie(place(4, 1)), GetDaXie(place(2, 1)),
+        GetDaXie(place(1, 1)) };
 }
 
 } // namespace CapitalDigits

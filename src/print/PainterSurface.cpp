@@ -7,7 +7,9 @@
 #include <QPagedPaintDevice>
 
 PainterSurface::PainterSurface(QPaintDevice* device)
-    : m_device(device), m_dpiX(device->logicalDpiX()), m_dpiY(device->logicalDpiY())
+    : m_device(device)
+    , m_dpiX(device->logicalDpiX())
+    , m_dpiY(device->logicalDpiY())
 {
     m_painter.begin(device);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -80,12 +82,14 @@ void PainterSurface::setLineWidth(int deviceUnits)
 
 void PainterSurface::line(double x1, double y1, double x2, double y2)
 {
-    m_painter.drawLine(QPointF(toDeviceX(x1), toDeviceY(y1)), QPointF(toDeviceX(x2), toDeviceY(y2)));
+    m_painter.drawLine(
+        QPointF(toDeviceX(x1), toDeviceY(y1)), QPointF(toDeviceX(x2), toDeviceY(y2)));
 }
 
 void PainterSurface::rectangle(double x1, double y1, double x2, double y2)
 {
-    m_painter.drawRect(QRectF(QPointF(toDeviceX(x1), toDeviceY(y1)), QPointF(toDeviceX(x2), toDeviceY(y2))));
+    m_painter.drawRect(
+        QRectF(QPointF(toDeviceX(x1), toDeviceY(y1)), QPointF(toDeviceX(x2), toDeviceY(y2))));
 }
 
 void PainterSurface::newPage()

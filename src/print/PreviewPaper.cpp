@@ -6,7 +6,9 @@
 
 #include <QPainter>
 
-PreviewPaper::PreviewPaper(PrintState& state, QWidget* parent) : QWidget(parent), m_state(state)
+PreviewPaper::PreviewPaper(PrintState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("picP"));
     setAutoFillBackground(true);
@@ -25,9 +27,13 @@ void PreviewPaper::paintEvent(QPaintEvent*)
     m_state.oTarget = nullptr;
 }
 
-void PreviewPaper::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+void PreviewPaper::mouseDoubleClickEvent(QMouseEvent*)
+{
+    emit doubleClicked();
+}
 
-PreviewArea::PreviewArea(QWidget* parent) : QWidget(parent)
+PreviewArea::PreviewArea(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture1"));
     setAutoFillBackground(true);
@@ -52,7 +58,10 @@ void PreviewArea::centrePaper()
     update();
 }
 
-void PreviewArea::resizeEvent(QResizeEvent*) { centrePaper(); }
+void PreviewArea::resizeEvent(QResizeEvent*)
+{
+    centrePaper();
+}
 
 void PreviewArea::paintEvent(QPaintEvent*)
 {

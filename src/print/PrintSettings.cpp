@@ -38,8 +38,8 @@ void LoadPrintSet(PrintState& state, const SettingsStore& settings)
         state.PrintStyle = *style;
     state.sFontName = SettingKeys::fontName.read(settings);
     state.sTitleFontName = SettingKeys::titleFontName.read(settings);
-    state.sTitle = SettingKeys::receiptTitle(state.iPrintMode == 1 ? QStringLiteral("门诊收费单")
-                                                                   : QStringLiteral("住院收费单"))
+    state.sTitle = SettingKeys::receiptTitle(
+        state.iPrintMode == 1 ? QStringLiteral("门诊收费单") : QStringLiteral("住院收费单"))
                        .read(settings);
 }
 

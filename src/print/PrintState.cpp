@@ -3,7 +3,10 @@
 #include "Clock.h"
 #include "SettingKeys.h"
 
-QDate PrintState::today() const { return clock ? clock->today() : QDate::currentDate(); }
+QDate PrintState::today() const
+{
+    return clock ? clock->today() : QDate::currentDate();
+}
 
 QString PrintState::extraInfo() const
 {

@@ -19,21 +19,21 @@ struct PrintState {
     ReceiptContent cContent2;
     ReceiptContent cContent3;
     Surface* oTarget = nullptr; // where layouts draw
-    bool bWithPrinter = false;  // a job is drawing on the printer
+    bool bWithPrinter = false; // a job is drawing on the printer
 
     double sngLeft = 0; // margins in millimetres
     double sngTop = 0;
     bool bTaoDa = false; // pre-printed form: only the data, no frames or captions
-    bool bBiLi = false;  // scaled printing switched on
-    double sngBi = 0;    // the scale of scaled printing (1 = 100 %)
+    bool bBiLi = false; // scaled printing switched on
+    double sngBi = 0; // the scale of scaled printing (1 = 100 %)
     double sngScale = 0; // the scale every layout draws at
-    bool bSale = false;  // leave out the extra-information line
+    bool bSale = false; // leave out the extra-information line
     qint16 PrintStyle = 0;
     QString sFontName;
     QString sTitleFontName;
     QString sTitle;
     double sngCover = 0; // not 0: the invoice statistics cover instead of a receipt
-    Money dblTotal;      // the charge's total
+    Money dblTotal; // the charge's total
 
     // Read by layouts besides the content, at the moment they draw: the cashier, the day,
     // the extra-information line.

@@ -48,7 +48,10 @@ bool SystemPrinters::setUp(QWidget* parent)
     return accepted;
 }
 
-PdfPrinters::PdfPrinters(QString path) : m_path(std::move(path)) { }
+PdfPrinters::PdfPrinters(QString path)
+    : m_path(std::move(path))
+{
+}
 PdfPrinters::~PdfPrinters() = default;
 
 QPrinter* PdfPrinters::printer()

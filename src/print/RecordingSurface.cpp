@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
-void RecordingSurface::print(const QString& text) { texts.append({ text, m_x, m_y, m_font, m_size, m_bold }); }
+void RecordingSurface::print(const QString& text)
+{
+    texts.append({ text, m_x, m_y, m_font, m_size, m_bold });
+}
 
 double RecordingSurface::widthOf(const QString& text, double points)
 {
@@ -12,7 +15,10 @@ double RecordingSurface::widthOf(const QString& text, double points)
     return ems * points * 20.0;
 }
 
-double RecordingSurface::textWidth(const QString& text) { return widthOf(text, m_size); }
+double RecordingSurface::textWidth(const QString& text)
+{
+    return widthOf(text, m_size);
+}
 
 void RecordingSurface::line(double x1, double y1, double x2, double y2)
 {

@@ -10,7 +10,6 @@
 #include "fMain.h"
 #include "fPrint.h"
 
-
 void TblPrint::InitPrint(double sngCover)
 {
     PrintState& state = *m_ctx.printState;
@@ -36,8 +35,10 @@ void TblPrint::doPrint(double sngCover)
     if (!bWithPrinter)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
-    if (!basPrint::PrintOnPrinter(*m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
-        m_ctx.prompter.message(QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Warning);
+    if (!basPrint::PrintOnPrinter(
+            *m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
+        m_ctx.prompter.message(
+            QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Warning);
 }
 
 void TblPrint::doSetup(double sngCover)

@@ -9,7 +9,10 @@ class AppContext;
 // which the preview keeps working on after the job is gone.
 class TblPrint {
 public:
-    explicit TblPrint(AppContext& ctx) : m_ctx(ctx) { }
+    explicit TblPrint(AppContext& ctx)
+        : m_ctx(ctx)
+    {
+    }
 
     int iPrintMode = 0; // 1 outpatient, 2 inpatient, anything else the deposit slip
     ReceiptContent cContent;

@@ -6,7 +6,10 @@
 #include <QVBoxLayout>
 
 UpDown::UpDown(int minimum, int maximum, int step, QWidget* parent)
-    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_step(step)
+    : QWidget(parent)
+    , m_minimum(minimum)
+    , m_maximum(maximum)
+    , m_step(step)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +34,10 @@ void UpDown::setBuddy(QLineEdit* buddy)
     m_buddy->installEventFilter(this);
 }
 
-void UpDown::setValueQuietly(int value) { m_value = qBound(m_minimum, value, m_maximum); }
+void UpDown::setValueQuietly(int value)
+{
+    m_value = qBound(m_minimum, value, m_maximum);
+}
 
 void UpDown::stepBy(int steps)
 {

@@ -11,7 +11,9 @@
 #include <QStringList>
 
 ReceiptGeometry::ReceiptGeometry(const PrintState& state)
-    : m_unit(56.7 * state.sngScale), m_left(state.sngLeft), m_top(state.sngTop)
+    : m_unit(56.7 * state.sngScale)
+    , m_left(state.sngLeft)
+    , m_top(state.sngTop)
 {
 }
 
@@ -20,11 +22,21 @@ namespace basPrint {
 const QStringList& styleNames()
 {
     static const QStringList names {
-        QStringLiteral("缺省"),         QStringLiteral("广东省旧版"),     QStringLiteral("广东省2003版"),
-        QStringLiteral("江苏省徐州地区"), QStringLiteral("江苏省涟水县"),   QStringLiteral("江苏省海安县"),
-        QStringLiteral("江苏省东台市"),   QStringLiteral("河北省"),         QStringLiteral("黑龙江省"),
-        QStringLiteral("山西省大同市"),   QStringLiteral("湖南省衡阳县(小)"), QStringLiteral("湖南省衡阳县"),
-        QStringLiteral("浙江桐乡"),       QStringLiteral("上海Velano门诊"),  QStringLiteral("新疆区格式"),
+        QStringLiteral("缺省"),
+        QStringLiteral("广东省旧版"),
+        QStringLiteral("广东省2003版"),
+        QStringLiteral("江苏省徐州地区"),
+        QStringLiteral("江苏省涟水县"),
+        QStringLiteral("江苏省海安县"),
+        QStringLiteral("江苏省东台市"),
+        QStringLiteral("河北省"),
+        QStringLiteral("黑龙江省"),
+        QStringLiteral("山西省大同市"),
+        QStringLiteral("湖南省衡阳县(小)"),
+        QStringLiteral("湖南省衡阳县"),
+        QStringLiteral("浙江桐乡"),
+        QStringLiteral("上海Velano门诊"),
+        QStringLiteral("新疆区格式"),
     };
     return names;
 }
@@ -105,6 +117,9 @@ void PrintAt(PrintState& state, bool bMoney, double x, double y, const QString& 
     target.print(text);
 }
 
-bool bWinNT() { return false; }
+bool bWinNT()
+{
+    return false;
+}
 
 } // namespace basPrint

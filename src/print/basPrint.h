@@ -12,8 +12,17 @@ namespace basPrint {
 const QStringList& styleNames();
 
 // The layout a print mode and style number draw with.
-enum class Layout { Default, Guangdong2003, DepositSlip, DatongOutpatient, DatongInpatient, HengyangSmall,
-                    Tongxiang, ShanghaiClinic, XinjiangPages };
+enum class Layout {
+    Default,
+    Guangdong2003,
+    DepositSlip,
+    DatongOutpatient,
+    DatongInpatient,
+    HengyangSmall,
+    Tongxiang,
+    ShanghaiClinic,
+    XinjiangPages
+};
 Layout layoutFor(int printMode, int printStyle);
 
 // Draws the receipt of the print state on its target, in the layout of its mode and style.

@@ -26,18 +26,24 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-const QString fPrint::caption = QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）");
+const QString fPrint::caption
+    = QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）");
 
 const QString fPrint::helpText = QStringLiteral(
-    "纸张大小设置：\n1、打开‘控制面版\n’-‘打印机’，\n在打印机属性的设\n置中，纸张选择‘\n自定义’，并录入\n"
-    "实际单据尺寸。注\n意：Win2000或XP\n以上操作系统设置\n：打印机和传真窗\n口中，点击菜单‘\n文件’->‘服务器\n"
-    "属性’，然后创建\n一个新的格式，并\n录入实际单据大小\n保存后退出2、右键\n点击打印机,弹出菜\n单选择‘打印首选\n"
-    "项’或‘属性’,将\n纸张设为刚刚自定\n义好的尺\n寸，Win200以上设\n为刚才定义好的格\n式 3、上面标准设\n"
+    "纸张大小设置：\n1、打开‘控制面版\n’-"
+    "‘打印机’，\n在打印机属性的设\n置中，纸张选择‘\n自定义’，并录入\n"
+    "实际单据尺寸。注\n意：Win2000或XP\n以上操作系统设置\n：打印机和传真窗\n口中，点击菜单‘\n文件’-"
+    ">‘服务器\n"
+    "属性’，然后创建\n一个新的格式，并\n录入实际单据大小\n保存后退出2、右键\n点击打印机,"
+    "弹出菜\n单选择‘打印首选\n"
+    "项’或‘属性’,将\n纸张设为刚刚自定\n义好的尺\n寸，Win200以上设\n为刚才定义好的格\n式 "
+    "3、上面标准设\n"
     "置中可调整\n边距，调好参数直\n至达到要求点‘关\n闭’退出。4、更\n详细操作参阅演示\n。\n");
 
 namespace {
 
-const QString styleQuestion = QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！");
+const QString styleQuestion
+    = QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！");
 const QString styleRestriction
     = QStringLiteral("此版本仅仅提供缺省格式及第2,9,10,11,12,13种格式,请重选格式！");
 
@@ -62,7 +68,9 @@ QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
 } // namespace
 
 fPrint::fPrint(AppContext& ctx, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_ctx(ctx), m_state(*ctx.printState)
+    : QWidget(owner, Qt::Window)
+    , m_ctx(ctx)
+    , m_state(*ctx.printState)
 {
     setObjectName(QStringLiteral("fPrint"));
     setWindowTitle(caption);
@@ -95,19 +103,20 @@ void fPrint::buildControls()
         return std::pair { box, upDown };
     };
     std::tie(txtTop, UpDown3) = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3",
-                                        SettingValue::fromNumber(m_state.sngTop), -100, 1000, 1, m_state.sngTop);
+        SettingValue::fromNumber(m_state.sngTop), -100, 1000, 1, m_state.sngTop);
     std::tie(txtLeft, UpDown4) = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4",
-                                         SettingValue::fromNumber(m_state.sngLeft), -20, 100, 1, m_state.sngLeft);
+        SettingValue::fromNumber(m_state.sngLeft), -20, 100, 1, m_state.sngLeft);
     cekBiLi = new QCheckBox(QStringLiteral("比例打印:(%)"), frame);
     cekBiLi->setObjectName(QStringLiteral("cekBiLi"));
     cekBiLi->setChecked(m_state.bBiLi);
     grid->addWidget(cekBiLi, 2, 0);
-    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi", SettingValue::fromNumber(m_state.sngBi * 100),
-                                     10, 300, 5, m_state.sngBi * 100);
+    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi",
+        SettingValue::fromNumber(m_state.sngBi * 100), 10, 300, 5, m_state.sngBi * 100);
 
     cboTitle = new QComboBox(frame);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
-    cboTitle->addItems({ QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
+    cboTitle->addItems(
+        { QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
     cboTitle->setCurrentIndex(-1);
     grid->addWidget(new QLabel(QStringLiteral("标题:"), frame), 3, 0);
     grid->addWidget(cboTitle, 3, 1);
@@ -116,7 +125,9 @@ void fPrint::buildControls()
     cboStyle->addItems(basPrint::styleNames());
     // A stored style outside the list (an edited setting) selects nothing; it still prints
     // the default layout.
-    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count() ? m_state.PrintStyle : -1);
+    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count()
+            ? m_state.PrintStyle
+            : -1);
     grid->addWidget(new QLabel(QStringLiteral("格式:"), frame), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
     cboTitleFontName = fontList(frame, "cboTitleFontName", m_state.sTitleFontName);
@@ -171,7 +182,8 @@ void fPrint::buildControls()
     connect(cekTaoDa, &QCheckBox::clicked, this, &fPrint::cekTaoDa_Click);
     connect(cekSale, &QCheckBox::clicked, this, &fPrint::cekSale_Click);
     connect(cboTitle, &QComboBox::activated, this, &fPrint::cboTitle_Click);
-    connect(cboStyle, &QComboBox::activated, this, [this](int position) { m_state.PrintStyle = qint16(position); });
+    connect(cboStyle, &QComboBox::activated, this,
+        [this](int position) { m_state.PrintStyle = qint16(position); });
     connect(cmdPrint, &QPushButton::clicked, this, &fPrint::cmdPrint_Click);
     connect(cmdSetup, &QPushButton::clicked, this, &fPrint::cmdSetup_Click);
     connect(picP, &PreviewPaper::doubleClicked, this, &QWidget::close);
@@ -224,7 +236,8 @@ void fPrint::cekTaoDa_Click()
 {
     if (cekTaoDa->isChecked() && m_state.sngCover != 0) {
         cekTaoDa->setChecked(false);
-        m_ctx.prompter.message(QStringLiteral("打印发票统计封面时必须为套打方式！"), PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("打印发票统计封面时必须为套打方式！"), PromptIcon::Warning);
         return;
     }
     m_state.bTaoDa = cekTaoDa->isChecked();
@@ -235,10 +248,12 @@ void fPrint::cekSale_Click()
 {
     m_state.bSale = cekSale->isChecked();
     if (!m_state.bSale) {
-        const QString info = m_ctx.prompter
-                                 .input(QStringLiteral("请输入发票后面备注的附加信息："), QStringLiteral("发票备注"),
-                                        QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"))
-                                 .value_or(QString());
+        const QString info
+            = m_ctx.prompter
+                  .input(QStringLiteral("请输入发票后面备注的附加信息："),
+                      QStringLiteral("发票备注"),
+                      QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"))
+                  .value_or(QString());
         SettingKeys::extraInfo.write(m_ctx.settings, info);
     }
     redraw();
@@ -250,10 +265,11 @@ void fPrint::cboTitle_Click()
     if (kind.isEmpty())
         return;
     const SettingKey key = SettingKeys::receiptTitle(kind);
-    const QString answer = m_ctx.prompter
-                               .input(QStringLiteral("请输入") + kind + QStringLiteral(" 发票："),
-                                      SettingKeys::title.read(m_ctx.settings), key.read(m_ctx.settings))
-                               .value_or(QString());
+    const QString answer
+        = m_ctx.prompter
+              .input(QStringLiteral("请输入") + kind + QStringLiteral(" 发票："),
+                  SettingKeys::title.read(m_ctx.settings), key.read(m_ctx.settings))
+              .value_or(QString());
     if (!answer.isEmpty())
         key.write(m_ctx.settings, answer);
     m_state.sTitle = answer;
@@ -285,17 +301,20 @@ void fPrint::cmdPrint_Click()
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    const bool printed = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
+    const bool printed
+        = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
     m_state.sngScale = previewScale;
     if (!printed)
-        m_ctx.prompter.message(QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Critical);
+        m_ctx.prompter.message(
+            QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Critical);
 }
 
 void fPrint::cmdSetup_Click()
 {
     if (basPrint::bWinNT()) {
         m_ctx.prompter.message(
-            QStringLiteral("您使用的操作系统为Win2000或WinXP以上操作系统,请在控制面版中，打开打印机或打印机和传真窗口设置打印属性！"),
+            QStringLiteral("您使用的操作系统为Win2000或WinXP以上操作系统,"
+                           "请在控制面版中，打开打印机或打印机和传真窗口设置打印属性！"),
             PromptIcon::Information);
         return;
     }
@@ -308,14 +327,17 @@ bool fPrint::eventFilter(QObject* watched, QEvent* event)
     const bool fontBox = watched == cboFontName || watched == cboTitleFontName
         || watched == cboFontName->lineEdit() || watched == cboTitleFontName->lineEdit();
     if (fontBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
-        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        const int key
+            = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
         // Typing is suppressed; moving through the list with the arrow keys is not.
-        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Tab
+            && key != Qt::Key_Backtab;
     }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // The list's popup and a message box take the focus for a moment; that is not leaving.
-        const bool leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        const bool leaving
+            = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         if (watched == cboStyle && leaving)
             QMetaObject::invokeMethod(this, &fPrint::cboStyle_LostFocus, Qt::QueuedConnection);
         if (leaving && (watched == cboFontName || watched == cboFontName->lineEdit())) {

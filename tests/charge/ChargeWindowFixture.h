@@ -35,7 +35,10 @@ struct ChargeWindowFixture {
     QLineEdit* box(const QString& name) const { return window->findChild<QLineEdit*>(name); }
     QPushButton* button(const QString& name) const { return window->findChild<QPushButton*>(name); }
     QComboBox* sex() const { return window->findChild<QComboBox*>(QStringLiteral("cboSex")); }
-    QDateEdit* birthDate() const { return window->findChild<QDateEdit*>(QStringLiteral("dtpDate")); }
+    QDateEdit* birthDate() const
+    {
+        return window->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+    }
     QString label(const QString& name) const { return window->findChild<QLabel*>(name)->text(); }
     QString navigatorCaption() const
     {

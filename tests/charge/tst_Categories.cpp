@@ -21,11 +21,11 @@ void tst_Categories::grid_data()
 {
     QTest::addColumn<QList<int>>("enabled");
     QTest::addColumn<QList<int>>("cells"); // row*10+column per enabled category, in order
-    QTest::newRow("all fifteen")
-        << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 }
-        << QList<int> { 0, 1, 2, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42 };
+    QTest::newRow("all fifteen") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+        14 } << QList<int> { 0, 1, 2, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42 };
     QTest::newRow("only other") << QList<int> { 5 } << QList<int> { 0 };
-    QTest::newRow("immunisation fee off") << QList<int> { 0, 2, 3, 4, 5 } << QList<int> { 0, 1, 2, 10, 11 };
+    QTest::newRow("immunisation fee off")
+        << QList<int> { 0, 2, 3, 4, 5 } << QList<int> { 0, 1, 2, 10, 11 };
     QTest::newRow("delivered") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 }
                                << QList<int> { 0, 1, 2, 10, 11, 12, 20, 21, 22 };
     QTest::newRow("extra slot 9 alone after other") << QList<int> { 5, 14 } << QList<int> { 0, 1 };
@@ -66,8 +66,8 @@ void tst_Categories::namesAndSwitchesFromTheDatabase()
     QCOMPARE(categories.at(14).displayName, QStringLiteral("Item9"));
     QVERIFY(categories.at(14).enabled);
     QCOMPARE(categories.columnList(),
-             QStringLiteral("疫苗款,妇幼金,接种证,出生证明,其它,Item1 AS \"挂号费\",Item3 AS \"体检费\","
-                            "Item9 AS \"Item9\","));
+        QStringLiteral("疫苗款,妇幼金,接种证,出生证明,其它,Item1 AS \"挂号费\",Item3 AS \"体检费\","
+                       "Item9 AS \"Item9\","));
 
     env.sql(QStringLiteral("DELETE FROM Setup")); // no switches at all: everything is off
     QCOMPARE(FeeCategories::load(env.db).columnList(), QString());
@@ -86,17 +86,19 @@ void tst_Categories::columnListWorksInAQuery()
 {
     QFETCH(QString, displayName);
     TestEnvironment env;
-    env.sql(QStringLiteral("UPDATE Setup SET 疫苗款 = 1, 计免金 = 1, 妇幼金 = 0, 接种证 = 0, 出生证明 = 0, 其它 = 0, "
-                           "Item1 = 1, Item2 = 0, Item3 = 0"));
+    env.sql(QStringLiteral(
+        "UPDATE Setup SET 疫苗款 = 1, 计免金 = 1, 妇幼金 = 0, 接种证 = 0, 出生证明 = 0, 其它 = 0, "
+        "Item1 = 1, Item2 = 0, Item3 = 0"));
     env.sql(QStringLiteral("UPDATE Item SET 项目名称 = ? WHERE Item = 'Item1'"), { displayName });
     env.sql(QStringLiteral("INSERT INTO jimian (单号, Item1, 合计) VALUES (1, 70000, 70000)"));
     const QString list = ItemColumnList(env.db);
     QVERIFY(list.startsWith(QStringLiteral("疫苗款,计免金,Item1 AS ")));
     QVERIFY(list.endsWith(u','));
     DbError error;
-    const auto row = env.db.firstRow(QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,")
-                                         + list + QStringLiteral("合计 FROM jimian"),
-                                     {}, &error);
+    const auto row = env.db.firstRow(
+        QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,") + list
+            + QStringLiteral("合计 FROM jimian"),
+        {}, &error);
     QVERIFY2(!error.failed(), qPrintable(error.text));
     QVERIFY(row);
     QCOMPARE(row->count(), 7 + 3 + 1);

@@ -64,7 +64,7 @@ void tst_ChargeTable::recordRoundTrip()
     // Stored as exact ten-thousandths, and dates as text that sorts as dates.
     QCOMPARE(env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).toLongLong(), 355000);
     QCOMPARE(env.value(QStringLiteral("SELECT 收费日期 FROM jimian")).toString(),
-             QStringLiteral("2008-03-15 10:01:02"));
+        QStringLiteral("2008-03-15 10:01:02"));
 }
 
 void tst_ChargeTable::positionsStayRightAcrossBlocksAndDeletes()
@@ -79,14 +79,15 @@ void tst_ChargeTable::positionsStayRightAcrossBlocksAndDeletes()
         }
         QVERIFY(!transaction.commit().failed());
     }
-    env.sql(QStringLiteral("DELETE FROM jimian WHERE rowid % 7 = 0 OR rowid BETWEEN 1020 AND 1030"));
+    env.sql(
+        QStringLiteral("DELETE FROM jimian WHERE rowid % 7 = 0 OR rowid BETWEEN 1020 AND 1030"));
     QCOMPARE(table.count(), env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong());
     for (qint64 rowId : { 1, 2, 1019, 1031, 1024, 1025, 2048, 2999, 3000 }) {
         if (!table.byRowId(rowId))
             continue;
         QCOMPARE(table.positionOf(rowId),
-                 env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId })
-                     .toLongLong());
+            env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId })
+                .toLongLong());
     }
 }
 
@@ -147,7 +148,8 @@ void tst_ChargeTable::takenNumbersAreSteppedOver()
     TestEnvironment env;
     ChargeTable table(env.db);
     for (int i = 0; i < 3; ++i) {
-        ChargeRecord record = charge(QStringLiteral("080315%1").arg(i).toLongLong(), QStringLiteral("早"));
+        ChargeRecord record
+            = charge(QStringLiteral("080315%1").arg(i).toLongLong(), QStringLiteral("早"));
         QVERIFY(!table.insert(record).failed());
     }
     ReceiptCounter counter(env.settings, env.clock);
@@ -155,7 +157,8 @@ void tst_ChargeTable::takenNumbersAreSteppedOver()
     QCOMPARE(counter.value(), 0);
     ChargeRecord record = charge(counter.number(), QStringLiteral("晚"));
     QStringList shown;
-    QVERIFY(!writeNewCharge(table, counter, record, [&](const QString& n) { shown << n; }).failed());
+    QVERIFY(
+        !writeNewCharge(table, counter, record, [&](const QString& n) { shown << n; }).failed());
     QCOMPARE(shown, (QStringList { "0803151", "0803152", "0803153" }));
     QCOMPARE(record.number, 803153);
     QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("3"));

@@ -1,6 +1,6 @@
 #include "ChargeWindowFixture.h"
-#include "ReceiptCounter.h"
 #include "PdfText.h"
+#include "ReceiptCounter.h"
 #include "SettingKeys.h"
 
 #include <QClipboard>
@@ -62,9 +62,8 @@ void tst_ChargeWindow::enterAloneSavesAZeroCharge()
     QCOMPARE(f.birthDate()->date(), QDate(2008, 3, 15));
 
     const QStringList walk { "txtMingCheng", "txtFuqing", "txtMuqing", "cboSex", "dtpDate",
-                             "txtYiMiao", "txtJiMianJing", "txtFuYouJing", "txtJueZhongZheng",
-                             "txtChuShengZhengMing", "txtQiTa", "txtItem(0)", "txtItem(1)",
-                             "txtItem(2)", "txtJiaoLai" };
+        "txtYiMiao", "txtJiMianJing", "txtFuYouJing", "txtJueZhongZheng", "txtChuShengZhengMing",
+        "txtQiTa", "txtItem(0)", "txtItem(1)", "txtItem(2)", "txtJiaoLai" };
     for (const QString& expected : walk) {
         f.pressEnter();
         QCOMPARE(f.focusedName(), expected);
@@ -83,10 +82,10 @@ void tst_ChargeWindow::enterAloneSavesAZeroCharge()
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian")).toLongLong(), 803150);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || '|' || 父亲姓名 FROM jimian")).toString(),
-             QStringLiteral(" | "));
+        QStringLiteral(" | "));
     QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 0);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 收费日期 FROM jimian")).toString(),
-             QStringLiteral("2008-03-15 10:00:00"));
+        QStringLiteral("2008-03-15 10:00:00"));
     QVERIFY(f.env.value(QStringLiteral("SELECT Item4 FROM jimian")).isNull());
     QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("1"));
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
@@ -191,7 +190,8 @@ void tst_ChargeWindow::savingAnEditCountsAgainConfirmingDoesNot()
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.rows(), 1);
-    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(),
+        QStringLiteral("张三丰"));
     QCOMPARE(f.env.ctx.counter.value(), 2);
     QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
     QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
@@ -204,7 +204,7 @@ void tst_ChargeWindow::savingAnEditCountsAgainConfirmingDoesNot()
         f.pressEnter();
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 父亲姓名 || 收费日期 FROM jimian")).toString(),
-             QStringLiteral("张父2008-03-15 10:02:00"));
+        QStringLiteral("张父2008-03-15 10:02:00"));
     QCOMPARE(f.env.ctx.counter.value(), 2);
     QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
     QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
@@ -307,13 +307,15 @@ void tst_ChargeWindow::startNumberCommand()
 void tst_ChargeWindow::takenNumbersAreSteppedOverOnSave()
 {
     ChargeWindowFixture f;
-    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '早一'), (803151, '早二')"));
+    f.env.sql(QStringLiteral(
+        "INSERT INTO jimian (单号, 姓名) VALUES (803150, '早一'), (803151, '早二')"));
     f.open();
     f.button(QStringLiteral("cmdNew"))->click();
     QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803150"));
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("晚"));
     f.button(QStringLiteral("cmdSave"))->click();
-    QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian WHERE 姓名 = '晚'")).toLongLong(), 803152);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 单号 FROM jimian WHERE 姓名 = '晚'")).toLongLong(),
+        803152);
     QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803152"));
     QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("3"));
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第3"));
@@ -345,7 +347,8 @@ void tst_ChargeWindow::navigatorMovesOnlyWhileBrowsing()
     f.open();
     for (const char* name : { "一", "二", "三" })
         f.addCharge(QString::fromUtf8(name), QStringLiteral("1"));
-    auto tool = [&](const char* name) { return f.window->findChild<QWidget*>(QLatin1String(name)); };
+    auto tool
+        = [&](const char* name) { return f.window->findChild<QWidget*>(QLatin1String(name)); };
     QMetaObject::invokeMethod(tool("dtaFirst"), "click");
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第1"));
     QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("一"));
@@ -368,7 +371,8 @@ void tst_ChargeWindow::closingStoresTheDateAndGuardsAPendingCharge()
     f.env.prompter.answerNo();
     QVERIFY(!f.window->close());
     QVERIFY(f.window->isVisible());
-    QCOMPARE(SettingKeys::workDate(QStringLiteral("none")).read(f.env.settings), QStringLiteral("none"));
+    QCOMPARE(
+        SettingKeys::workDate(QStringLiteral("none")).read(f.env.settings), QStringLiteral("none"));
     f.env.prompter.answerYes();
     QVERIFY(f.window->close());
     QCOMPARE(SettingKeys::workDate({}).read(f.env.settings), QStringLiteral("2008-03-15"));
@@ -382,7 +386,8 @@ void tst_ChargeWindow::hugeAndPastedInput()
     f.button(QStringLiteral("cmdNew"))->click();
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("大"));
     // Every amount box holds at most twelve characters, typed or pasted.
-    for (QLineEdit* box : { f.box(QStringLiteral("txtYiMiao")), f.box(QStringLiteral("txtItem(0)")) }) {
+    for (QLineEdit* box :
+        { f.box(QStringLiteral("txtYiMiao")), f.box(QStringLiteral("txtItem(0)")) }) {
         box->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("99999999999999999999"));
         box->selectAll();
@@ -390,12 +395,14 @@ void tst_ChargeWindow::hugeAndPastedInput()
         QCOMPARE(box->text(), QStringLiteral("999999999999"));
     }
     QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("1999999999998"));
-    QCOMPARE(f.label(QStringLiteral("lblSUM")), QStringLiteral("壹万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"));
+    QCOMPARE(f.label(QStringLiteral("lblSUM")),
+        QStringLiteral("壹万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"));
     // Pasted letters after a number: the number counts and is what is stored.
     f.box(QStringLiteral("txtJiMianJing"))->setText(QStringLiteral("12abc"));
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT 计免金 FROM jimian")).toLongLong(), 120000);
-    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 20000000000100000LL);
+    QCOMPARE(
+        f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 20000000000100000LL);
     QCOMPARE(f.box(QStringLiteral("txtJiMianJing"))->text(), QStringLiteral("12"));
 }
 
@@ -417,8 +424,9 @@ void tst_ChargeWindow::receiptContentOfTheChargeOnScreen()
         entries << *f.env.printState.cContent.at(i);
     // Number, name, capitals, cashier, department, doctor, then the paid categories in
     // their fixed order, the extra ones last.
-    QCOMPARE(entries, (QStringList { "803150", "张小明", "叁拾陆元柒角伍分", "admin", "", "", "疫苗款", "20.0",
-                                     "其它", "12.5", "挂号费", "7.25" }));
+    QCOMPARE(entries,
+        (QStringList { "803150", "张小明", "叁拾陆元柒角伍分", "admin", "", "", "疫苗款", "20.0",
+            "其它", "12.5", "挂号费", "7.25" }));
     QCOMPARE(f.env.printState.dblTotal, Money::leading(u"36.75"));
     QCOMPARE(f.env.printState.iPrintMode, 1);
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -60,7 +60,7 @@ void tst_CrashSafety::killedWhileSaving()
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("--save-forever"), env.folder() });
+            { QStringLiteral("--save-forever"), env.folder() });
         QVERIFY(child.waitForReadyRead(10000));
         QTest::qWait(30 + QRandomGenerator::global()->bounded(120));
         child.kill();
@@ -68,18 +68,24 @@ void tst_CrashSafety::killedWhileSaving()
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         QVERIFY(!env.db.open(env.databasePath()).failed());
-        QCOMPARE(env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(
+            env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         const qint64 rows = env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong();
         QVERIFY2(rows > before, "every round saves something");
         before = rows;
         // Every charge is whole: its total is the sum of its fifteen amounts.
-        QCOMPARE(env.value(QStringLiteral(
-                               "SELECT count(*) FROM jimian WHERE 合计 IS NULL OR 合计 <> 疫苗款+计免金+妇幼金+"
-                               "接种证+出生证明+其它+Item1+Item2+Item3+Item4+Item5+Item6+Item7+Item8+Item9"))
-                     .toLongLong(),
-                 0);
-        QCOMPARE(env.value(QStringLiteral("SELECT sum(rows) FROM jimian_blocks")).toLongLong(), rows);
-        QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 单号) FROM jimian")).toLongLong(), rows);
+        QCOMPARE(
+            env
+                .value(QStringLiteral(
+                    "SELECT count(*) FROM jimian WHERE 合计 IS NULL OR 合计 <> "
+                    "疫苗款+计免金+妇幼金+"
+                    "接种证+出生证明+其它+Item1+Item2+Item3+Item4+Item5+Item6+Item7+Item8+Item9"))
+                .toLongLong(),
+            0);
+        QCOMPARE(
+            env.value(QStringLiteral("SELECT sum(rows) FROM jimian_blocks")).toLongLong(), rows);
+        QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 单号) FROM jimian")).toLongLong(),
+            rows);
         env.db.close();
     }
 }

@@ -43,7 +43,10 @@ void tst_InputHelpers::init()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
-void tst_InputHelpers::cleanup() { delete m_window; }
+void tst_InputHelpers::cleanup()
+{
+    delete m_window;
+}
 
 void tst_InputHelpers::focusIfEmpty()
 {

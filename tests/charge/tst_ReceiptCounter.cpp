@@ -21,13 +21,14 @@ void tst_ReceiptCounter::numbersAreDateAndCounter()
     ReceiptCounter counter(env.settings, env.clock);
     counter.load();
     QCOMPARE(counter.numberText(), QStringLiteral("0803150")); // first of the day ends in 0
-    QCOMPARE(counter.number(), 803150);                        // the year's leading zero is lost
+    QCOMPARE(counter.number(), 803150); // the year's leading zero is lost
     counter.advance();
     QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("1"));
     QCOMPARE(counter.numberText(), QStringLiteral("0803151"));
     counter.setValue(100);
     QCOMPARE(counter.numberText(), QStringLiteral("080315100"));
-    QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("1")); // stored by the next save
+    QCOMPARE(
+        SettingKeys::danHao.read(env.settings), QStringLiteral("1")); // stored by the next save
     env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
     QCOMPARE(counter.numberText(), QStringLiteral("261212100"));
 }

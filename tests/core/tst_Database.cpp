@@ -29,8 +29,8 @@ void tst_Database::duplicateKeyIsItsOwnKind()
 {
     TestEnvironment env;
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803151, '张三')"));
-    const DbError duplicate
-        = env.db.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"), { 803151, "李四" });
+    const DbError duplicate = env.db.run(
+        QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"), { 803151, "李四" });
     QCOMPARE(duplicate.kind, DbError::Kind::DuplicateKey);
     const DbError missingField = env.db.run(QStringLiteral("SELECT Nope FROM jimian"));
     QCOMPARE(missingField.kind, DbError::Kind::NoSuchField);
@@ -44,15 +44,16 @@ void tst_Database::quotesAndWildcardsAreData()
     TestEnvironment env;
     OperatorTable operators(env.db);
     for (const QString& name : { QStringLiteral("O'Brien"), QStringLiteral("100%_王"),
-                                 QStringLiteral("a'); DROP TABLE Sysuser; --") }) {
+             QStringLiteral("a'); DROP TABLE Sysuser; --") }) {
         QVERIFY(!operators.add(name, name, QStringLiteral("pw")).failed());
         const auto found = operators.findByName(name);
         QVERIFY(found.has_value());
         QCOMPARE(found->name, name);
     }
     QCOMPARE(operators.names().size(), 4);
-    QCOMPARE(operators.add(QStringLiteral("x"), QStringLiteral("O'Brien"), QStringLiteral("pw")).kind,
-             DbError::Kind::DuplicateKey);
+    QCOMPARE(
+        operators.add(QStringLiteral("x"), QStringLiteral("O'Brien"), QStringLiteral("pw")).kind,
+        DbError::Kind::DuplicateKey);
 }
 
 void tst_Database::fieldState()
@@ -66,18 +67,25 @@ void tst_Database::fieldState()
     systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System"));
     QCOMPARE(FieldState(systemRow, QStringLiteral("Ver")), 2);
     env.sql(QStringLiteral("DELETE FROM System"));
-    QCOMPARE(FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")), QStringLiteral("Ver")), 0);
+    QCOMPARE(
+        FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")), QStringLiteral("Ver")),
+        0);
 }
 
 void tst_Database::likePattern_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("prefix") << "张*" << "张%";
-    QTest::newRow("one character") << "李?明" << "李_明";
-    QTest::newRow("percent and underscore stay") << "5%_a" << "5\\%\\_a";
-    QTest::newRow("backslash") << "a\\b*" << "a\\\\b%";
-    QTest::newRow("quote") << "O'B*" << "O'B%";
+    QTest::newRow("prefix") << "张*"
+                            << "张%";
+    QTest::newRow("one character") << "李?明"
+                                   << "李_明";
+    QTest::newRow("percent and underscore stay") << "5%_a"
+                                                 << "5\\%\\_a";
+    QTest::newRow("backslash") << "a\\b*"
+                               << "a\\\\b%";
+    QTest::newRow("quote") << "O'B*"
+                           << "O'B%";
 }
 
 void tst_Database::likePattern()
@@ -107,7 +115,7 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
     int number = 1;
     for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien" })
         env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
-                { number++, QString::fromUtf8(name) });
+            { number++, QString::fromUtf8(name) });
     Query query = env.db.query(
         QStringLiteral("SELECT 姓名 FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid"),
         { LikePattern::fromOperatorPattern(typed) });
@@ -128,7 +136,7 @@ void tst_Database::closingLeavesTheFileStandingAlone()
     QVERIFY(!QFile::exists(env.databasePath() + QStringLiteral("-shm")));
     QVERIFY(!env.db.open(env.databasePath()).failed());
     QCOMPARE(env.value(QStringLiteral("SELECT 姓名 FROM jimian WHERE 单号 = 1")).toString(),
-             QStringLiteral("张三"));
+        QStringLiteral("张三"));
 }
 
 void tst_Database::savedRowsAreDurable()
@@ -143,13 +151,15 @@ void tst_Database::deliveredRows()
     TestEnvironment env;
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 9);
     QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 项目名称) FROM Item")).toInt(), 9);
-    QCOMPARE(env.value(QStringLiteral("SELECT group_concat(Item) FROM (SELECT Item FROM Item ORDER BY rowid)"))
+    QCOMPARE(env.value(QStringLiteral(
+                           "SELECT group_concat(Item) FROM (SELECT Item FROM Item ORDER BY rowid)"))
                  .toString(),
-             QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
-    QCOMPARE(env.value(QStringLiteral("SELECT 疫苗款+计免金+妇幼金+接种证+出生证明+其它+Item1+Item2+Item3 "
-                                      "+Item4+Item5+Item6+Item7+Item8+Item9 FROM Setup"))
+        QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
+    QCOMPARE(env.value(QStringLiteral(
+                           "SELECT 疫苗款+计免金+妇幼金+接种证+出生证明+其它+Item1+Item2+Item3 "
+                           "+Item4+Item5+Item6+Item7+Item8+Item9 FROM Setup"))
                  .toInt(),
-             9);
+        9);
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Setup")).toInt(), 1);
     OperatorTable operators(env.db);
     QCOMPARE(operators.names(), QStringList { QStringLiteral("admin") });

@@ -58,7 +58,7 @@ void tst_InitSystem::dateGuard()
     QCOMPARE(env.ctx.counter.workDate(), QDate(2008, 3, 15));
     QCOMPARE(env.prompter.texts().contains(
                  QStringLiteral("系统记录的上次日期大于现在的日期!可能引起单号重复！")),
-             expectMessage);
+        expectMessage);
     if (expectMessage) {
         QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
         QCOMPARE(splashClosings, 1);
@@ -109,10 +109,9 @@ void tst_InitSystem::oldDatabase_data()
     QTest::newRow("delivered") << QStringList() << true;
     QTest::newRow("Ver null") << QStringList { "UPDATE System SET Ver = NULL" } << true;
     QTest::newRow("no row") << QStringList { "DELETE FROM System" } << false;
-    QTest::newRow("no Ver field")
-        << QStringList { "DROP TABLE System", "CREATE TABLE System (Other TEXT)",
-                         "INSERT INTO System VALUES ('x')" }
-        << false;
+    QTest::newRow("no Ver field") << QStringList { "DROP TABLE System",
+        "CREATE TABLE System (Other TEXT)", "INSERT INTO System VALUES ('x')" }
+                                  << false;
     QTest::newRow("no System table") << QStringList { "DROP TABLE System" } << false;
 }
 
@@ -127,7 +126,8 @@ void tst_InitSystem::oldDatabase()
 
     QCOMPARE(InitSystem(env.ctx, closeSplash), accepted);
     const QString message = QStringLiteral(
-        "检测到您的数据库非2.0以上版本,系统要求升级您的数据库！请与程序开发商联系升级数据库或到网站下载最新版软件！");
+        "检测到您的数据库非2.0以上版本,"
+        "系统要求升级您的数据库！请与程序开发商联系升级数据库或到网站下载最新版软件！");
     QCOMPARE(env.prompter.texts().contains(message), !accepted);
     if (!accepted)
         QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
@@ -137,9 +137,12 @@ void tst_InitSystem::databasePathHasNoDoubledSeparator_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
-    QTest::newRow("folder") << "/opt/morvane" << "/opt/morvane/JiMian.dat";
-    QTest::newRow("root") << "/" << "/JiMian.dat";
-    QTest::newRow("trailing separator") << "/opt/morvane/" << "/opt/morvane/JiMian.dat";
+    QTest::newRow("folder") << "/opt/morvane"
+                            << "/opt/morvane/JiMian.dat";
+    QTest::newRow("root") << "/"
+                          << "/JiMian.dat";
+    QTest::newRow("trailing separator") << "/opt/morvane/"
+                                        << "/opt/morvane/JiMian.dat";
 }
 
 void tst_InitSystem::databasePathHasNoDoubledSeparator()

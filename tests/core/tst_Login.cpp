@@ -28,7 +28,9 @@ private slots:
 namespace {
 
 struct LoginWindow {
-    explicit LoginWindow(TestEnvironment& env) : main(env.ctx), login(env.ctx, &main)
+    explicit LoginWindow(TestEnvironment& env)
+        : main(env.ctx)
+        , login(env.ctx, &main)
     {
         main.show();
         login.show();
@@ -66,15 +68,17 @@ void tst_Login::hintOnlyWithFewOperatorsAndInitialPassword()
     QFETCH(bool, hint);
     TestEnvironment env;
     for (int i = 0; i < extraOperators; ++i)
-        addOperator(env, QString::number(i + 1), QStringLiteral("收费员%1").arg(i + 1), QStringLiteral("pw"));
+        addOperator(env, QString::number(i + 1), QStringLiteral("收费员%1").arg(i + 1),
+            QStringLiteral("pw"));
     if (changeAdminPassword)
-        env.sql(QStringLiteral("UPDATE Sysuser SET Pwd = (SELECT Pwd FROM Sysuser WHERE Name = '收费员1') "
-                               "WHERE Name = 'admin'")),
+        env.sql(QStringLiteral(
+            "UPDATE Sysuser SET Pwd = (SELECT Pwd FROM Sysuser WHERE Name = '收费员1') "
+            "WHERE Name = 'admin'")),
             addOperator(env, QStringLiteral("9"), QStringLiteral("收费员1"), QStringLiteral("x"));
     LoginWindow window(env);
     window.login.addInitialPasswordHint();
     QCOMPARE(window.login.windowTitle(),
-             hint ? QStringLiteral("系统登录 admin初始密码为586") : QStringLiteral("系统登录"));
+        hint ? QStringLiteral("系统登录 admin初始密码为586") : QStringLiteral("系统登录"));
     QCOMPARE(window.operators()->count(), 1 + extraOperators + (changeAdminPassword ? 1 : 0));
     QCOMPARE(window.operators()->itemText(0), QStringLiteral("admin"));
     QVERIFY(!window.ok()->isEnabled());
@@ -85,9 +89,12 @@ void tst_Login::passwordIsCheckedExactly_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("right") << "Abc9" << "Abc9" << true;
-    QTest::newRow("letter case differs") << "Abc9" << "abc9" << false;
-    QTest::newRow("extra space") << "Abc9" << "Abc9 " << false;
+    QTest::newRow("right") << "Abc9"
+                           << "Abc9" << true;
+    QTest::newRow("letter case differs") << "Abc9"
+                                         << "abc9" << false;
+    QTest::newRow("extra space") << "Abc9"
+                                 << "Abc9 " << false;
     QTest::newRow("null password never matches") << QString() << "x" << false;
 }
 
@@ -97,7 +104,8 @@ void tst_Login::passwordIsCheckedExactly()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     TestEnvironment env;
-    addOperator(env, QStringLiteral("7"), QStringLiteral("李出纳"), stored.isEmpty() ? QStringLiteral("x") : stored);
+    addOperator(env, QStringLiteral("7"), QStringLiteral("李出纳"),
+        stored.isEmpty() ? QStringLiteral("x") : stored);
     if (stored.isEmpty())
         env.sql(QStringLiteral("UPDATE Sysuser SET Pwd = NULL WHERE Name = '李出纳'"));
     LoginWindow window(env);
@@ -131,7 +139,8 @@ void tst_Login::successfulLoginOpensChargeWindow()
     QTest::keyClick(window.password(), Qt::Key_Return);
     QTRY_COMPARE(env.ctx.sOperator, QStringLiteral("admin"));
     QCOMPARE(chargeShown, 1);
-    QCOMPARE(window.main.findChild<QLabel*>(QStringLiteral("panel3"))->text(), QStringLiteral("admin"));
+    QCOMPARE(
+        window.main.findChild<QLabel*>(QStringLiteral("panel3"))->text(), QStringLiteral("admin"));
     QVERIFY(!window.login.isVisible());
     QVERIFY(window.main.isVisible());
 }
@@ -150,19 +159,26 @@ void tst_Login::addOperatorChecks_data()
     QTest::addColumn<QStringList>("boxes"); // number, name, password, confirmation
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("no number") << QStringList { "", "李四", "1", "1" } << "" << "txtID";
+    QTest::newRow("no number") << QStringList { "", "李四", "1", "1" } << ""
+                               << "txtID";
     QTest::newRow("no name") << QStringList { "5", "", "1", "1" }
-                             << "操作员名称不正确，第一个字不能为空！" << "TxtUser";
-    QTest::newRow("name starts with a space") << QStringList { "5", " 李四", "1", "1" }
-                                              << "操作员名称不正确，第一个字不能为空！" << "TxtUser";
-    QTest::newRow("no password") << QStringList { "5", "李四", "", "" } << "必须输入密码!" << "TxtPwd";
+                             << "操作员名称不正确，第一个字不能为空！"
+                             << "TxtUser";
+    QTest::newRow("name starts with a space")
+        << QStringList { "5", " 李四", "1", "1" } << "操作员名称不正确，第一个字不能为空！"
+        << "TxtUser";
+    QTest::newRow("no password") << QStringList { "5", "李四", "", "" } << "必须输入密码!"
+                                 << "TxtPwd";
     QTest::newRow("not confirmed") << QStringList { "5", "李四", "1", "2" } << "不能确认密码!"
                                    << "TxtPwd2";
-    QTest::newRow("repeated name") << QStringList { "5", "admin", "1", "1" }
-                                   << "重复的操作员'admin' 取消增加!" << "";
-    QTest::newRow("repeated number") << QStringList { "0", "李四", "1", "1" }
-                                     << "重复的操作员'李四' 取消增加!" << "";
-    QTest::newRow("added") << QStringList { "5", "李四", "1", "1" } << "成功新增操作员李四！" << "";
+    QTest::newRow("repeated name")
+        << QStringList { "5", "admin", "1", "1" } << "重复的操作员'admin' 取消增加!"
+        << "";
+    QTest::newRow("repeated number")
+        << QStringList { "0", "李四", "1", "1" } << "重复的操作员'李四' 取消增加!"
+        << "";
+    QTest::newRow("added") << QStringList { "5", "李四", "1", "1" } << "成功新增操作员李四！"
+                           << "";
 }
 
 void tst_Login::addOperatorChecks()
@@ -194,8 +210,9 @@ void tst_Login::addedOperatorIsHashedAndCanLogIn()
 {
     TestEnvironment env;
     addOperator(env, QStringLiteral("8"), QStringLiteral("赵收费"), QStringLiteral("s3cret"));
-    QVERIFY(!env.value(QStringLiteral("SELECT Pwd FROM Sysuser WHERE Name='赵收费'")).toString().contains(
-        QStringLiteral("s3cret")));
+    QVERIFY(!env.value(QStringLiteral("SELECT Pwd FROM Sysuser WHERE Name='赵收费'"))
+                 .toString()
+                 .contains(QStringLiteral("s3cret")));
     LoginWindow window(env);
     window.operators()->setCurrentText(QStringLiteral("赵收费"));
     window.password()->setText(QStringLiteral("s3cret"));

@@ -36,14 +36,15 @@ void tst_MainWindow::menuCaptionsAndOrder()
     for (QAction* action : main.menuBar()->actions())
         top << action->text();
     QCOMPARE(top,
-             (QStringList { "【收费录入】", "【单据查询】", "【列表查看】", "【收费统计】", "【系统】" }));
+        (QStringList {
+            "【收费录入】", "【单据查询】", "【列表查看】", "【收费统计】", "【系统】" }));
     QMenu* system = main.menuBar()->actions().last()->menu();
     QVERIFY(system);
     QStringList entries;
     for (QAction* action : system->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries,
-             (QStringList { "系统操作员(&C)", "选项(&O)...", "-", "关于系统(&A)", "退出系统(&E)" }));
+        (QStringList { "系统操作员(&C)", "选项(&O)...", "-", "关于系统(&A)", "退出系统(&E)" }));
     auto* exit = main.findChild<QAction*>(QStringLiteral("mnuExit"));
     QCOMPARE(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
@@ -78,7 +79,8 @@ void tst_MainWindow::statusBarPanels()
     QCOMPARE(panel(1)->text(), QStringLiteral("就绪"));
     QCOMPARE(panel(2)->text(), QStringLiteral("当前操作员:"));
     QCOMPARE(panel(3)->text(), QString());
-    QCOMPARE(QDate::fromString(panel(4)->text(), QStringLiteral("yyyy-MM-dd")), QDate::currentDate());
+    QCOMPARE(
+        QDate::fromString(panel(4)->text(), QStringLiteral("yyyy-MM-dd")), QDate::currentDate());
     QVERIFY(QTime::fromString(panel(5)->text(), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(panel(6)->text(), QStringLiteral("CAPS"));
     QCOMPARE(panel(7)->text(), QStringLiteral("NUM"));

@@ -58,16 +58,36 @@ void tst_Money::formats_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("fixed2");
     QTest::addColumn<QString>("shortText");
-    QTest::newRow("zero") << Money() << "0" << "0.00" << "0.0";
-    QTest::newRow("whole") << Money::fromYuan(20) << "20" << "20.00" << "20.0";
-    QTest::newRow("half") << Money::leading(u"12.5") << "12.5" << "12.50" << "12.5";
-    QTest::newRow("two decimals") << Money::leading(u"7.25") << "7.25" << "7.25" << "7.25";
-    QTest::newRow("rounds up") << Money::leading(u"3.456") << "3.456" << "3.46" << "3.46";
-    QTest::newRow("half fen away from zero") << Money::leading(u"2.345") << "2.345" << "2.35" << "2.35";
-    QTest::newRow("negative") << Money::leading(u"-15.5") << "-15.5" << "-15.50" << "-15.5";
-    QTest::newRow("negative rounds away") << Money::leading(u"-0.005") << "-0.005" << "-0.01" << "-0.01";
-    QTest::newRow("tiny negative") << Money::leading(u"-0.0001") << "-0.0001" << "0.00" << "0.0";
-    QTest::newRow("four decimals") << Money::leading(u"12.3456") << "12.3456" << "12.35" << "12.35";
+    QTest::newRow("zero") << Money() << "0"
+                          << "0.00"
+                          << "0.0";
+    QTest::newRow("whole") << Money::fromYuan(20) << "20"
+                           << "20.00"
+                           << "20.0";
+    QTest::newRow("half") << Money::leading(u"12.5") << "12.5"
+                          << "12.50"
+                          << "12.5";
+    QTest::newRow("two decimals") << Money::leading(u"7.25") << "7.25"
+                                  << "7.25"
+                                  << "7.25";
+    QTest::newRow("rounds up") << Money::leading(u"3.456") << "3.456"
+                               << "3.46"
+                               << "3.46";
+    QTest::newRow("half fen away from zero") << Money::leading(u"2.345") << "2.345"
+                                             << "2.35"
+                                             << "2.35";
+    QTest::newRow("negative") << Money::leading(u"-15.5") << "-15.5"
+                              << "-15.50"
+                              << "-15.5";
+    QTest::newRow("negative rounds away") << Money::leading(u"-0.005") << "-0.005"
+                                          << "-0.01"
+                                          << "-0.01";
+    QTest::newRow("tiny negative") << Money::leading(u"-0.0001") << "-0.0001"
+                                   << "0.00"
+                                   << "0.0";
+    QTest::newRow("four decimals") << Money::leading(u"12.3456") << "12.3456"
+                                   << "12.35"
+                                   << "12.35";
 }
 
 void tst_Money::formats()

@@ -32,14 +32,20 @@ void tst_Settings::emptyStoreGivesEveryDefault()
     QCOMPARE(receiptFormat.read(store), QStringLiteral("0"));
     QVERIFY(extraInfo.read(store).startsWith(QStringLiteral("本单据白色交病人")));
     QCOMPARE(receiptTitle(QStringLiteral("门诊收费单")).read(store),
-             QStringLiteral("医疗机构收费发票凭据(可设置)"));
+        QStringLiteral("医疗机构收费发票凭据(可设置)"));
     QCOMPARE(receiptTitle(QStringLiteral("住院收费单")).read(store),
-             QStringLiteral("医疗机构收费发票凭据(可设置)"));
+        QStringLiteral("医疗机构收费发票凭据(可设置)"));
     QCOMPARE(receiptTitle(QStringLiteral("押金单")).read(store),
-             QStringLiteral("  医 院 住 院 部 按 金 凭 据 "));
+        QStringLiteral("  医 院 住 院 部 按 金 凭 据 "));
     const std::pair<const char*, const char*> perMode[] = {
-        { "sngLeft", "10" },   { "sngTop", "10" }, { "bTaoDa", "False" },   { "bBiLi", "False" },
-        { "bSale", "False" },  { "sngBi", "1" },   { "ChapterTop", "44" }, { "ChapterLeft", "18" },
+        { "sngLeft", "10" },
+        { "sngTop", "10" },
+        { "bTaoDa", "False" },
+        { "bBiLi", "False" },
+        { "bSale", "False" },
+        { "sngBi", "1" },
+        { "ChapterTop", "44" },
+        { "ChapterLeft", "18" },
     };
     for (int mode : { 1, 2, 3 }) {
         for (const auto& [key, expected] : perMode) {
@@ -60,11 +66,11 @@ void tst_Settings::namesMatchWithoutRegardToCase()
     // "system" and "System" are one section: the counter and the item counter side by side.
     QVERIFY(SettingKeys::danHao.write(store, QStringLiteral("7")));
     QVERIFY(SettingKeys::xiangMuNum.write(store, QStringLiteral("12")));
-    QCOMPARE(store.read(QStringLiteral("JIMIAN"), QStringLiteral("SYSTEM"), QStringLiteral("danhao"),
-                        QStringLiteral("0")),
-             QStringLiteral("7"));
-    QVERIFY(store.write(QStringLiteral("jimian"), QStringLiteral("SYSTEM"), QStringLiteral("DANHAO"),
-                        QStringLiteral("8")));
+    QCOMPARE(store.read(QStringLiteral("JIMIAN"), QStringLiteral("SYSTEM"),
+                 QStringLiteral("danhao"), QStringLiteral("0")),
+        QStringLiteral("7"));
+    QVERIFY(store.write(QStringLiteral("jimian"), QStringLiteral("SYSTEM"),
+        QStringLiteral("DANHAO"), QStringLiteral("8")));
     QCOMPARE(SettingKeys::danHao.read(store), QStringLiteral("8"));
 
     QFile file(store.filePath(SettingKeys::executableApp));
@@ -82,17 +88,17 @@ void tst_Settings::valuesSurviveRoundTripAndRestart()
     {
         SettingsStore store(dir.path());
         QVERIFY(store.write(QStringLiteral("Morvane"), QStringLiteral("Print"),
-                            QStringLiteral("门诊收费单"), awkward));
+            QStringLiteral("门诊收费单"), awkward));
         QVERIFY(store.write(QStringLiteral("jimian"), QStringLiteral("ListOut"),
-                            QStringLiteral("a=b[1]"), QStringLiteral("False")));
+            QStringLiteral("a=b[1]"), QStringLiteral("False")));
     }
     SettingsStore reopened(dir.path());
     QCOMPARE(reopened.read(QStringLiteral("morvane"), QStringLiteral("print"),
-                           QStringLiteral("门诊收费单"), {}),
-             awkward);
+                 QStringLiteral("门诊收费单"), {}),
+        awkward);
     QCOMPARE(reopened.read(QStringLiteral("jimian"), QStringLiteral("listout"),
-                           QStringLiteral("A=B[1]"), QStringLiteral("True")),
-             QStringLiteral("False"));
+                 QStringLiteral("A=B[1]"), QStringLiteral("True")),
+        QStringLiteral("False"));
 }
 
 void tst_Settings::conversions_data()
@@ -112,9 +118,10 @@ void tst_Settings::conversions_data()
     QTest::newRow("format entry") << "1-广东省发票" << none << none << none << 1.0;
     QTest::newRow("unit suffix") << "10mm" << none << none << none << 10.0;
     QTest::newRow("empty") << "" << none << none << none << 0.0;
-    QTest::newRow("too big for 16 bits") << "40000" << QVariant(40000.0) << QVariant(true) << none
-                                         << 40000.0;
-    QTest::newRow("negative") << "-20" << QVariant(-20.0) << QVariant(true) << QVariant(-20) << -20.0;
+    QTest::newRow("too big for 16 bits")
+        << "40000" << QVariant(40000.0) << QVariant(true) << none << 40000.0;
+    QTest::newRow("negative") << "-20" << QVariant(-20.0) << QVariant(true) << QVariant(-20)
+                              << -20.0;
 }
 
 void tst_Settings::conversions()

@@ -50,7 +50,8 @@ struct LayoutFixture {
 
     const RecordingSurface::Text& text(const QString& s) const
     {
-        static const RecordingSurface::Text none { QStringLiteral("<missing>"), -1, -1, {}, 0, false };
+        static const RecordingSurface::Text none { QStringLiteral("<missing>"), -1, -1, {}, 0,
+            false };
         const auto* found = surface.find(s);
         if (!found)
             qWarning("text not printed: %s", qPrintable(s));
@@ -65,5 +66,6 @@ struct LayoutFixture {
 };
 
 // Positions compare to a thousandth of a twip.
-#define QCOMPARE_TWIPS(actual, expected) QVERIFY2(qAbs((actual) - (expected)) < 1e-3, \
-    qPrintable(QStringLiteral("%1 is not %2").arg(actual).arg(expected)))
+#define QCOMPARE_TWIPS(actual, expected)                                                           \
+    QVERIFY2(qAbs((actual) - (expected)) < 1e-3,                                                   \
+        qPrintable(QStringLiteral("%1 is not %2").arg(actual).arg(expected)))

@@ -46,7 +46,8 @@ void tst_DefaultLayout::headTotalAndFoot()
     const auto& title = f.text(f.state.sTitle);
     QCOMPARE(title.font, QStringLiteral("黑体"));
     QCOMPARE(title.size, 14.0);
-    QCOMPARE_TWIPS(title.x, f.x(0) + (80 * 56.7 - RecordingSurface::widthOf(f.state.sTitle, 14)) / 2);
+    QCOMPARE_TWIPS(
+        title.x, f.x(0) + (80 * 56.7 - RecordingSurface::widthOf(f.state.sTitle, 14)) / 2);
     QCOMPARE_TWIPS(title.y, f.y(5));
 
     QCOMPARE(f.surface.lines.size(), 4);
@@ -72,8 +73,9 @@ void tst_DefaultLayout::itemLinesAndPitch_data()
     QTest::newRow("five") << 5 << QList<double> { 28, 32, 36, 40, 44 };
     QTest::newRow("six") << 6 << QList<double> { 28, 31.5, 35, 38.5, 42, 45.5 };
     QTest::newRow("seven") << 7 << QList<double> { 28, 31.5, 35, 38.5, 42, 45.5, 49 };
-    QTest::newRow("fifteen, beyond the frame")
-        << 15 << QList<double> { 28, 31.5, 35, 38.5, 42, 45.5, 49, 52.5, 56, 59.5, 63, 66.5, 70, 73.5, 77 };
+    QTest::newRow("fifteen, beyond the frame") << 15
+                                               << QList<double> { 28, 31.5, 35, 38.5, 42, 45.5, 49,
+                                                      52.5, 56, 59.5, 63, 66.5, 70, 73.5, 77 };
 }
 
 void tst_DefaultLayout::itemLinesAndPitch()
@@ -110,8 +112,8 @@ void tst_DefaultLayout::preprintedFormPrintsOnlyTheData()
     form.addItems({ { "疫苗款", "20.0" }, { "其它", "3.0" } });
     form.draw();
     QVERIFY(form.surface.lines.isEmpty());
-    QStringList expected { "803151", "张小明", "08-03-15", "叁拾伍元伍角整", "￥：0.00", "", "", "王会计",
-                           "疫苗款", "20.0", "其它", "3.0" };
+    QStringList expected { "803151", "张小明", "08-03-15", "叁拾伍元伍角整", "￥：0.00", "", "",
+        "王会计", "疫苗款", "20.0", "其它", "3.0" };
     QCOMPARE(form.surface.printedTexts(), expected);
     for (const auto& t : form.surface.texts) {
         const auto* same = normal.surface.find(t.text);
@@ -132,8 +134,8 @@ void tst_DefaultLayout::halfScale()
     const auto& frame = f.surface.lines.first();
     QCOMPARE_TWIPS(frame.x2 - frame.x1, 79 * 56.7 * 0.5); // 39.5 mm on paper
     QCOMPARE_TWIPS(frame.y2 - frame.y1, 60 * 56.7 * 0.5); // 30 mm
-    QCOMPARE_TWIPS(frame.x1, (10 + 1) * 56.7 * 0.5);    // the margins are halved too
-    QCOMPARE(frame.width, 2);                             // line widths are not scaled
+    QCOMPARE_TWIPS(frame.x1, (10 + 1) * 56.7 * 0.5); // the margins are halved too
+    QCOMPARE(frame.width, 2); // line widths are not scaled
     QCOMPARE(f.text(f.state.sTitle).size, 7.0);
     QCOMPARE(f.text(QStringLiteral("疫苗款")).size, 5.0);
     const auto& amount = f.text(QStringLiteral("20.0"));

@@ -26,7 +26,10 @@ private:
 
 Q_DECLARE_METATYPE(std::vector<GuangdongLayout::Row>)
 
-void tst_GuangdongLayout::init() { QLocale::setDefault(QLocale::c()); }
+void tst_GuangdongLayout::init()
+{
+    QLocale::setDefault(QLocale::c());
+}
 
 QString tst_GuangdongLayout::moneyAt(const LayoutFixture& f, double xmm, double ymm) const
 {
@@ -82,7 +85,8 @@ void tst_GuangdongLayout::categoriesOfTheChargeWindow()
     int found = 0;
     for (const auto& t : f.surface.texts) {
         for (int i = 0; i < 7; ++i) {
-            if (qAbs(t.x - f.x(digitX[i])) < 1e-3 && qAbs(t.y - f.y(69)) < 1e-3 && t.text == digits.at(i))
+            if (qAbs(t.x - f.x(digitX[i])) < 1e-3 && qAbs(t.y - f.y(69)) < 1e-3
+                && t.text == digits.at(i))
                 ++found;
         }
     }
@@ -102,7 +106,7 @@ void tst_GuangdongLayout::sevenUnmatchedItems()
     LayoutFixture f;
     f.state.PrintStyle = 2;
     f.addItems({ { "甲项", "1.0" }, { "乙项", "2.0" }, { "丙项", "3.0" }, { "丁项", "4.0" },
-                 { "戊项", "5.0" }, { "己项", "6.0" }, { "庚项", "7.0" } });
+        { "戊项", "5.0" }, { "己项", "6.0" }, { "庚项", "7.0" } });
     f.draw();
     const double lines[5] = { 42, 47.4, 52.8, 58.2, 63.6 };
     const QStringList names { "甲项", "乙项", "丙项", "丁项", "戊项" };
@@ -208,7 +212,8 @@ void tst_GuangdongLayout::statisticsCover()
     f.state.cContent.append(QStringLiteral("李出纳"));
     f.draw();
     QVERIFY(f.surface.find(QStringLiteral("医 疗 收 费 （门 诊）发 票 统 计 封 面")));
-    const auto& line = f.text(QStringLiteral("以上时间段,收费员为：李出纳 ,共37张发票之分项及总数累计如下："));
+    const auto& line
+        = f.text(QStringLiteral("以上时间段,收费员为：李出纳 ,共37张发票之分项及总数累计如下："));
     QCOMPARE_TWIPS(line.x, f.x(2));
     QCOMPARE_TWIPS(line.y, f.y(15));
     QVERIFY(!f.surface.find(QStringLiteral("姓   名:")));

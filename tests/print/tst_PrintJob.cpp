@@ -2,8 +2,8 @@
 #include "LayoutFixture.h"
 #include "PrintSettings.h"
 #include "SettingKeys.h"
-#include "TblPrint.h"
 #include "SettingValue.h"
+#include "TblPrint.h"
 #include "TestEnvironment.h"
 
 #include <QFileInfo>
@@ -81,14 +81,21 @@ void tst_PrintJob::settingsDefaults()
 void tst_PrintJob::settingsPerModeAndBadValues()
 {
     LayoutFixture f;
-    SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).write(f.settings, QStringLiteral("25.5"));
-    SettingKeys::printModeSetting(2, QStringLiteral("sngLeft")).write(f.settings, QStringLiteral("3"));
-    SettingKeys::printModeSetting(1, QStringLiteral("sngTop")).write(f.settings, QStringLiteral("abc"));
-    SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa")).write(f.settings, QStringLiteral("True"));
-    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi")).write(f.settings, QStringLiteral("maybe"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))
+        .write(f.settings, QStringLiteral("25.5"));
+    SettingKeys::printModeSetting(2, QStringLiteral("sngLeft"))
+        .write(f.settings, QStringLiteral("3"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngTop"))
+        .write(f.settings, QStringLiteral("abc"));
+    SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa"))
+        .write(f.settings, QStringLiteral("True"));
+    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi"))
+        .write(f.settings, QStringLiteral("maybe"));
     SettingKeys::printStyle.write(f.settings, QStringLiteral("2"));
-    SettingKeys::receiptTitle(QStringLiteral("门诊收费单")).write(f.settings, QStringLiteral("门诊标题"));
-    SettingKeys::receiptTitle(QStringLiteral("住院收费单")).write(f.settings, QStringLiteral("住院标题"));
+    SettingKeys::receiptTitle(QStringLiteral("门诊收费单"))
+        .write(f.settings, QStringLiteral("门诊标题"));
+    SettingKeys::receiptTitle(QStringLiteral("住院收费单"))
+        .write(f.settings, QStringLiteral("住院标题"));
 
     PrintState state;
     state.sngTop = 7; // left from an earlier job
@@ -135,7 +142,8 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     QCOMPARE(stored("bBiLi"), QStringLiteral("True"));
     QCOMPARE(SettingKeys::fontName.read(f.settings), QStringLiteral("宋体"));
     QCOMPARE(SettingKeys::titleFontName.read(f.settings), QStringLiteral("黑体"));
-    QCOMPARE(SettingKeys::printStyle.read(f.settings), QStringLiteral("0")); // stored only when confirmed
+    QCOMPARE(SettingKeys::printStyle.read(f.settings),
+        QStringLiteral("0")); // stored only when confirmed
     state.sngCover = 0;
     PrintSettings::SaveSet(state, f.settings);
     QCOMPARE(stored("bTaoDa"), QStringLiteral("True"));
@@ -159,9 +167,12 @@ void tst_PrintJob::jobScaleAndCover()
     QFETCH(double, scale);
     QFETCH(bool, taoDa);
     TestEnvironment env(false);
-    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi")).write(env.settings, SettingValue::fromBoolean(biLi));
-    SettingKeys::printModeSetting(1, QStringLiteral("sngBi")).write(env.settings, QStringLiteral("0.8"));
-    SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa")).write(env.settings, QStringLiteral("True"));
+    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi"))
+        .write(env.settings, SettingValue::fromBoolean(biLi));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngBi"))
+        .write(env.settings, QStringLiteral("0.8"));
+    SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa"))
+        .write(env.settings, QStringLiteral("True"));
     TblPrint job(env.ctx);
     job.iPrintMode = 1;
     job.bWithPrinter = true;
@@ -180,13 +191,20 @@ void tst_PrintJob::printAtMoneyMode_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("printed"); // empty: nothing printed
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("zero with decimals") << "0.00" << "";
-    QTest::newRow("not a number") << "abc" << "";
-    QTest::newRow("rounds to zero") << "0.004" << "";
-    QTest::newRow("amount") << "12.5" << "12.50";
-    QTest::newRow("negative") << "-3" << "-3.00";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("zero with decimals") << "0.00"
+                                        << "";
+    QTest::newRow("not a number") << "abc"
+                                  << "";
+    QTest::newRow("rounds to zero") << "0.004"
+                                    << "";
+    QTest::newRow("amount") << "12.5"
+                            << "12.50";
+    QTest::newRow("negative") << "-3"
+                              << "-3.00";
 }
 
 void tst_PrintJob::printAtMoneyMode()
@@ -218,13 +236,20 @@ void tst_PrintJob::capitalDigitBoxes_data()
 {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("boxes"); // 万 仟 佰 拾 元 角 分
-    QTest::newRow("zero") << "0" << "零零零零零零零";
-    QTest::newRow("five") << "5" << "零零零零伍零零";
-    QTest::newRow("4567.5") << "4567.5" << "零肆伍陆柒伍零";
-    QTest::newRow("rounded") << "12.346" << "零零零壹贰叁伍";
-    QTest::newRow("ten thousands in one box") << "987654.32" << "98柒陆伍肆叁贰";
-    QTest::newRow("sign dropped") << "-5" << "零零零零伍零零";
-    QTest::newRow("twenty-eight") << "28" << "零零零贰捌零零";
+    QTest::newRow("zero") << "0"
+                          << "零零零零零零零";
+    QTest::newRow("five") << "5"
+                          << "零零零零伍零零";
+    QTest::newRow("4567.5") << "4567.5"
+                            << "零肆伍陆柒伍零";
+    QTest::newRow("rounded") << "12.346"
+                             << "零零零壹贰叁伍";
+    QTest::newRow("ten thousands in one box") << "987654.32"
+                                              << "98柒陆伍肆叁贰";
+    QTest::newRow("sign dropped") << "-5"
+                                  << "零零零零伍零零";
+    QTest::newRow("twenty-eight") << "28"
+                                  << "零零零贰捌零零";
 }
 
 void tst_PrintJob::capitalDigitBoxes()
@@ -253,7 +278,8 @@ void tst_PrintJob::contentPairs()
     QStringList entries;
     for (int i = 1; i <= content.count(); ++i)
         entries << *content.at(i);
-    QCOMPARE(entries, (QStringList { "疫苗款", "20.0", "接种证", "12.5", "其它", "7.25", "挂号费", "3.46" }));
+    QCOMPARE(entries,
+        (QStringList { "疫苗款", "20.0", "接种证", "12.5", "其它", "7.25", "挂号费", "3.46" }));
     QVERIFY(!content.at(0) && !content.at(9));
     QString live = QStringLiteral("old");
     content.appendLive([&] { return live; });

@@ -27,7 +27,7 @@ constexpr double tolerance = 0.5; // millimetres
 
 #define QCOMPARE_MM(actual, expected)                                                              \
     QVERIFY2(qAbs((actual) - (expected)) <= tolerance,                                             \
-             qPrintable(QStringLiteral("%1 mm is not %2 mm").arg(actual, 0, 'f', 3).arg(expected)))
+        qPrintable(QStringLiteral("%1 mm is not %2 mm").arg(actual, 0, 'f', 3).arg(expected)))
 
 const PdfWord& word(const QList<PdfWord>& words, const QString& text)
 {
@@ -43,11 +43,14 @@ const PdfWord& word(const QList<PdfWord>& words, const QString& text)
 QList<PdfWord> tst_PrintPdf::printReceipt(TestEnvironment& env, int style)
 {
     SettingKeys::printStyle.write(env.settings, QString::number(style));
-    SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).write(env.settings, QStringLiteral("12"));
-    SettingKeys::printModeSetting(1, QStringLiteral("sngTop")).write(env.settings, QStringLiteral("8"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))
+        .write(env.settings, QStringLiteral("12"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngTop"))
+        .write(env.settings, QStringLiteral("8"));
     env.ctx.sOperator = QStringLiteral("王会计");
     TblPrint job(env.ctx);
-    for (const char* entry : { "803151", "张小明", "叁拾伍元伍角整", "王会计", "", "", "疫苗款", "20.0", "其它", "15.5" })
+    for (const char* entry : { "803151", "张小明", "叁拾伍元伍角整", "王会计", "", "", "疫苗款",
+             "20.0", "其它", "15.5" })
         job.cContent.append(QString::fromUtf8(entry));
     env.printState.dblTotal = Money::leading(u"35.5");
     job.iPrintMode = 1;

@@ -36,7 +36,8 @@ private:
 fPrint* tst_PrintPreview::openPreview(TestEnvironment& env, double cover)
 {
     TblPrint job(env.ctx);
-    for (const char* entry : { "803151", "张小明", "叁拾伍元伍角整", "admin", "", "", "疫苗款", "20.0" })
+    for (const char* entry :
+        { "803151", "张小明", "叁拾伍元伍角整", "admin", "", "", "疫苗款", "20.0" })
         job.cContent.append(QString::fromUtf8(entry));
     env.printState.dblTotal = Money::fromYuan(20);
     job.iPrintMode = 1;
@@ -62,7 +63,10 @@ template <typename T> T* child(QWidget* window, const char* name)
     return window->findChild<T*>(QLatin1String(name));
 }
 
-QWidget* paperOf(QWidget* window) { return child<QWidget>(window, "picP"); }
+QWidget* paperOf(QWidget* window)
+{
+    return child<QWidget>(window, "picP");
+}
 
 QString stored(TestEnvironment& env, const SettingKey& key)
 {
@@ -83,7 +87,8 @@ void tst_PrintPreview::paperIsTwoThirdsOfThePage()
     TestEnvironment env(false);
     QPointer<fPrint> window = openPreview(env);
     QVERIFY(window);
-    QCOMPARE(window->windowTitle(), QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）"));
+    QCOMPARE(window->windowTitle(),
+        QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）"));
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     const double twipsPerPixel = 1440.0 / paperOf(window)->logicalDpiX();
     const QSizeF page = env.printers.pageSizeTwips();
@@ -123,8 +128,10 @@ void tst_PrintPreview::marginsAndScaleFollowTheArrows()
 void tst_PrintPreview::printingFromThePreviewIsAtFullSize()
 {
     TestEnvironment env(false);
-    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi")).write(env.settings, QStringLiteral("True"));
-    SettingKeys::printModeSetting(1, QStringLiteral("sngBi")).write(env.settings, QStringLiteral("0.8"));
+    SettingKeys::printModeSetting(1, QStringLiteral("bBiLi"))
+        .write(env.settings, QStringLiteral("True"));
+    SettingKeys::printModeSetting(1, QStringLiteral("sngBi"))
+        .write(env.settings, QStringLiteral("0.8"));
     QPointer<fPrint> window = openPreview(env);
     const double previewScale = env.printState.sngScale;
     QTest::mouseClick(child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
@@ -149,7 +156,8 @@ void tst_PrintPreview::styleChoice()
     // Leaving the list unchanged still asks; No keeps the window and the list focused.
     env.prompter.answerNo();
     leave(style, other);
-    QCOMPARE(env.prompter.last().text, QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！"));
+    QCOMPARE(env.prompter.last().text,
+        QStringLiteral("确实要应用此格式吗？提示：应用此格式需关闭窗口重新打开！"));
     QVERIFY(window && window->isVisible());
     QVERIFY(style->hasFocus());
 
@@ -158,7 +166,8 @@ void tst_PrintPreview::styleChoice()
     emit style->activated(5);
     QCOMPARE(env.printState.PrintStyle, qint16(5));
     leave(style, other);
-    QCOMPARE(env.prompter.last().text, QStringLiteral("此版本仅仅提供缺省格式及第2,9,10,11,12,13种格式,请重选格式！"));
+    QCOMPARE(env.prompter.last().text,
+        QStringLiteral("此版本仅仅提供缺省格式及第2,9,10,11,12,13种格式,请重选格式！"));
     QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
     QCOMPARE(stored(env, SettingKeys::printStyle), QStringLiteral("<none>"));
 
@@ -177,7 +186,8 @@ void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
     child<UpDown>(window, "UpDown4")->stepBy(2);
     env.printState.PrintStyle = 9;
     window->close();
-    const auto mode = [](const char* key) { return SettingKeys::printModeSetting(1, QLatin1String(key)); };
+    const auto mode
+        = [](const char* key) { return SettingKeys::printModeSetting(1, QLatin1String(key)); };
     QCOMPARE(stored(env, mode("sngLeft")), QStringLiteral("12"));
     QCOMPARE(stored(env, mode("sngTop")), QStringLiteral("10"));
     QCOMPARE(stored(env, mode("bTaoDa")), QStringLiteral("False"));
@@ -203,7 +213,8 @@ void tst_PrintPreview::switchesAndPrompts()
     QVERIFY(!env.printState.bTaoDa);
     QCOMPARE(env.prompter.last().text, QStringLiteral("打印发票统计封面时必须为套打方式！"));
     window->close();
-    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa"))), QStringLiteral("<none>"));
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("bTaoDa"))),
+        QStringLiteral("<none>"));
 
     window = openPreview(env);
     taoDa = child<QCheckBox>(window, "cekTaoDa");
@@ -218,7 +229,8 @@ void tst_PrintPreview::switchesAndPrompts()
     QVERIFY(!env.printState.bSale);
     const auto& prompt = env.prompter.prompts.back();
     QCOMPARE(prompt.text, QStringLiteral("请输入发票后面备注的附加信息："));
-    QCOMPARE(prompt.defaultText, QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"));
+    QCOMPARE(prompt.defaultText,
+        QStringLiteral("说明：本单据一式三联，白色交病人，红色交财务，黄色存根"));
     QCOMPARE(SettingKeys::extraInfo.read(env.settings), QStringLiteral("白联交病人"));
     sale->click();
     env.prompter.answerInput(std::nullopt); // cancelled: an empty line is stored
@@ -236,16 +248,19 @@ void tst_PrintPreview::titlePrompt()
     title->setCurrentIndex(0);
     emit title->activated(0);
     QCOMPARE(env.prompter.prompts.back().text, QStringLiteral("请输入门诊收费单 发票："));
-    QCOMPARE(env.prompter.prompts.back().defaultText, QStringLiteral("医疗机构收费发票凭据(可设置)"));
+    QCOMPARE(
+        env.prompter.prompts.back().defaultText, QStringLiteral("医疗机构收费发票凭据(可设置)"));
     QCOMPARE(SettingKeys::receiptTitle(QStringLiteral("门诊收费单")).read(env.settings),
-             QStringLiteral("某某卫生院收费收据"));
+        QStringLiteral("某某卫生院收费收据"));
     QCOMPARE(env.printState.sTitle, QStringLiteral("某某卫生院收费收据"));
 
     env.prompter.answerInput(std::nullopt);
     title->setCurrentIndex(2);
     emit title->activated(2);
-    QCOMPARE(env.prompter.prompts.back().defaultText, QStringLiteral("  医 院 住 院 部 按 金 凭 据 "));
-    QCOMPARE(stored(env, SettingKeys::receiptTitle(QStringLiteral("押金单"))), QStringLiteral("<none>"));
+    QCOMPARE(
+        env.prompter.prompts.back().defaultText, QStringLiteral("  医 院 住 院 部 按 金 凭 据 "));
+    QCOMPARE(
+        stored(env, SettingKeys::receiptTitle(QStringLiteral("押金单"))), QStringLiteral("<none>"));
     QCOMPARE(env.printState.sTitle, QString()); // blank until another title is chosen
     window->close();
 }
@@ -273,7 +288,8 @@ void tst_PrintPreview::doubleClickOnThePaperCloses()
     QPointer<fPrint> window = openPreview(env);
     QTest::mouseDClick(paperOf(window), Qt::LeftButton);
     QTRY_VERIFY(!window);
-    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))), QStringLiteral("10"));
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))),
+        QStringLiteral("10"));
 }
 
 QTEST_MAIN(tst_PrintPreview)

@@ -20,7 +20,8 @@ QString normalised(QString text)
 QList<PdfWord> readPdfWords(const QString& pdfPath)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdfPath, QStringLiteral("-") });
+    pdftotext.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdfPath, QStringLiteral("-") });
     if (!pdftotext.waitForFinished(30000))
         return {};
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
@@ -37,8 +38,8 @@ QList<PdfWord> readPdfWords(const QString& pdfPath)
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         words.append({ normalised(text), match.captured(1).toDouble() * mmPerPoint,
-                       match.captured(2).toDouble() * mmPerPoint, match.captured(3).toDouble() * mmPerPoint,
-                       match.captured(4).toDouble() * mmPerPoint });
+            match.captured(2).toDouble() * mmPerPoint, match.captured(3).toDouble() * mmPerPoint,
+            match.captured(4).toDouble() * mmPerPoint });
     }
     return words;
 }

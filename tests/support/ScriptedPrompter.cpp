@@ -35,8 +35,8 @@ bool ScriptedPrompter::ask(const QString& text, PromptIcon icon, bool)
     return answer;
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString&,
-                                               const QString& defaultText)
+std::optional<QString> ScriptedPrompter::input(
+    const QString& prompt, const QString&, const QString& defaultText)
 {
     prompts.push_back({ Prompt::Kind::Input, prompt, PromptIcon::None, defaultText });
     if (onPrompt)
@@ -50,7 +50,10 @@ std::optional<QString> ScriptedPrompter::chooseFolder(const QString& title)
     return takeFirst(folders);
 }
 
-void ScriptedPrompter::beep() { prompts.push_back({ Prompt::Kind::Beep, {}, PromptIcon::None, {} }); }
+void ScriptedPrompter::beep()
+{
+    prompts.push_back({ Prompt::Kind::Beep, {}, PromptIcon::None, {} });
+}
 
 QStringList ScriptedPrompter::texts() const
 {

@@ -21,8 +21,8 @@ public:
 
     void message(const QString& text, PromptIcon icon) override;
     bool ask(const QString& text, PromptIcon icon, bool defaultNo) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(
+        const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseFolder(const QString& title) override;
     void beep() override;
 

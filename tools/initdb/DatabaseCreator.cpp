@@ -5,13 +5,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 // Outside any namespace, as the resource initialiser must be.
-static void initSchemaResource() { Q_INIT_RESOURCE(initdb); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(initdb);
+}
 
 namespace {
 
@@ -19,7 +21,10 @@ struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 
-QString errorOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 QString runScript(sqlite3* db, const QByteArray& sql)
 {
@@ -46,29 +51,28 @@ QString insert(sqlite3* db, const char* sql, const QStringList& values)
     return result == SQLITE_DONE ? QString() : errorOf(db);
 }
 
-const char* const extraCategoryNames[9]
-    = { "挂号费", "材料费", "体检费", "自定义项目4", "自定义项目5",
-        "自定义项目6", "自定义项目7", "自定义项目8", "自定义项目9" };
+const char* const extraCategoryNames[9] = { "挂号费", "材料费", "体检费", "自定义项目4",
+    "自定义项目5", "自定义项目6", "自定义项目7", "自定义项目8", "自定义项目9" };
 
 QString fillFirstRows(sqlite3* db, const QString& adminPassword)
 {
     for (int i = 0; i < 9; ++i) {
         const QString error = insert(db, "INSERT INTO Item (Item, 项目名称) VALUES (?, ?)",
-                                     { QStringLiteral("Item%1").arg(i + 1),
-                                       QString::fromUtf8(extraCategoryNames[i]) });
+            { QStringLiteral("Item%1").arg(i + 1), QString::fromUtf8(extraCategoryNames[i]) });
         if (!error.isEmpty())
             return error;
     }
     // The six fixed categories and the first three extra ones are offered.
-    QString error = runScript(db, "INSERT INTO Setup VALUES (1,1,1,1,1,1, 1,1,1, 0,0,0,0,0,0);"
-                                  "INSERT INTO System (Ver) VALUES ('2.0');");
+    QString error = runScript(db,
+        "INSERT INTO Setup VALUES (1,1,1,1,1,1, 1,1,1, 0,0,0,0,0,0);"
+        "INSERT INTO System (Ver) VALUES ('2.0');");
     if (!error.isEmpty())
         return error;
     const QString hash = PasswordHash::hash(adminPassword);
     if (hash.isEmpty())
         return QStringLiteral("无法生成密码摘要");
     return insert(db, "INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)",
-                  { QStringLiteral("0"), QStringLiteral("admin"), hash });
+        { QStringLiteral("0"), QStringLiteral("admin"), hash });
 }
 
 QByteArray schemaText()
@@ -100,8 +104,8 @@ QString create(const QString& path, const Options& options)
     {
         sqlite3* raw = nullptr;
         const QByteArray name = QFile::encodeName(building);
-        if (sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr)
+        if (sqlite3_open_v2(
+                name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {
             error = raw ? errorOf(raw) : QStringLiteral("sqlite3_open_v2");
             sqlite3_close(raw);
@@ -113,9 +117,8 @@ QString create(const QString& path, const Options& options)
             error = runScript(db.get(), schema);
         if (error.isEmpty())
             error = fillFirstRows(db.get(),
-                                  options.adminPassword.isEmpty()
-                                      ? OperatorTable::initialAdminPassword
-                                      : options.adminPassword);
+                options.adminPassword.isEmpty() ? OperatorTable::initialAdminPassword
+                                                : options.adminPassword);
         if (error.isEmpty())
             error = runScript(db.get(), "COMMIT; PRAGMA journal_mode=WAL;");
     }
@@ -129,7 +132,7 @@ QString create(const QString& path, const Options& options)
     }
     if (error.isEmpty()
         && std::rename(QFile::encodeName(building).constData(),
-                       QFile::encodeName(target.absoluteFilePath()).constData())
+               QFile::encodeName(target.absoluteFilePath()).constData())
             != 0)
         error = QStringLiteral("无法写入 %1").arg(target.absoluteFilePath());
     if (!error.isEmpty())

@@ -24,7 +24,9 @@ void print(PrintState& state)
 {
     Surface& target = *state.oTarget;
     const ReceiptGeometry mm(state);
-    const auto text = [&](double x, double y, const QString& s) { basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s); };
+    const auto text = [&](double x, double y, const QString& s) {
+        basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s);
+    };
     const auto entry = [&](int position, double x, double y) {
         if (const auto s = state.cContent.at(position))
             text(x, y, *s);
@@ -41,7 +43,8 @@ void print(PrintState& state)
         text(5, 0, QStringLiteral("医疗收费（门诊）发票统计封面"));
     } else if (frame) {
         const double width = target.textWidth(state.sTitle);
-        basPrint::PrintAt(state, false, mm.x(0) + (80 * mm.unit() - width) / 2, mm.y(5), state.sTitle);
+        basPrint::PrintAt(
+            state, false, mm.x(0) + (80 * mm.unit() - width) / 2, mm.y(5), state.sTitle);
     }
 
     target.setFontName(state.sFontName);

@@ -53,12 +53,24 @@ struct RowPrint {
 
 // Where each row's total stands, in the order of Row.
 const RowPrint rowPrints[rowCount] = {
-    { 30, 25.8, nullptr, 0 },  { 30, 31.2, nullptr, 0 },    { 30, 36.6, nullptr, 0 },
-    { 85, 25.8, nullptr, 0 },  { 85, 31.2, nullptr, 0 },    { 85, 36.6, nullptr, 0 },
-    { 85, 42, nullptr, 0 },    { 85, 47.4, nullptr, 0 },    { 85, 52.8, "放射费", 60 },
-    { 85, 58.2, "心电费", 60 }, { 85, 63.6, nullptr, 0 },   { 135, 25.8, nullptr, 0 },
-    { 135, 31.2, nullptr, 0 }, { 135, 36.6, nullptr, 0 },   { 135, 42, "急救费", 112 },
-    { 135, 47.4, nullptr, 0 }, { 135, 52.8, nullptr, 0 },   { 135, 58.2, nullptr, 0 },
+    { 30, 25.8, nullptr, 0 },
+    { 30, 31.2, nullptr, 0 },
+    { 30, 36.6, nullptr, 0 },
+    { 85, 25.8, nullptr, 0 },
+    { 85, 31.2, nullptr, 0 },
+    { 85, 36.6, nullptr, 0 },
+    { 85, 42, nullptr, 0 },
+    { 85, 47.4, nullptr, 0 },
+    { 85, 52.8, "放射费", 60 },
+    { 85, 58.2, "心电费", 60 },
+    { 85, 63.6, nullptr, 0 },
+    { 135, 25.8, nullptr, 0 },
+    { 135, 31.2, nullptr, 0 },
+    { 135, 36.6, nullptr, 0 },
+    { 135, 42, "急救费", 112 },
+    { 135, 47.4, nullptr, 0 },
+    { 135, 52.8, nullptr, 0 },
+    { 135, 58.2, nullptr, 0 },
     { 135, 63.6, "卫材费", 108 },
 };
 
@@ -70,24 +82,55 @@ struct FixedText {
 
 // The form's captions, all at 8 points.
 const FixedText captions[] = {
-    { 0, 9, "系 列 号:" },      { 60, 9, "年         月        日" },
-    { 2, 15, "姓   名:" },      { 52, 15, "结算方式:" },
-    { 2, 20.4, "医疗项目" },     { 55, 20.4, "医疗项目" },        { 108, 20.4, "医疗项目" },
-    { 28, 21, "金   额" },       { 82, 21, "金   额" },           { 135, 21, "金   额" },
-    { 2, 25.8, "西 药 费" },     { 2, 31.2, "中成药费" },          { 2, 36.6, "中草药费" },
-    { 55, 25.8, "诊 查 费" },    { 52, 31.2, "急诊留观床位费" },    { 55, 36.6, "检查费" },
-    { 52, 47.4, "其" },          { 52, 55.5, "中" },               { 60, 42, "CT" },
-    { 60, 47.4, "MRI" },         { 55, 63.6, "检 验 费" },         { 108, 25.8, "治 疗 费" },
-    { 105, 33.9, "其" },         { 105, 42, "中" },                { 112, 31.2, "输 血 费" },
-    { 112, 36.6, "输 氧 费" },   { 108, 47.4, "手 术 费" },        { 108, 52.8, " 其  它" },
-    { 108, 58.2, "特需服务费" }, { 2, 69, "合计大写:" },           { 39, 69, "万" },
-    { 50, 69, "仟" },            { 61, 69, "佰" },                 { 73, 69, "拾" },
-    { 85, 69, "元" },            { 96, 69, "角" },                 { 107, 69, "分" },
-    { 114, 69, "￥" },           { 2, 74.4, "医保/公医记账金额" }, { 83, 74.4, "个人缴费金额" },
-    { 0, 80, "收费单位(盖章)：" }, { 51, 80, "审核号" },             { 97, 80, "收费员：" },
+    { 0, 9, "系 列 号:" },
+    { 60, 9, "年         月        日" },
+    { 2, 15, "姓   名:" },
+    { 52, 15, "结算方式:" },
+    { 2, 20.4, "医疗项目" },
+    { 55, 20.4, "医疗项目" },
+    { 108, 20.4, "医疗项目" },
+    { 28, 21, "金   额" },
+    { 82, 21, "金   额" },
+    { 135, 21, "金   额" },
+    { 2, 25.8, "西 药 费" },
+    { 2, 31.2, "中成药费" },
+    { 2, 36.6, "中草药费" },
+    { 55, 25.8, "诊 查 费" },
+    { 52, 31.2, "急诊留观床位费" },
+    { 55, 36.6, "检查费" },
+    { 52, 47.4, "其" },
+    { 52, 55.5, "中" },
+    { 60, 42, "CT" },
+    { 60, 47.4, "MRI" },
+    { 55, 63.6, "检 验 费" },
+    { 108, 25.8, "治 疗 费" },
+    { 105, 33.9, "其" },
+    { 105, 42, "中" },
+    { 112, 31.2, "输 血 费" },
+    { 112, 36.6, "输 氧 费" },
+    { 108, 47.4, "手 术 费" },
+    { 108, 52.8, " 其  它" },
+    { 108, 58.2, "特需服务费" },
+    { 2, 69, "合计大写:" },
+    { 39, 69, "万" },
+    { 50, 69, "仟" },
+    { 61, 69, "佰" },
+    { 73, 69, "拾" },
+    { 85, 69, "元" },
+    { 96, 69, "角" },
+    { 107, 69, "分" },
+    { 114, 69, "￥" },
+    { 2, 74.4, "医保/公医记账金额" },
+    { 83, 74.4, "个人缴费金额" },
+    { 0, 80, "收费单位(盖章)：" },
+    { 51, 80, "审核号" },
+    { 97, 80, "收费员：" },
 };
 
-double rowY(int k) { return 14 + 5.4 * k; }
+double rowY(int k)
+{
+    return 14 + 5.4 * k;
+}
 
 } // namespace
 
@@ -107,7 +150,9 @@ void print(PrintState& state)
 {
     Surface& target = *state.oTarget;
     const ReceiptGeometry mm(state);
-    const auto text = [&](double x, double y, const QString& s) { basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s); };
+    const auto text = [&](double x, double y, const QString& s) {
+        basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s);
+    };
     const auto money = [&](double x, double y, Money amount) {
         basPrint::PrintAt(state, true, mm.x(x), mm.y(y), amount.toPlainText());
     };
@@ -122,8 +167,9 @@ void print(PrintState& state)
     target.setFontName(QStringLiteral("宋体"));
     if (form) {
         size(14);
-        text(28, 0, cover ? QStringLiteral("医 疗 收 费 （门 诊）发 票 统 计 封 面")
-                          : QStringLiteral("广 东 省 医 疗 机 构 门 诊 收 费 收 据"));
+        text(28, 0,
+            cover ? QStringLiteral("医 疗 收 费 （门 诊）发 票 统 计 封 面")
+                  : QStringLiteral("广 东 省 医 疗 机 构 门 诊 收 费 收 据"));
 
         target.setLineWidth(int(std::nearbyint(2 * state.sngScale)));
         target.rectangle(mm.x(0), mm.y(14), mm.x(156), mm.y(79));
@@ -148,7 +194,8 @@ void print(PrintState& state)
         size(8);
         for (const FixedText& caption : captions) {
             const QString s = QString::fromUtf8(caption.text);
-            const bool replacedInCover = s == QStringLiteral("姓   名:") || s == QStringLiteral("结算方式:")
+            const bool replacedInCover = s == QStringLiteral("姓   名:")
+                || s == QStringLiteral("结算方式:")
                 || s == QStringLiteral("年         月        日") || s == QStringLiteral("审核号")
                 || s == QStringLiteral("收费员：");
             if (!(cover && replacedInCover))
@@ -156,8 +203,10 @@ void print(PrintState& state)
         }
         if (cover) {
             if (const auto cashier = state.cContent.at(29))
-                text(2, 15, QStringLiteral("以上时间段,收费员为：") + *cashier + QStringLiteral(" ,共")
-                         + QString::number(state.sngCover, 'g', 7) + QStringLiteral("张发票之分项及总数累计如下："));
+                text(2, 15,
+                    QStringLiteral("以上时间段,收费员为：") + *cashier + QStringLiteral(" ,共")
+                        + QString::number(state.sngCover, 'g', 7)
+                        + QStringLiteral("张发票之分项及总数累计如下："));
             text(34, 80, QStringLiteral("收费员签名："));
         }
     }
@@ -170,7 +219,8 @@ void print(PrintState& state)
     if (const auto number = state.cContent.at(1))
         text(15, 9, *number);
     if (cover) {
-        text(80, 9, QStringLiteral("日期: ") + state.today().toString(QStringLiteral("yyyy年MM月dd日")));
+        text(80, 9,
+            QStringLiteral("日期: ") + state.today().toString(QStringLiteral("yyyy年MM月dd日")));
     } else {
         text(50, 9, state.today().toString(QStringLiteral("yyyy")));
         text(70, 9, state.today().toString(QStringLiteral("MM")));

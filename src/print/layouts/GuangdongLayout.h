@@ -14,8 +14,28 @@ struct PrintState;
 namespace GuangdongLayout {
 
 // The printed fee rows, in the order their totals are printed.
-enum Row { XiYao, ZhongChengYao, ZhongCaoYao, ZhenCha, JiZhenLiuGuan, JianCha, CT, MRI, FangShe,
-           XinDian, JianYan, ZhiLiao, ShuXue, ShuYang, JiJiu, ShouShu, QiTa, TeXu, WeiCai, rowCount };
+enum Row {
+    XiYao,
+    ZhongChengYao,
+    ZhongCaoYao,
+    ZhenCha,
+    JiZhenLiuGuan,
+    JianCha,
+    CT,
+    MRI,
+    FangShe,
+    XinDian,
+    JianYan,
+    ZhiLiao,
+    ShuXue,
+    ShuYang,
+    JiJiu,
+    ShouShu,
+    QiTa,
+    TeXu,
+    WeiCai,
+    rowCount
+};
 
 // The rows an item counts in (a sub-row also counts in its parent), by the first two
 // characters of its name; empty when it fits no row.
