@@ -8,7 +8,7 @@
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
-#include "Prompter.h"
+#include "QuietPrompter.h"
 #include "ReceiptWriter.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
@@ -24,20 +24,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// Answers No to every question, so a save does not wait for a person.
-class QuietPrompter final : public Prompter {
-public:
-    void message(const QString&, PromptIcon) override { }
-    bool ask(const QString&, PromptIcon, bool) override { return false; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return answer;
-    }
-    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
-    void beep() override { }
-    std::optional<QString> answer;
-};
 
 struct World {
     QString folder;

@@ -9,7 +9,7 @@
 #include "PainterSurface.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
-#include "Prompter.h"
+#include "QuietPrompter.h"
 #include "RecordingSurface.h"
 #include "SettingKeys.h"
 #include "SettingsStore.h"
@@ -24,18 +24,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class QuietPrompter final : public Prompter {
-public:
-    void message(const QString&, PromptIcon) override { }
-    bool ask(const QString&, PromptIcon, bool) override { return false; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseFolder(const QString&) override { return {}; }
-    void beep() override { }
-};
 
 struct World {
     QTemporaryDir dir;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Prompter.h"
+
+// Answers No to every question and cancels every input box, so timed actions never wait
+// for a person.
+class QuietPrompter final : public Prompter {
+public:
+    void message(const QString&, PromptIcon) override { }
+    bool ask(const QString&, PromptIcon, bool) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> chooseFolder(const QString&) override { return {}; }
+    void beep() override { }
+};
