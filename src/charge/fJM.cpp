@@ -484,11 +484,7 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::InputMethod) {
         // Text from an input method passes the same filter as typed keys.
         auto* input = static_cast<QInputMethodEvent*>(event);
-        const bool filtered = watched == ui.txtJiaoLai
-            || std::find(ui.amountBoxes.begin(), ui.amountBoxes.begin() + FeeCategory::fixedCount,
-                   watched)
-                != ui.amountBoxes.begin() + FeeCategory::fixedCount;
-        if (filtered && !input->commitString().isEmpty()) {
+        if (takesOnlyAmounts(watched) && !input->commitString().isEmpty()) {
             QString kept;
             for (const QChar c : input->commitString()) {
                 if (FilterKey(c.unicode(), {}) != 0)
@@ -536,12 +532,15 @@ bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
     return true;
 }
 
+bool fJM::takesOnlyAmounts(const QObject* box) const
+{
+    const auto fixedEnd = ui.amountBoxes.begin() + FeeCategory::fixedCount;
+    return box == ui.txtJiaoLai || std::find(ui.amountBoxes.begin(), fixedEnd, box) != fixedEnd;
+}
+
 bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
 {
-    const bool fixedBox = std::find(ui.amountBoxes.begin(),
-                              ui.amountBoxes.begin() + FeeCategory::fixedCount, watched)
-        != ui.amountBoxes.begin() + FeeCategory::fixedCount;
-    if (!fixedBox && watched != ui.txtJiaoLai)
+    if (!takesOnlyAmounts(watched))
         return false;
     const QString text = event->text();
     if (text.isEmpty() || (text.at(0).isPrint() == false && text.at(0) != QChar(8)))

@@ -55,6 +55,8 @@ private:
 
     // Enter walks or saves, Esc saves; a focused button takes Enter itself.
     bool handleEntryKey(QObject* watched, QKeyEvent* event);
+    // The fixed categories' boxes and 交来: their keys pass the amount filter.
+    bool takesOnlyAmounts(const QObject* box) const;
     // Keeps only what an amount box accepts; "+" in the vaccine box asks for pricing.
     bool filterAmountKey(QObject* watched, QKeyEvent* event);
     void moveWith(DbError (ChargeNavigator::*move)());

@@ -37,8 +37,7 @@ void TblPrint::doPrint(double sngCover)
     // A receipt that cannot be printed is said so: the operator can print it again later.
     if (!basPrint::PrintOnPrinter(
             *m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
-        m_ctx.prompter.message(
-            QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Warning);
+        m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
 }
 
 void TblPrint::doSetup(double sngCover)

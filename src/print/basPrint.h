@@ -32,6 +32,8 @@ void DoStylePrint(PrintState& state);
 // Draws the receipt on a printer at the state's scale and ends the document, which sends
 // the page. False when there is no printer or it cannot print.
 bool PrintOnPrinter(PrintState& state, QPrinter* printer);
+// What the operator is told when PrintOnPrinter fails.
+inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 
 // Places a text with its top-left corner at (x, y) twips. In money mode the text is taken
 // as a number: nothing is printed for 0 (or a text that is no number), anything else is

@@ -305,8 +305,7 @@ void fPrint::cmdPrint_Click()
         = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
     m_state.sngScale = previewScale;
     if (!printed)
-        m_ctx.prompter.message(
-            QStringLiteral("没有可用的打印机，单据未打印。"), PromptIcon::Critical);
+        m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Critical);
 }
 
 void fPrint::cmdSetup_Click()
