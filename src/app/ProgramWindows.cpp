@@ -15,16 +15,17 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
 
 void ProgramWindows::showCharge()
 {
-    if (!m_ctx.mainWindow)
+    auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow);
+    if (!frame)
         return;
     if (!m_charge) {
         m_charge = new fJM(m_ctx);
-        QMdiSubWindow* sub = m_ctx.mainWindow->addChildWindow(m_charge);
+        QMdiSubWindow* sub = frame->addChildWindow(m_charge);
         sub->showMaximized();
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(m_charge->parentWidget())) {
         sub->show();
-        m_ctx.mainWindow->workspace()->setActiveSubWindow(sub);
+        frame->workspace()->setActiveSubWindow(sub);
     }
     m_charge->activateWindow();
     m_charge->setFocus();

@@ -8,7 +8,7 @@
 #include "ProgramPicture.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
-#include "SoundPlayer.h"
+#include "DesktopSoundPlayer.h"
 #include "StartupSequence.h"
 #include "UiFonts.h"
 

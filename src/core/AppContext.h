@@ -10,7 +10,7 @@ class Database;
 class Prompter;
 class SettingsStore;
 class SoundPlayer;
-class fMain;
+class QWidget;
 class PrintState;
 class PrinterProvider;
 
@@ -40,7 +40,7 @@ public:
     ReceiptCounter counter;
     QString sOperator; // the logged-in operator, empty before login
     WindowCommands windows;
-    fMain* mainWindow = nullptr;
+    QWidget* mainWindow = nullptr; // the program's frame: owner of its dialogs
 
     // Receipt printing: the print state every print job overwrites and the preview works
     // on, and where printed pages go. Set by the application.

@@ -14,9 +14,3 @@ class SilentSoundPlayer final : public SoundPlayer {
 public:
     void playWelcome() override { }
 };
-
-// The desktop's log-in sound through the sound server's player, when both are present.
-class DesktopSoundPlayer final : public SoundPlayer {
-public:
-    void playWelcome() override;
-};

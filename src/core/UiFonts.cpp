@@ -1,6 +1,6 @@
 #include "UiFonts.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -37,7 +37,7 @@ void install()
         if (families.contains(family)) {
             QFont font(family);
             font.setPointSize(10);
-            QApplication::setFont(font);
+            QGuiApplication::setFont(font);
             break;
         }
     }

@@ -7,8 +7,9 @@
 #include "PrinterProvider.h"
 #include "Prompter.h"
 #include "basPrint.h"
-#include "fMain.h"
 #include "fPrint.h"
+
+#include <QWidget>
 
 void TblPrint::InitPrint(double sngCover)
 {

@@ -2,7 +2,7 @@
 #include "FieldState.h"
 #include "LikePattern.h"
 #include "OperatorTable.h"
-#include "TestEnvironment.h"
+#include "CoreTestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ private slots:
 
 void tst_Database::duplicateKeyIsItsOwnKind()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803151, '张三')"));
     const DbError duplicate = env.db.run(
         QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"), { 803151, "李四" });
@@ -41,7 +41,7 @@ void tst_Database::duplicateKeyIsItsOwnKind()
 
 void tst_Database::quotesAndWildcardsAreData()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     OperatorTable operators(env.db);
     for (const QString& name : { QStringLiteral("O'Brien"), QStringLiteral("100%_王"),
              QStringLiteral("a'); DROP TABLE Sysuser; --") }) {
@@ -58,7 +58,7 @@ void tst_Database::quotesAndWildcardsAreData()
 
 void tst_Database::fieldState()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     auto systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System"));
     QCOMPARE(FieldState(systemRow, QStringLiteral("Ver")), 1);
     QCOMPARE(FieldState(systemRow, QStringLiteral("ver")), 1);
@@ -111,7 +111,7 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, matches);
-    TestEnvironment env;
+    CoreTestEnvironment env;
     int number = 1;
     for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien" })
         env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
@@ -128,7 +128,7 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
 
 void tst_Database::closingLeavesTheFileStandingAlone()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三')"));
     QVERIFY(QFile::exists(env.databasePath() + QStringLiteral("-wal")));
     env.db.close();
@@ -141,14 +141,14 @@ void tst_Database::closingLeavesTheFileStandingAlone()
 
 void tst_Database::savedRowsAreDurable()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     QCOMPARE(env.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(env.value(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
 }
 
 void tst_Database::deliveredRows()
 {
-    TestEnvironment env;
+    CoreTestEnvironment env;
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 9);
     QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 项目名称) FROM Item")).toInt(), 9);
     QCOMPARE(env.value(QStringLiteral(
@@ -172,7 +172,7 @@ void tst_Database::newFileIgnoresAStaleLog()
 {
     // A file deleted by hand while its write-ahead log survived (the program was killed):
     // a new file at the same place must not take the old file's rows from that log.
-    TestEnvironment env;
+    CoreTestEnvironment env;
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '旧')"));
     const QString wal = env.databasePath() + QStringLiteral("-wal");
     QVERIFY(QFile::copy(wal, wal + QStringLiteral(".kept")));

@@ -1,6 +1,6 @@
 #include "InitSystem.h"
 #include "SettingKeys.h"
-#include "TestEnvironment.h"
+#include "CoreTestEnvironment.h"
 
 #include <QFile>
 #include <QTest>
@@ -46,7 +46,7 @@ void tst_InitSystem::dateGuard()
     QFETCH(qint64, expectedCounter);
     QFETCH(bool, expectMessage);
     QFETCH(QString, expectedStoredDate);
-    TestEnvironment env(false);
+    CoreTestEnvironment env(false);
     SettingKeys::danHao.write(env.settings, QStringLiteral("17"));
     if (!storedDate.isEmpty())
         SettingKeys::workDate({}).write(env.settings, storedDate);
@@ -69,7 +69,7 @@ void tst_InitSystem::dateGuard()
 
 void tst_InitSystem::unreadableCounterStartsAtZero()
 {
-    TestEnvironment env(false);
+    CoreTestEnvironment env(false);
     SettingKeys::danHao.write(env.settings, QStringLiteral("abc"));
     QVERIFY(InitSystem(env.ctx, closeSplash));
     QCOMPARE(env.ctx.counter.value(), 0);
@@ -80,7 +80,7 @@ void tst_InitSystem::unreadableCounterStartsAtZero()
 
 void tst_InitSystem::missingDatabaseNamesThePath()
 {
-    TestEnvironment env(false);
+    CoreTestEnvironment env(false);
     QVERIFY(QFile::remove(env.databasePath()));
     QVERIFY(!InitSystem(env.ctx, closeSplash));
     QVERIFY(!env.db.isOpen());
@@ -92,7 +92,7 @@ void tst_InitSystem::missingDatabaseNamesThePath()
 
 void tst_InitSystem::garbageFileIsNoDatabase()
 {
-    TestEnvironment env(false);
+    CoreTestEnvironment env(false);
     QFile file(env.databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(8192, 'x'));
@@ -119,7 +119,7 @@ void tst_InitSystem::oldDatabase()
 {
     QFETCH(QStringList, changes);
     QFETCH(bool, accepted);
-    TestEnvironment env;
+    CoreTestEnvironment env;
     for (const QString& change : changes)
         env.sql(change);
     env.db.close();

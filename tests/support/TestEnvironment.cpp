@@ -1,59 +1,11 @@
 #include "TestEnvironment.h"
 
-#include "DatabaseCreator.h"
-
-#include <QFile>
-#include <QTest>
-
-namespace {
-
-// The delivered database is made once per test program and copied for each test:
-// hashing the initial password is slow on purpose.
-QString templateDatabase()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("template.dat"));
-        const QString error = DatabaseCreator::create(file);
-        if (!error.isEmpty())
-            qFatal("cannot create the test database: %s", qPrintable(error));
-        return file;
-    }();
-    return path;
-}
-
-} // namespace
+#include <QDir>
 
 TestEnvironment::TestEnvironment(bool openDatabase, QDateTime now)
-    : clock(std::move(now))
-    , settings(m_dir.filePath(QStringLiteral("settings")))
-    , printers(m_dir.filePath(QStringLiteral("printed.pdf")))
-    , ctx(db, settings, clock, prompter, sound, m_dir.path())
+    : CoreTestEnvironment(openDatabase, std::move(now))
+    , printers(QDir(folder()).filePath(QStringLiteral("printed.pdf")))
 {
     ctx.printState = &printState;
     ctx.printers = &printers;
-    if (!QFile::copy(templateDatabase(), databasePath()))
-        qFatal("cannot copy the test database");
-    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
-    if (openDatabase) {
-        const DbError error = db.open(databasePath());
-        if (error.failed())
-            qFatal("cannot open the test database: %s", qPrintable(error.text));
-    }
-}
-
-void TestEnvironment::sql(const QString& statement, const QVariantList& values)
-{
-    const DbError error = db.run(statement, values);
-    if (error.failed())
-        qFatal("%s: %s", qPrintable(statement), qPrintable(error.text));
-}
-
-QVariant TestEnvironment::value(const QString& query, const QVariantList& values)
-{
-    DbError error;
-    const auto row = db.firstRow(query, values, &error);
-    if (error.failed())
-        qFatal("%s: %s", qPrintable(query), qPrintable(error.text));
-    return row ? row->value(0) : QVariant();
 }

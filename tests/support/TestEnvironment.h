@@ -1,44 +1,17 @@
 #pragma once
 
-#include "AppContext.h"
-#include "Database.h"
-#include "FixedClock.h"
+#include "CoreTestEnvironment.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
-#include "ScriptedPrompter.h"
-#include "SettingsStore.h"
-#include "SoundPlayer.h"
 
-#include <QTemporaryDir>
-
-// A fresh world for one test: a temporary JiMian.dat made by the same code as
-// jimian-initdb, an empty settings folder, a clock standing at 15 March 2008 10:00
-// and a scripted prompter. The database is open unless the test asks otherwise.
-class TestEnvironment {
+// The test world with receipt printing: the print state, and "printed" pages going to
+// one PDF file per test.
+class TestEnvironment : public CoreTestEnvironment {
 public:
-    static QDateTime defaultNow() { return QDateTime(QDate(2008, 3, 15), QTime(10, 0)); }
-
     explicit TestEnvironment(bool openDatabase = true, QDateTime now = defaultNow());
 
-    QString folder() const { return m_dir.path(); }
-    // Where "printed" pages go: one PDF file per test.
-    QString printedPdf() const { return m_dir.filePath(QStringLiteral("printed.pdf")); }
-    QString databasePath() const { return m_dir.filePath(QStringLiteral("JiMian.dat")); }
-    // Runs SQL on the test database directly, failing the test on an error.
-    void sql(const QString& statement, const QVariantList& values = {});
-    // A single value from the test database.
-    QVariant value(const QString& query, const QVariantList& values = {});
+    QString printedPdf() const { return printers.path(); }
 
-private:
-    QTemporaryDir m_dir;
-
-public:
-    FixedClock clock;
-    ScriptedPrompter prompter;
-    SilentSoundPlayer sound;
-    SettingsStore settings;
-    Database db;
     PrintState printState;
     PdfPrinters printers;
-    AppContext ctx;
 };

@@ -122,9 +122,9 @@ void fEnter::cmdOk_Click()
     }
     m_loggedIn = true;
     m_ctx.sOperator = m_chosen->name;
-    if (m_ctx.mainWindow) {
-        m_ctx.mainWindow->setOperatorName(m_ctx.sOperator);
-        m_ctx.mainWindow->refreshCommands();
+    if (auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow)) {
+        frame->setOperatorName(m_ctx.sOperator);
+        frame->refreshCommands();
     }
     if (m_ctx.windows.showCharge)
         m_ctx.windows.showCharge();

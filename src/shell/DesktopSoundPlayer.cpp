@@ -1,4 +1,4 @@
-#include "SoundPlayer.h"
+#include "DesktopSoundPlayer.h"
 
 #include <QFileInfo>
 #include <QProcess>
