@@ -13,5 +13,15 @@ public:
         return {};
     }
     std::optional<QString> chooseFolder(const QString&) override { return {}; }
+    std::optional<QString> chooseSaveFile(
+        const QString&, const QString&, const QStringList&) override
+    {
+        return {};
+    }
+    std::optional<QString> chooseOpenFile(
+        const QString&, const QString&, const QStringList&) override
+    {
+        return {};
+    }
     void beep() override { }
 };

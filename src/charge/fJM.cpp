@@ -94,7 +94,8 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     // Windows of other parts of the program are offered once they exist.
     ui.cmdTongJi->setEnabled(bool(m_ctx.windows.showSummary));
     ui.cmdQuery->setEnabled(bool(m_ctx.windows.showQuery));
-    ui.cmdYiJu->setEnabled(false);
+    ui.cmdYiJu->setEnabled(bool(m_ctx.windows.showCatalogue));
+    connect(ui.cmdYiJu, &QPushButton::clicked, this, &fJM::showCatalogue);
 
     const DbError opened = m_navigator.open();
     if (opened.failed())
@@ -300,6 +301,8 @@ void fJM::cmdNew_Click()
     ui.dtpDate->setDate(m_ctx.clock.today());
     ui.txtJiaoLai->clear();
     ui.txtZhaoShu->clear();
+    if (m_ctx.windows.clearPricedLines)
+        m_ctx.windows.clearPricedLines();
 }
 
 void fJM::cmdSave_Click()
@@ -496,10 +499,12 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonDblClick && isAmountBox(watched)) {
+        showCatalogue();
+        return true;
     } else if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box
-            && std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end())
-            m_queryTag = box->toolTip();
+        if (isAmountBox(watched))
+            m_queryTag = static_cast<QLineEdit*>(watched)->toolTip();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -532,6 +537,29 @@ bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
     return true;
 }
 
+bool fJM::isAmountBox(const QObject* box) const
+{
+    return std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end();
+}
+
+void fJM::showCatalogue()
+{
+    if (m_ctx.windows.showCatalogue)
+        m_ctx.windows.showCatalogue(m_queryTag);
+}
+
+void fJM::priceVisit()
+{
+    if (m_mode == Mode::Browse || !m_ctx.windows.priceVisit)
+        return;
+    const std::optional<CategoryAmounts> totals = m_ctx.windows.priceVisit();
+    if (!totals)
+        return;
+    for (int i = 0; i < FeeCategories::count; ++i)
+        ui.amountBoxes[size_t(i)]->setText((*totals)[size_t(i)].toPlainText());
+    CalcSUM();
+}
+
 bool fJM::takesOnlyAmounts(const QObject* box) const
 {
     const auto fixedEnd = ui.amountBoxes.begin() + FeeCategory::fixedCount;
@@ -547,9 +575,11 @@ bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
         return false; // editing and control keys are not characters
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    // "+" in the vaccine box is for pricing a visit from the catalogue.
-    if (watched == ui.amountBoxes[0] && text == QStringLiteral("+"))
+    // "+" in the vaccine box prices a visit from the catalogue; the "+" itself is dropped.
+    if (watched == ui.amountBoxes[0] && text == QStringLiteral("+")) {
+        priceVisit();
         return true;
+    }
     return FilterKey(text.at(0).unicode(), {}) == 0;
 }
 
@@ -570,5 +600,7 @@ void fJM::closeEvent(QCloseEvent* event)
         return;
     }
     m_ctx.counter.storeDate();
+    if (m_ctx.windows.discardPricing)
+        m_ctx.windows.discardPricing();
     event->accept();
 }

@@ -57,6 +57,11 @@ private:
     bool handleEntryKey(QObject* watched, QKeyEvent* event);
     // The fixed categories' boxes and 交来: their keys pass the amount filter.
     bool takesOnlyAmounts(const QObject* box) const;
+    bool isAmountBox(const QObject* box) const;
+    // The catalogue, for the category of the amount box last focused.
+    void showCatalogue();
+    // Prices the visit from the catalogue into every amount box.
+    void priceVisit();
     // Keeps only what an amount box accepts; "+" in the vaccine box asks for pricing.
     bool filterAmountKey(QObject* watched, QKeyEvent* event);
     void moveWith(DbError (ChargeNavigator::*move)());

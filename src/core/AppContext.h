@@ -7,6 +7,7 @@
 
 class Clock;
 class Database;
+class ListService;
 class Prompter;
 class SettingsStore;
 class SoundPlayer;
@@ -46,4 +47,6 @@ public:
     // on, and where printed pages go. Set by the application.
     PrintState* printState = nullptr;
     PrinterProvider* printers = nullptr;
+    // The list viewer and list printing, for every window that hands them a list.
+    ListService* lists = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 enum class PromptIcon { None, Information, Warning, Critical, Question };
@@ -18,5 +19,13 @@ public:
         const QString& prompt, const QString& title, const QString& defaultText)
         = 0;
     virtual std::optional<QString> chooseFolder(const QString& title) = 0;
+    // A file to write, starting from proposedPath; filters as "Excel 工作簿 (*.xlsx)".
+    virtual std::optional<QString> chooseSaveFile(
+        const QString& title, const QString& proposedPath, const QStringList& filters)
+        = 0;
+    // An existing file to read.
+    virtual std::optional<QString> chooseOpenFile(
+        const QString& title, const QString& folder, const QStringList& filters)
+        = 0;
     virtual void beep() = 0;
 };

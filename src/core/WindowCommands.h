@@ -1,13 +1,31 @@
 #pragma once
 
+#include "Money.h"
+
+#include <QString>
+#include <array>
 #include <functional>
+#include <optional>
+
+// The amounts of the fifteen fee categories, in their fixed order.
+using CategoryAmounts = std::array<Money, 15>;
 
 // Opens the windows of the subsystems above the application core. The application
-// fills in what exists; a menu entry whose command is empty stays disabled.
+// fills in what exists; a menu entry or button whose command is empty stays disabled.
 struct WindowCommands {
     std::function<void()> showCharge; // 【收费录入】, and after a successful login
     std::function<void()> showQuery; // 【单据查询】
     std::function<void()> showList; // 【列表查看】
     std::function<void()> showSummary; // 【收费统计】
     std::function<void()> showOptions; // 选项(&O)...
+    std::function<void()> showChangePassword; // 修改密码
+
+    // The fee item catalogue, for every item or for one category's (empty: every item).
+    std::function<void(const QString& category)> showCatalogue;
+    // Prices a visit from the catalogue: the category totals of the priced lines, or
+    // nullopt when the operator left without finishing.
+    std::function<std::optional<CategoryAmounts>()> priceVisit;
+    // A new charge starts with no priced lines; a closed charge window forgets them all.
+    std::function<void()> clearPricedLines;
+    std::function<void()> discardPricing;
 };

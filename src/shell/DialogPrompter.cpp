@@ -68,6 +68,26 @@ std::optional<QString> DialogPrompter::chooseFolder(const QString& title)
     return folder;
 }
 
+std::optional<QString> DialogPrompter::chooseSaveFile(
+    const QString& title, const QString& proposedPath, const QStringList& filters)
+{
+    const QString file = QFileDialog::getSaveFileName(
+        ownerWindow(), title, proposedPath, filters.join(QStringLiteral(";;")));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> DialogPrompter::chooseOpenFile(
+    const QString& title, const QString& folder, const QStringList& filters)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        ownerWindow(), title, folder, filters.join(QStringLiteral(";;")));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
 void DialogPrompter::beep()
 {
     QApplication::beep();

@@ -15,6 +15,10 @@ public:
     std::optional<QString> input(
         const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseFolder(const QString& title) override;
+    std::optional<QString> chooseSaveFile(
+        const QString& title, const QString& proposedPath, const QStringList& filters) override;
+    std::optional<QString> chooseOpenFile(
+        const QString& title, const QString& folder, const QStringList& filters) override;
     void beep() override;
 
 private:

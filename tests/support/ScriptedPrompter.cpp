@@ -23,9 +23,9 @@ void ScriptedPrompter::message(const QString& text, PromptIcon icon)
         onPrompt(prompts.back());
 }
 
-bool ScriptedPrompter::ask(const QString& text, PromptIcon icon, bool)
+bool ScriptedPrompter::ask(const QString& text, PromptIcon icon, bool defaultNo)
 {
-    prompts.push_back({ Prompt::Kind::Question, text, icon, {} });
+    prompts.push_back({ Prompt::Kind::Question, text, icon, {}, defaultNo });
     if (onPrompt)
         onPrompt(prompts.back());
     if (answers.empty())
@@ -48,6 +48,20 @@ std::optional<QString> ScriptedPrompter::chooseFolder(const QString& title)
 {
     prompts.push_back({ Prompt::Kind::Folder, title, PromptIcon::None, {} });
     return takeFirst(folders);
+}
+
+std::optional<QString> ScriptedPrompter::chooseSaveFile(
+    const QString& title, const QString& proposedPath, const QStringList&)
+{
+    prompts.push_back({ Prompt::Kind::SaveFile, title, PromptIcon::None, proposedPath });
+    return takeFirst(saveFiles);
+}
+
+std::optional<QString> ScriptedPrompter::chooseOpenFile(
+    const QString& title, const QString& folder, const QStringList&)
+{
+    prompts.push_back({ Prompt::Kind::OpenFile, title, PromptIcon::None, folder });
+    return takeFirst(openFiles);
 }
 
 void ScriptedPrompter::beep()

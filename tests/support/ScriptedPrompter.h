@@ -12,11 +12,12 @@
 class ScriptedPrompter final : public Prompter {
 public:
     struct Prompt {
-        enum class Kind { Message, Question, Input, Folder, Beep };
+        enum class Kind { Message, Question, Input, Folder, SaveFile, OpenFile, Beep };
         Kind kind;
         QString text;
         PromptIcon icon = PromptIcon::None;
-        QString defaultText;
+        QString defaultText; // an input's default text, a file dialog's proposed path
+        bool defaultNo = false; // a question whose default button is No
     };
 
     void message(const QString& text, PromptIcon icon) override;
@@ -24,6 +25,10 @@ public:
     std::optional<QString> input(
         const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseFolder(const QString& title) override;
+    std::optional<QString> chooseSaveFile(
+        const QString& title, const QString& proposedPath, const QStringList& filters) override;
+    std::optional<QString> chooseOpenFile(
+        const QString& title, const QString& folder, const QStringList& filters) override;
     void beep() override;
 
     void answerYes() { answers.push_back(true); }
@@ -41,6 +46,8 @@ public:
     std::deque<bool> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<QString>> folders;
+    std::deque<std::optional<QString>> saveFiles; // unscripted: cancelled
+    std::deque<std::optional<QString>> openFiles;
     // Runs while a prompt is "shown", for tests that look at the window at that moment.
     std::function<void(const Prompt&)> onPrompt;
 };
