@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "SchemaSteps.h"
 #include "SqlDialect.h"
 
 #include <QFile>
@@ -17,34 +18,68 @@ int Row::indexOf(const QString& name) const
 
 // ---- Query ------------------------------------------------------------------------------
 
-Query::Query(Database& db, sqlite3_stmt* statement, DbError error)
+struct CachedStatement {
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+};
+
+namespace {
+
+const QString closedText = QStringLiteral("数据库已关闭");
+
+} // namespace
+
+Query::Query(Database& db, sqlite3_stmt* statement, CachedStatement* cached, DbError error)
     : m_db(&db)
     , m_statement(statement)
+    , m_cached(cached)
     , m_error(std::move(error))
 {
     m_done = m_error.failed() || !m_statement;
+    m_db->m_liveQueries.insert(this);
 }
 
 Query::Query(Query&& other) noexcept
     : m_db(other.m_db)
     , m_statement(other.m_statement)
+    , m_cached(other.m_cached)
     , m_error(std::move(other.m_error))
     , m_done(other.m_done)
 {
     other.m_statement = nullptr;
+    other.m_cached = nullptr;
+    if (m_db) {
+        m_db->m_liveQueries.erase(&other);
+        m_db->m_liveQueries.insert(this);
+        other.m_db = nullptr;
+    }
 }
 
 Query::~Query()
 {
-    if (m_statement) {
+    release();
+    if (m_db)
+        m_db->m_liveQueries.erase(this);
+}
+
+void Query::release()
+{
+    if (!m_statement)
+        return;
+    if (m_cached) {
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
+        m_cached->inUse = false;
+    } else {
+        sqlite3_finalize(m_statement);
     }
+    m_statement = nullptr;
+    m_cached = nullptr;
 }
 
 bool Query::next()
 {
-    if (m_done)
+    if (m_done || !m_statement)
         return false;
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
@@ -57,16 +92,18 @@ bool Query::next()
 
 bool Query::isNull(int column) const
 {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
 qint64 Query::int64(int column) const
 {
-    return sqlite3_column_int64(m_statement, column);
+    return m_statement ? sqlite3_column_int64(m_statement, column) : 0;
 }
 
 QString Query::text(int column) const
 {
+    if (!m_statement)
+        return {};
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     if (!utf8)
         return {};
@@ -75,6 +112,8 @@ QString Query::text(int column) const
 
 QVariant Query::value(int column) const
 {
+    if (!m_statement)
+        return {};
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
@@ -98,7 +137,7 @@ int Query::columnCount() const
 
 QString Query::columnName(int column) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+    return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement, column)) : QString();
 }
 
 Row Query::row() const
@@ -113,6 +152,8 @@ Row Query::row() const
 }
 
 // ---- Database ---------------------------------------------------------------------------
+
+Database::Database() = default;
 
 Database::~Database()
 {
@@ -150,10 +191,17 @@ DbError Database::open(const QString& path)
         m_db = nullptr;
         return error;
     }
+    // Before the first read: another program may be recovering or checkpointing the file.
+    sqlite3_busy_timeout(m_db, SqlDialect::busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
     m_path = info.absoluteFilePath();
-    // A file that is not a database fails here, on its first read.
+
+    // A file that is not a database fails on its first read; one that is not ours is
+    // refused before anything is written to it.
     DbError error = run(SqlDialect::readProbe());
+    if (!error.failed() && !SchemaSteps::isOurs(*this))
+        error = { DbError::Kind::NotOurs,
+            QStringLiteral("“%1”不是本系统的数据库文件，未作任何改动。").arg(m_path) };
     for (const QString& sql : SqlDialect::connectionSetup()) {
         if (error.failed())
             break;
@@ -161,14 +209,8 @@ DbError Database::open(const QString& path)
         while (setup.next()) { }
         error = setup.error();
     }
-    if (error.failed()) {
-        for (sqlite3_stmt* statement : std::as_const(m_statements))
-            sqlite3_finalize(statement);
-        m_statements.clear();
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        m_path.clear();
-    }
+    if (error.failed())
+        closeConnection();
     return error;
 }
 
@@ -176,34 +218,66 @@ void Database::close()
 {
     if (!m_db)
         return;
-    for (sqlite3_stmt* statement : std::as_const(m_statements))
-        sqlite3_finalize(statement);
-    m_statements.clear();
+    stopLiveQueries();
     for (const QString& sql : SqlDialect::closingStatements())
         sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    closeConnection();
+}
+
+void Database::stopLiveQueries()
+{
+    for (Query* query : m_liveQueries) {
+        query->release();
+        query->m_db = nullptr;
+        query->m_done = true;
+        if (!query->m_error.failed())
+            query->m_error = DbError::other(closedText);
+    }
+    m_liveQueries.clear();
+}
+
+void Database::closeConnection()
+{
+    stopLiveQueries();
+    for (const auto& [sql, cached] : m_statements)
+        sqlite3_finalize(cached->statement);
+    m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
 }
 
-sqlite3_stmt* Database::prepared(const QString& sql, DbError& error)
+sqlite3_stmt* Database::prepared(const QString& sql, CachedStatement** cached, DbError& error)
 {
+    *cached = nullptr;
     if (!m_db) {
         error = DbError::other(QStringLiteral("数据库未打开"));
         return nullptr;
     }
-    auto it = m_statements.constFind(sql);
-    if (it != m_statements.constEnd())
-        return *it;
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end() && !it->second->inUse) {
+        it->second->inUse = true;
+        *cached = it->second.get();
+        return it->second->statement;
+    }
+    // The cached statement is being stepped through (a query inside a loop over the same
+    // query): this use gets a statement of its own.
+    const bool keep = it == m_statements.end();
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-            &statement, nullptr)
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+            keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr)
         != SQLITE_OK) {
         error = lastError();
         return nullptr;
     }
-    m_statements.insert(sql, statement);
+    if (keep) {
+        auto entry = std::make_unique<CachedStatement>();
+        entry->statement = statement;
+        entry->inUse = true;
+        *cached = entry.get();
+        m_statements.emplace(sql, std::move(entry));
+    }
     return statement;
 }
 
@@ -246,7 +320,8 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 Query Database::query(const QString& sql, const QVariantList& values)
 {
     DbError error;
-    sqlite3_stmt* statement = prepared(sql, error);
+    CachedStatement* cached = nullptr;
+    sqlite3_stmt* statement = prepared(sql, &cached, error);
     if (statement) {
         for (int i = 0; i < values.size(); ++i) {
             if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
@@ -255,7 +330,7 @@ Query Database::query(const QString& sql, const QVariantList& values)
             }
         }
     }
-    return Query(*this, statement, error);
+    return Query(*this, statement, cached, error);
 }
 
 DbError Database::run(const QString& sql, const QVariantList& values)
@@ -263,6 +338,21 @@ DbError Database::run(const QString& sql, const QVariantList& values)
     Query q = query(sql, values);
     while (q.next()) { }
     return q.error();
+}
+
+DbError Database::runScript(const QString& sql)
+{
+    if (!m_db)
+        return DbError::other(QStringLiteral("数据库未打开"));
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return {};
+    DbError error = lastError();
+    if (message) {
+        error.text = QString::fromUtf8(message);
+        sqlite3_free(message);
+    }
+    return error;
 }
 
 std::optional<Row> Database::firstRow(

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,9 +35,12 @@ private:
 };
 
 class Database;
+struct CachedStatement;
 
-// One run of a prepared statement: bound values in, rows out. The statement is kept by
-// the connection for the next run and is reset when the Query ends.
+// One run of a prepared statement: bound values in, rows out. A Query has its statement
+// to itself while it lives: the connection keeps the statement for the next run and
+// resets it when the Query ends. A Query that outlives its connection's closing (or the
+// connection itself) reads no more rows and reports the closing as its error.
 class Query {
 public:
     Query(Query&& other) noexcept;
@@ -56,10 +62,13 @@ public:
 
 private:
     friend class Database;
-    Query(Database& db, sqlite3_stmt* statement, DbError error);
+    Query(Database& db, sqlite3_stmt* statement, CachedStatement* cached, DbError error);
+    // Gives the statement back (to the cache, or finalises a statement of its own).
+    void release();
 
     Database* m_db;
     sqlite3_stmt* m_statement;
+    CachedStatement* m_cached; // null when the statement was prepared for this Query alone
     DbError m_error;
     bool m_done = false;
 };
@@ -70,13 +79,17 @@ private:
 // engine's own interface: a row costs little more than the engine itself.
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Opens an existing database of the charge desk. Before anything is written to the
+    // file it must prove to be one of ours; any other file (an empty one included) is
+    // refused as DbError::Kind::NotOurs and left exactly as it was.
     DbError open(const QString& path);
-    // Writes everything back into the database file and closes the connection.
+    // Writes everything back into the database file and closes the connection. Queries
+    // still alive are stopped.
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -85,6 +98,8 @@ public:
     Query query(const QString& sql, const QVariantList& values = {});
     // Runs a statement that returns no rows.
     DbError run(const QString& sql, const QVariantList& values = {});
+    // Runs several statements without values (a schema step).
+    DbError runScript(const QString& sql);
     // The first row of a query, or nullopt when it has none (error set on failure).
     std::optional<Row> firstRow(
         const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
@@ -106,9 +121,15 @@ public:
 private:
     friend class Query;
     DbError lastError() const;
-    sqlite3_stmt* prepared(const QString& sql, DbError& error);
+    // A statement nobody is stepping through: the cached one when it is free, otherwise
+    // one prepared for this use alone (*cached is then null).
+    sqlite3_stmt* prepared(const QString& sql, CachedStatement** cached, DbError& error);
+    // Queries still alive give up their statements and read no more rows.
+    void stopLiveQueries();
+    void closeConnection();
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
+    std::unordered_set<Query*> m_liveQueries;
 };

@@ -5,7 +5,7 @@
 // The outcome of a database operation. Callers tell a duplicate key (a receipt number
 // or operator already taken) from every other failure, which they report as it stands.
 struct DbError {
-    enum class Kind { None, DuplicateKey, NoSuchField, Other };
+    enum class Kind { None, DuplicateKey, NoSuchField, NotOurs, Other };
 
     Kind kind = Kind::None;
     QString text;

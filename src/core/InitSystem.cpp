@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "FieldState.h"
 #include "Prompter.h"
+#include "SchemaSteps.h"
 
 #include <QDir>
 
@@ -23,7 +24,8 @@ QString databasePath(const QString& programFolder)
     return folder + QStringLiteral("JiMian.dat");
 }
 
-bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash)
+bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
+    const std::function<void(int, int)>& upgradeProgress)
 {
     const ReceiptCounter::StartupResult counter = ctx.counter.load();
     if (counter.unreadableText) {
@@ -42,16 +44,30 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash)
     const DbError opened = ctx.db.open(path);
     if (opened.failed()) {
         closeSplash();
-        ctx.prompter.message(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text),
+        ctx.prompter.message(opened.kind == DbError::Kind::NotOurs
+                ? opened.text
+                : QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text),
             PromptIcon::Critical);
         return false;
     }
 
     const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"));
-    if (FieldState(systemRow, QStringLiteral("Ver")) != 0)
-        return true;
-    closeSplash();
-    ctx.prompter.message(oldDatabaseMessage, PromptIcon::Warning);
-    ctx.db.close();
-    return false;
+    if (FieldState(systemRow, QStringLiteral("Ver")) == 0) {
+        closeSplash();
+        ctx.prompter.message(oldDatabaseMessage, PromptIcon::Warning);
+        ctx.db.close();
+        return false;
+    }
+
+    // A file of an earlier version of the program gets the tables it lacks.
+    const DbError upgraded = SchemaSteps::applyPending(ctx.db, upgradeProgress);
+    if (upgraded.failed()) {
+        closeSplash();
+        ctx.prompter.message(
+            QStringLiteral("数据库“%1”无法升级，未作任何改动：%2").arg(path, upgraded.text),
+            PromptIcon::Critical);
+        ctx.db.close();
+        return false;
+    }
+    return true;
 }

@@ -11,4 +11,7 @@ QString databasePath(const QString& programFolder);
 // Start-up: loads the receipt counter with its date guard, opens the database and
 // checks its version. True when start-up may go on; otherwise the operator has been
 // told why not. closeSplash is called before any message, so none hides behind it.
-bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash);
+// A database of an earlier version is brought up to date; upgradeProgress(step, of) tells
+// how far.
+bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
+    const std::function<void(int, int)>& upgradeProgress = {});

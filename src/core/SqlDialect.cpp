@@ -10,8 +10,7 @@ QString readProbe()
 QStringList connectionSetup()
 {
     // WAL with synchronous FULL: a saved row survives a crash or a power cut.
-    return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-        QStringLiteral("PRAGMA busy_timeout=5000") };
+    return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL") };
 }
 
 QStringList closingStatements()

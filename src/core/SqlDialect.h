@@ -8,6 +8,9 @@
 // server engine can later take the place of the local file.
 namespace SqlDialect {
 
+// How long a statement waits for another program that holds the file.
+inline constexpr int busyTimeoutMs = 5000;
+
 // A statement that reads the file, so a file that is no database fails at once.
 QString readProbe();
 // Statements run on every new connection (durability and locking).

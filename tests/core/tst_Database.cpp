@@ -3,10 +3,14 @@
 #include "LikePattern.h"
 #include "OperatorTable.h"
 #include "CoreTestEnvironment.h"
+#include "SchemaSteps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
+#include <thread>
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -23,6 +27,12 @@ private slots:
     void savedRowsAreDurable();
     void deliveredRows();
     void newFileIgnoresAStaleLog();
+    void sameQueryInsideALoopOverItself();
+    void queryOutlivingItsDatabaseIsHarmless();
+    void filesNotOursStayUntouched_data();
+    void filesNotOursStayUntouched();
+    void fileFromBeforeTheMarkerGetsTheSteps();
+    void openWaitsForAFileHeldByAnotherProgram();
 };
 
 void tst_Database::duplicateKeyIsItsOwnKind()
@@ -185,6 +195,131 @@ void tst_Database::newFileIgnoresAStaleLog()
     QCOMPARE(env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     // And an existing file is never replaced unless asked.
     QVERIFY(!DatabaseCreator::create(env.databasePath()).isEmpty());
+}
+
+void tst_Database::sameQueryInsideALoopOverItself()
+{
+    CoreTestEnvironment env;
+    for (int number = 1; number <= 5; ++number)
+        env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
+            { number, QStringLiteral("名%1").arg(number) });
+    const QString sql = QStringLiteral("SELECT 单号 FROM jimian WHERE 单号 >= ? ORDER BY 单号");
+    Query outer = env.db.query(sql, { 1 });
+    QList<int> seen;
+    int innerRows = 0;
+    while (outer.next()) {
+        seen << int(outer.int64(0));
+        Query inner = env.db.query(sql, { outer.int64(0) });
+        while (inner.next())
+            ++innerRows;
+        QVERIFY2(!inner.error().failed(), qPrintable(inner.error().text));
+    }
+    QVERIFY2(!outer.error().failed(), qPrintable(outer.error().text));
+    QCOMPARE(seen, (QList<int> { 1, 2, 3, 4, 5 }));
+    QCOMPARE(innerRows, 5 + 4 + 3 + 2 + 1);
+    // The cached statement is free again afterwards.
+    QCOMPARE(env.value(sql, { 4 }).toInt(), 4);
+}
+
+void tst_Database::queryOutlivingItsDatabaseIsHarmless()
+{
+    CoreTestEnvironment env;
+    env.sql(QStringLiteral("INSERT INTO jimian (单号) VALUES (1), (2)"));
+    Query afterClose = env.db.query(QStringLiteral("SELECT 单号 FROM jimian"));
+    QVERIFY(afterClose.next());
+    env.db.close();
+    QVERIFY(!afterClose.next());
+    QVERIFY(afterClose.error().failed());
+    QVERIFY(afterClose.isNull(0));
+
+    auto db = std::make_unique<Database>();
+    QVERIFY(!db->open(env.databasePath()).failed());
+    Query orphan = db->query(QStringLiteral("SELECT 单号 FROM jimian"));
+    db.reset();
+    QVERIFY(!orphan.next());
+    QVERIFY(orphan.error().failed());
+}
+
+void tst_Database::filesNotOursStayUntouched_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("foreignTable");
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("another program's database") << QByteArray() << "CREATE TABLE notes (t TEXT)";
+    QTest::newRow("another marker") << QByteArray()
+                                    << "CREATE TABLE Morvane (Name TEXT, Value TEXT);"
+                                       "INSERT INTO Morvane VALUES ('database', 'Other')";
+}
+
+void tst_Database::filesNotOursStayUntouched()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, foreignTable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("JiMian.dat"));
+    if (foreignTable.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, foreignTable.toUtf8().constData(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    Database db;
+    const DbError error = db.open(path);
+    QCOMPARE(error.kind, DbError::Kind::NotOurs);
+    QCOMPARE(error.text, QStringLiteral("“%1”不是本系统的数据库文件，未作任何改动。").arg(path));
+    QVERIFY(!db.isOpen());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+}
+
+void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
+{
+    CoreTestEnvironment env;
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三')"));
+    env.sql(QStringLiteral("DROP TABLE Morvane"));
+    QCOMPARE(SchemaSteps::appliedStep(env.db), 0);
+    env.db.close();
+    QVERIFY(!env.db.open(env.databasePath()).failed());
+    QVERIFY(!SchemaSteps::applyPending(env.db).failed());
+    QCOMPARE(SchemaSteps::appliedStep(env.db), SchemaSteps::latest());
+    QVERIFY(SchemaSteps::isOurs(env.db));
+    QCOMPARE(env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三"));
+    // A new file has had every step already.
+    CoreTestEnvironment fresh;
+    QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
+}
+
+void tst_Database::openWaitsForAFileHeldByAnotherProgram()
+{
+    CoreTestEnvironment env;
+    env.db.close();
+    // Another program holds the whole file for a moment (as one that recovers the file
+    // after a crash does): opening waits for it instead of failing.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(env.databasePath()).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    const DbError error = env.db.open(env.databasePath());
+    release.join();
+    QVERIFY2(!error.failed(), qPrintable(error.text));
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -3,6 +3,7 @@
 #include "CoreTestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // Start-up checks: the receipt counter's date guard, the database file and its version.
@@ -14,7 +15,8 @@ private slots:
     void dateGuard();
     void unreadableCounterStartsAtZero();
     void missingDatabaseNamesThePath();
-    void garbageFileIsNoDatabase();
+    void fileThatIsNotOursIsRefused_data();
+    void fileThatIsNotOursIsRefused();
     void oldDatabase_data();
     void oldDatabase();
     void databasePathHasNoDoubledSeparator_data();
@@ -90,16 +92,29 @@ void tst_InitSystem::missingDatabaseNamesThePath()
     QVERIFY(!QFile::exists(env.databasePath()));
 }
 
-void tst_InitSystem::garbageFileIsNoDatabase()
+void tst_InitSystem::fileThatIsNotOursIsRefused_data()
 {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("garbage") << QByteArray(8192, 'x') << "无法打开数据库文件";
+    QTest::newRow("empty") << QByteArray() << "不是本系统的数据库文件，未作任何改动。";
+}
+
+void tst_InitSystem::fileThatIsNotOursIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, saying);
     CoreTestEnvironment env(false);
     QFile file(env.databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray(8192, 'x'));
+    file.write(contents);
     file.close();
     QVERIFY(!InitSystem(env.ctx, closeSplash));
     QVERIFY(env.prompter.last().text.contains(env.databasePath()));
+    QVERIFY(env.prompter.last().text.contains(saying));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
     QVERIFY(!env.db.isOpen());
+    QCOMPARE(QFileInfo(env.databasePath()).size(), qint64(contents.size()));
 }
 
 void tst_InitSystem::oldDatabase_data()

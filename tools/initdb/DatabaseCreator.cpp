@@ -2,18 +2,13 @@
 
 #include "OperatorTable.h"
 #include "PasswordHash.h"
+#include "SchemaSteps.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
-
-// Outside any namespace, as the resource initialiser must be.
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(initdb);
-}
 
 namespace {
 
@@ -75,13 +70,17 @@ QString fillFirstRows(sqlite3* db, const QString& adminPassword)
         { QStringLiteral("0"), QStringLiteral("admin"), hash });
 }
 
+// Every schema step, as an existing file would get them one by one, and the record of them.
 QByteArray schemaText()
 {
-    initSchemaResource();
-    QFile file(QStringLiteral(":/initdb/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    QString text;
+    for (int step = 0; step <= SchemaSteps::latest(); ++step) {
+        const QString script = SchemaSteps::script(step);
+        if (script.isEmpty())
+            return {};
+        text += script + u'\n';
+    }
+    return (text + SchemaSteps::recordScript(SchemaSteps::latest())).toUtf8();
 }
 
 } // namespace

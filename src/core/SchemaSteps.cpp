@@ -1,0 +1,100 @@
+#include "SchemaSteps.h"
+
+#include "Database.h"
+
+#include <QFile>
+
+// Outside any namespace, as the resource initialiser must be.
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace SchemaSteps {
+
+namespace {
+
+const char* const stepFiles[] = {
+    "00-tables.sql",
+    "01-marker.sql",
+};
+
+const QString marker = QStringLiteral("JiMian");
+
+} // namespace
+
+int latest()
+{
+    return int(std::size(stepFiles)) - 1;
+}
+
+QString script(int step)
+{
+    if (step < 0 || step > latest())
+        return {};
+    initSchemaResource();
+    QFile file(QStringLiteral(":/schema/schema/sqlite/") + QLatin1String(stepFiles[step]));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString recordScript(int step)
+{
+    return QStringLiteral("DELETE FROM Morvane WHERE Name = 'schema';"
+                          "INSERT INTO Morvane (Name, Value) VALUES ('schema', '%1');")
+        .arg(step);
+}
+
+bool isOurs(Database& db)
+{
+    DbError error;
+    const auto row = db.firstRow(
+        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"), {}, &error);
+    if (!error.failed())
+        return row && row->value(0).toString() == marker;
+    // A file from before the marker: it has the charge and operator tables.
+    return !db.run(QStringLiteral("SELECT 单号, 合计 FROM jimian LIMIT 0")).failed()
+        && !db.run(QStringLiteral("SELECT ID, Name, Pwd FROM Sysuser LIMIT 0")).failed();
+}
+
+int appliedStep(Database& db, DbError* error)
+{
+    DbError result;
+    const auto marked = db.firstRow(
+        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"), {}, &result);
+    if (result.failed() || !marked) {
+        if (error)
+            *error = {};
+        return 0; // made before steps were recorded
+    }
+    const auto row = db.firstRow(
+        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'schema'"), {}, &result);
+    if (error)
+        *error = result;
+    // The marker came with step 1.
+    return row ? row->value(0).toString().toInt() : 1;
+}
+
+DbError applyPending(Database& db, const std::function<void(int, int)>& progress)
+{
+    DbError error;
+    const int applied = appliedStep(db, &error);
+    if (error.failed())
+        return error;
+    for (int step = applied + 1; step <= latest(); ++step) {
+        if (progress)
+            progress(step, latest());
+        Database::Transaction transaction(db);
+        error = db.runScript(script(step));
+        if (!error.failed())
+            error = db.runScript(recordScript(step));
+        if (!error.failed())
+            error = transaction.commit();
+        if (error.failed())
+            return error;
+    }
+    return {};
+}
+
+} // namespace SchemaSteps

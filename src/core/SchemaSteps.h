@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+// The database is built by numbered steps, from the first tables on. A new file is made
+// with every step; a file made by an earlier version of the program gets the steps it has
+// not had when it is opened, each in one transaction, and records the last one it had.
+// Step 0 is the tables every file has, also a file from before steps were recorded.
+namespace SchemaSteps {
+
+int latest();
+// The statements of a step; empty when there is no such step.
+QString script(int step);
+// Records in the file that it has had every step up to this one.
+QString recordScript(int step);
+
+// Whether the database is the charge desk's: it carries the marker, or (made before the
+// marker existed) it has the charge and operator tables. Only reads.
+bool isOurs(Database& db);
+// The last step the database has had.
+int appliedStep(Database& db, DbError* error = nullptr);
+// Applies the steps the database has not had, in order. progress(step, latest) is called
+// before each. A step that fails leaves the file as it was before that step.
+DbError applyPending(Database& db, const std::function<void(int, int)>& progress = {});
+
+} // namespace SchemaSteps
