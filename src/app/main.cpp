@@ -26,6 +26,12 @@ int main(int argc, char* argv[])
     SettingsStore settings(SettingsStore::defaultFolder());
     SystemClock clock;
     DialogPrompter prompter(QStringLiteral("Morvane"));
+    settings.setWriteFailureHandler([&prompter](const QString& folder) {
+        prompter.message(QStringLiteral("设置无法保存：文件夹“%1”不可写。本次运行中单号计数、"
+                                        "打印设置和选项的更改都不会保存。")
+                             .arg(folder),
+            PromptIcon::Warning);
+    });
     DesktopSoundPlayer sound;
     AppContext ctx(db, settings, clock, prompter, sound, QApplication::applicationDirPath());
     PrintState printState;

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -74,15 +76,20 @@ qsizetype separatorOf(const QString& line)
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
-    load();
+    m_sections = readFile();
 }
 
-void IniFile::load()
+IniFile::Sections IniFile::readFile() const
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString text = QString::fromUtf8(file.readAll());
+        return {};
+    return parse(QString::fromUtf8(file.readAll()));
+}
+
+IniFile::Sections IniFile::parse(const QString& text)
+{
+    Sections sections;
     Section* current = nullptr;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -92,37 +99,57 @@ void IniFile::load()
             continue;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             const QString name = unescaped(trimmed.mid(1, trimmed.size() - 2));
-            current = section(name);
+            current = nullptr;
+            for (Section& s : sections) {
+                if (sameName(s.name, name))
+                    current = &s;
+            }
             if (!current) {
-                m_sections.push_back({ name, {} });
-                current = &m_sections.back();
+                sections.push_back({ name, {} });
+                current = &sections.back();
             }
             continue;
         }
         const qsizetype eq = separatorOf(line);
         if (eq < 0 || !current)
             continue;
-        const QString key = unescaped(line.left(eq).trimmed());
-        const QString value = unescaped(line.mid(eq + 1));
-        bool replaced = false;
-        for (Entry& entry : current->entries) {
-            if (sameName(entry.key, key)) {
-                entry.value = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            current->entries.push_back({ key, value });
+        setIn(sections, current->name, unescaped(line.left(eq).trimmed()),
+            unescaped(line.mid(eq + 1)));
     }
+    return sections;
 }
 
-IniFile::Section* IniFile::section(const QString& name)
+QString IniFile::format(const Sections& sections)
 {
-    for (Section& s : m_sections) {
-        if (sameName(s.name, name))
-            return &s;
+    QString text;
+    for (const Section& s : sections) {
+        text += u'[' + escaped(s.name, true) + QStringLiteral("]\n");
+        for (const Entry& entry : s.entries)
+            text += escaped(entry.key, true) + u'=' + escaped(entry.value, false) + u'\n';
+        text += u'\n';
     }
-    return nullptr;
+    return text;
+}
+
+void IniFile::setIn(
+    Sections& sections, const QString& sectionName, const QString& key, const QString& value)
+{
+    Section* target = nullptr;
+    for (Section& s : sections) {
+        if (sameName(s.name, sectionName))
+            target = &s;
+    }
+    if (!target) {
+        sections.push_back({ sectionName, {} });
+        target = &sections.back();
+    }
+    for (Entry& entry : target->entries) {
+        if (sameName(entry.key, key)) {
+            entry.value = value;
+            return;
+        }
+    }
+    target->entries.push_back({ key, value });
 }
 
 const QString* IniFile::find(const QString& sectionName, const QString& key) const
@@ -140,41 +167,45 @@ const QString* IniFile::find(const QString& sectionName, const QString& key) con
 
 void IniFile::set(const QString& sectionName, const QString& key, const QString& value)
 {
-    Section* s = section(sectionName);
-    if (!s) {
-        m_sections.push_back({ sectionName, {} });
-        s = &m_sections.back();
-    }
-    for (Entry& entry : s->entries) {
-        if (sameName(entry.key, key)) {
-            entry.value = value;
-            return;
-        }
-    }
-    s->entries.push_back({ key, value });
+    setIn(m_sections, sectionName, key, value);
+    m_unsaved.push_back({ sectionName, key, value });
 }
 
-bool IniFile::save() const
+bool IniFile::save()
 {
-    QString text;
-    for (const Section& s : m_sections) {
-        text += u'[' + escaped(s.name, true) + QStringLiteral("]\n");
-        for (const Entry& entry : s.entries)
-            text += escaped(entry.key, true) + u'=' + escaped(entry.value, false) + u'\n';
-        text += u'\n';
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    // One writer at a time: the lock is a file of its own, as the file itself is replaced.
+    const QByteArray lockName = QFile::encodeName(m_path) + ".lock";
+    const int lock = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return false;
+    ::flock(lock, LOCK_EX);
+    Sections merged = readFile();
+    for (const Change& change : m_unsaved)
+        setIn(merged, change.section, change.key, change.value);
+    const bool written = writeFile(merged);
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    if (written) {
+        m_sections = std::move(merged);
+        m_unsaved.clear();
     }
-    if (!m_folderMade)
-        m_folderMade = QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Written beside the file and renamed over it, so a crash leaves the old file or the
-    // new one, never a torn one. No fsync: the receipt counter is written after every save
-    // and must stay cheap; a counter lost in a power cut is recovered by stepping over
-    // the numbers already taken.
+    return written;
+}
+
+bool IniFile::writeFile(const Sections& sections) const
+{
+    // Written beside the file under a name of its own and renamed over it, so a crash
+    // leaves the old file or the new one, never a torn one. No fsync: the receipt counter
+    // is written after every save and must stay cheap; a counter lost in a power cut is
+    // recovered by stepping over the numbers already taken.
     const QByteArray target = QFile::encodeName(m_path);
-    const QByteArray temporary = target + ".new";
-    const QByteArray bytes = text.toUtf8();
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
+    const QByteArray bytes = format(sections).toUtf8();
     const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ::close(fd);
     if (!written || std::rename(temporary.constData(), target.constData()) != 0) {

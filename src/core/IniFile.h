@@ -6,14 +6,19 @@
 // An INI file held in memory: sections of key=value lines, names compared without
 // regard to case, the first spelling kept. Values keep their spaces; backslash,
 // line breaks and "=" in names are escaped so any text survives a round trip.
+//
+// Several programs may share the file (two instances on one desk): a save takes the
+// file's lock, reads it as it is on disk, changes only the keys set here since the last
+// save, and replaces the file in one step, so nobody's values are lost or emptied.
 class IniFile {
 public:
     explicit IniFile(QString path);
 
     const QString* find(const QString& section, const QString& key) const;
     void set(const QString& section, const QString& key, const QString& value);
-    // Replaces the file in one step (write a temporary file, then rename it).
-    bool save() const;
+    // Writes the keys set since the last save into the file. False when the file could not
+    // be written; the keys are then tried again by the next save.
+    bool save();
 
 private:
     struct Entry {
@@ -24,11 +29,21 @@ private:
         QString name;
         std::vector<Entry> entries;
     };
+    using Sections = std::vector<Section>;
+    struct Change {
+        QString section;
+        QString key;
+        QString value;
+    };
 
-    void load();
-    Section* section(const QString& name);
+    static Sections parse(const QString& text);
+    static QString format(const Sections& sections);
+    static void setIn(Sections& sections, const QString& section, const QString& key,
+        const QString& value);
+    Sections readFile() const;
+    bool writeFile(const Sections& sections) const;
 
     QString m_path;
-    std::vector<Section> m_sections;
-    mutable bool m_folderMade = false;
+    Sections m_sections;
+    std::vector<Change> m_unsaved;
 };

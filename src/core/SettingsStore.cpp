@@ -43,5 +43,11 @@ bool SettingsStore::write(
 {
     IniFile& ini = file(app);
     ini.set(section, key, text);
-    return ini.save();
+    if (ini.save())
+        return true;
+    if (!m_writeFailureTold && m_onWriteFailure) {
+        m_writeFailureTold = true;
+        m_onWriteFailure(m_folder);
+    }
+    return false;
 }

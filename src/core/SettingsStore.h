@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,12 @@ public:
     // Creates or replaces the value and writes the file at once. False when the file
     // could not be written (the value is still kept for this run).
     bool write(const QString& app, const QString& section, const QString& key, const QString& text);
+    // Told the folder the first time a write fails in this run, so the operator learns
+    // once that settings are not being kept.
+    void setWriteFailureHandler(std::function<void(const QString& folder)> handler)
+    {
+        m_onWriteFailure = std::move(handler);
+    }
 
     QString folder() const { return m_folder; }
     QString filePath(const QString& app) const;
@@ -33,5 +40,7 @@ private:
     IniFile& file(const QString& app) const;
 
     QString m_folder;
+    std::function<void(const QString&)> m_onWriteFailure;
+    bool m_writeFailureTold = false;
     mutable std::map<QString, std::unique_ptr<IniFile>> m_files;
 };

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 class tst_Settings : public QObject {
     Q_OBJECT
@@ -13,6 +15,10 @@ private slots:
     void emptyStoreGivesEveryDefault();
     void namesMatchWithoutRegardToCase();
     void valuesSurviveRoundTripAndRestart();
+    void crlfLineEndings();
+    void twoStoresKeepEachOthersKeys();
+    void concurrentWritersNeverEmptyTheFile();
+    void failedWriteIsToldOnce();
     void conversions_data();
     void conversions();
 };
@@ -99,6 +105,91 @@ void tst_Settings::valuesSurviveRoundTripAndRestart()
     QCOMPARE(reopened.read(QStringLiteral("jimian"), QStringLiteral("listout"),
                  QStringLiteral("A=B[1]"), QStringLiteral("True")),
         QStringLiteral("False"));
+}
+
+void tst_Settings::crlfLineEndings()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("jimian.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[system]\r\nDanHao=7\r\nDate=2008-03-15\r\n");
+    file.close();
+    SettingsStore store(dir.path());
+    QCOMPARE(SettingKeys::danHao.read(store), QStringLiteral("7"));
+    QCOMPARE(SettingKeys::workDate({}).read(store), QStringLiteral("2008-03-15"));
+}
+
+void tst_Settings::twoStoresKeepEachOthersKeys()
+{
+    // Two programs on one desk, each with the file as it was when it started: every
+    // write keeps what the other wrote meanwhile.
+    QTemporaryDir dir;
+    SettingsStore first(dir.path());
+    SettingsStore second(dir.path());
+    QVERIFY(SettingKeys::danHao.write(first, QStringLiteral("12")));
+    QVERIFY(SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))
+                .write(second, QStringLiteral("15")));
+    QVERIFY(SettingKeys::xiangMuNum.write(second, QStringLiteral("30")));
+    QVERIFY(SettingKeys::workDate({}).write(first, QStringLiteral("2008-03-15")));
+    SettingsStore later(dir.path());
+    QCOMPARE(SettingKeys::danHao.read(later), QStringLiteral("12"));
+    QCOMPARE(SettingKeys::xiangMuNum.read(later), QStringLiteral("30"));
+    QCOMPARE(SettingKeys::workDate({}).read(later), QStringLiteral("2008-03-15"));
+    QCOMPARE(
+        SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).read(later), QStringLiteral("15"));
+}
+
+void tst_Settings::concurrentWritersNeverEmptyTheFile()
+{
+    QTemporaryDir dir;
+    {
+        SettingsStore seed(dir.path());
+        QVERIFY(SettingKeys::danHao.write(seed, QStringLiteral("0")));
+    }
+    const QString path = SettingsStore(dir.path()).filePath(SettingKeys::executableApp);
+    std::atomic<bool> running = true;
+    std::atomic<int> emptyReads = 0;
+    std::thread reader([&] {
+        while (running) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("[system]"))
+                ++emptyReads;
+        }
+    });
+    auto writer = [&](const QString& key) {
+        SettingsStore store(dir.path());
+        for (int i = 1; i <= 200; ++i)
+            store.write(SettingKeys::executableApp, QStringLiteral("system"), key, QString::number(i));
+    };
+    std::thread a(writer, QStringLiteral("A"));
+    std::thread b(writer, QStringLiteral("B"));
+    a.join();
+    b.join();
+    running = false;
+    reader.join();
+    QCOMPARE(emptyReads.load(), 0);
+    SettingsStore after(dir.path());
+    for (const char* key : { "A", "B", "DanHao" })
+        QVERIFY(!after.read(SettingKeys::executableApp, QStringLiteral("system"), QLatin1String(key), {})
+                     .isEmpty());
+    QCOMPARE(after.read(SettingKeys::executableApp, QStringLiteral("system"), QStringLiteral("A"), {}),
+        QStringLiteral("200"));
+}
+
+void tst_Settings::failedWriteIsToldOnce()
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    SettingsStore store(notAFolder);
+    QStringList told;
+    store.setWriteFailureHandler([&](const QString& folder) { told << folder; });
+    QVERIFY(!SettingKeys::danHao.write(store, QStringLiteral("1")));
+    QVERIFY(!SettingKeys::danHao.write(store, QStringLiteral("2")));
+    QCOMPARE(told, QStringList { notAFolder });
+    QCOMPARE(SettingKeys::danHao.read(store), QStringLiteral("2")); // kept for this run
 }
 
 void tst_Settings::conversions_data()
