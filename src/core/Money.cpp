@@ -10,12 +10,20 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Units rounded to a multiple of `step`, half away from zero.
+// Units rounded to a multiple of `step`, half away from zero. At the very ends of the
+// range, where the rounded amount would not fit, it is rounded towards zero instead.
 qint64 roundUnits(qint64 units, qint64 step)
 {
-    const qint64 magnitude = units < 0 ? -units : units;
-    const qint64 rounded = (magnitude + step / 2) / step * step;
-    return units < 0 ? -rounded : rounded;
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
+    quint64 rounded = magnitude / quint64(step) * quint64(step);
+    if (magnitude % quint64(step) >= quint64(step) / 2)
+        rounded += quint64(step);
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    if (rounded > limit)
+        rounded -= quint64(step);
+    return negative ? qint64(quint64(0) - rounded) : qint64(rounded);
 }
 
 QString digitsText(qint64 units, int decimals, int minimumDecimals)
@@ -107,4 +115,35 @@ std::optional<Money> Money::checkedAdd(Money other) const
     if (__builtin_add_overflow(m_units, other.m_units, &sum))
         return std::nullopt;
     return Money(sum);
+}
+
+std::optional<Money> Money::checkedSubtract(Money other) const
+{
+    qint64 difference = 0;
+    if (__builtin_sub_overflow(m_units, other.m_units, &difference))
+        return std::nullopt;
+    return Money(difference);
+}
+
+std::optional<Money> Money::checkedMultiply(qint64 factor) const
+{
+    qint64 product = 0;
+    if (__builtin_mul_overflow(m_units, factor, &product))
+        return std::nullopt;
+    return Money(product);
+}
+
+Money Money::operator+(Money other) const
+{
+    return checkedAdd(other).value_or(other.m_units < 0 ? minimum() : maximum());
+}
+
+Money Money::operator-(Money other) const
+{
+    return checkedSubtract(other).value_or(other.m_units > 0 ? minimum() : maximum());
+}
+
+Money Money::operator-() const
+{
+    return m_units == std::numeric_limits<qint64>::min() ? maximum() : Money(-m_units);
 }

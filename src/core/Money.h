@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <limits>
 #include <optional>
 
 // An amount in yuan, kept exactly as whole ten-thousandths of a yuan (the precision of
@@ -38,17 +39,20 @@ public:
     // Rounded to whole fen (two decimals), half away from zero.
     Money roundedToFen() const;
 
-    // nullopt when the sum does not fit.
-    std::optional<Money> checkedAdd(Money other) const;
+    static constexpr Money maximum() { return Money(std::numeric_limits<qint64>::max()); }
+    static constexpr Money minimum() { return Money(std::numeric_limits<qint64>::min()); }
 
-    constexpr Money operator+(Money other) const { return Money(m_units + other.m_units); }
-    constexpr Money operator-(Money other) const { return Money(m_units - other.m_units); }
-    constexpr Money operator-() const { return Money(-m_units); }
-    Money& operator+=(Money other)
-    {
-        m_units += other.m_units;
-        return *this;
-    }
+    // nullopt when the result does not fit.
+    std::optional<Money> checkedAdd(Money other) const;
+    std::optional<Money> checkedSubtract(Money other) const;
+    std::optional<Money> checkedMultiply(qint64 factor) const;
+
+    // Saturating: a result beyond the range stops at its end. Callers that must not
+    // accept such a result use the checked forms and refuse it.
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
+    Money operator-() const;
+    Money& operator+=(Money other) { return *this = *this + other; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

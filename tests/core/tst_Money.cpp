@@ -110,6 +110,20 @@ void tst_Money::limits()
     QCOMPARE(*largest.checkedAdd(Money::fromUnits(-1)), Money::fromUnits(largest.units() - 1));
     const Money smallest = Money::fromUnits(std::numeric_limits<qint64>::min());
     QCOMPARE(smallest.toPlainText(), QStringLiteral("-922337203685477.5808"));
+    // Rounding at the ends of the range stays inside it.
+    QCOMPARE(largest.toFixed2(), QStringLiteral("922337203685477.58"));
+    QCOMPARE(largest.roundedToFen(), Money::fromUnits(9223372036854775800));
+    QCOMPARE(Money::fromUnits(9223372036854775799).roundedToFen(),
+        Money::fromUnits(9223372036854775800));
+    QCOMPARE(smallest.toFixed2(), QStringLiteral("-922337203685477.58"));
+    // Arithmetic stops at the ends instead of wrapping round.
+    QCOMPARE(largest + Money::fromUnits(1), largest);
+    QCOMPARE(smallest - Money::fromUnits(1), smallest);
+    QCOMPARE(smallest + Money::fromUnits(-1), smallest);
+    QCOMPARE(-smallest, largest);
+    QVERIFY(!smallest.checkedSubtract(Money::fromUnits(1)));
+    QVERIFY(!largest.checkedMultiply(2));
+    QCOMPARE(*Money::leading(u"12.5").checkedMultiply(3), Money::leading(u"37.5"));
     QCOMPARE(Money::fromDouble(35.5), Money::leading(u"35.5"));
     QCOMPARE(Money::fromDouble(0.1 + 0.2), Money::leading(u"0.3"));
 }
