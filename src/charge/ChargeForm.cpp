@@ -1,5 +1,6 @@
 #include "ChargeForm.h"
 
+#include "AmountValidator.h"
 #include "CategoryGrid.h"
 #include "FeeCategories.h"
 #include "RecordNavigator.h"
@@ -47,6 +48,18 @@ private:
 
 // Amount boxes hold at most 12 characters, so fifteen of them always add up exactly.
 constexpr int amountLength = 12;
+// The longest total fifteen such boxes can make: fourteen whole digits, a point and four
+// decimals, or a sign. 交来 takes a total copied into it whole.
+constexpr int totalLength = 20;
+
+// The birth date is one stop for Tab, not one stop per year, month and day.
+class DateBox : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 50)
 {
@@ -62,6 +75,24 @@ QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
     if (name)
         l->setObjectName(QLatin1String(name));
     return l;
+}
+
+// A label that names its box, for the keyboard and for screen readers.
+QLabel* labelFor(QWidget* box, const QString& text)
+{
+    auto* l = new QLabel(text, box->parentWidget());
+    l->setBuddy(box);
+    QString name = text;
+    name.remove(u':').remove(u'：');
+    box->setAccessibleName(name.trimmed());
+    return l;
+}
+
+// Read-only boxes are skipped by Tab; a click still selects their text for copying.
+void makeReadOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -94,6 +125,10 @@ void ChargeForm::build(QWidget* window)
             "   在下面的输入框中双击可显示该项目下的明细项目；键入‘+’号弹出处方划价窗口。  "),
         "lblTip");
     lblTip->setStyleSheet(QStringLiteral("color: #a00000"));
+    // Its row stays reserved while it is hidden, so nothing moves when it appears.
+    QSizePolicy tipPolicy = lblTip->sizePolicy();
+    tipPolicy.setRetainSizeWhenHidden(true);
+    lblTip->setSizePolicy(tipPolicy);
 
     lblBack = new QFrame(window);
     lblBack->setObjectName(QStringLiteral("lblBack"));
@@ -114,7 +149,7 @@ void ChargeForm::build(QWidget* window)
     cboSex->addItems({ QStringLiteral("男"), QStringLiteral("女") });
     cboSex->lineEdit()->setMaxLength(10);
     cboSex->setInsertPolicy(QComboBox::NoInsert);
-    dtpDate = new QDateEdit(lblBack);
+    dtpDate = new DateBox(lblBack);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate->setCalendarPopup(true);
@@ -127,17 +162,17 @@ void ChargeForm::build(QWidget* window)
     number->setSpacing(2);
     number->addWidget(txtBanHao);
     number->addWidget(cmdStart);
-    head->addWidget(label(lblBack, QStringLiteral("单号")), 0, 0);
+    head->addWidget(labelFor(txtBanHao, QStringLiteral("单号")), 0, 0);
     head->addLayout(number, 0, 1);
-    head->addWidget(label(lblBack, QStringLiteral("姓名")), 0, 2);
+    head->addWidget(labelFor(txtMingCheng, QStringLiteral("姓名")), 0, 2);
     head->addWidget(txtMingCheng, 0, 3);
-    head->addWidget(label(lblBack, QStringLiteral("父亲姓名")), 1, 0);
+    head->addWidget(labelFor(txtFuqing, QStringLiteral("父亲姓名")), 1, 0);
     head->addWidget(txtFuqing, 1, 1);
-    head->addWidget(label(lblBack, QStringLiteral("母亲姓名")), 1, 2);
+    head->addWidget(labelFor(txtMuqing, QStringLiteral("母亲姓名")), 1, 2);
     head->addWidget(txtMuqing, 1, 3);
-    head->addWidget(label(lblBack, QStringLiteral("性别")), 2, 0);
+    head->addWidget(labelFor(cboSex, QStringLiteral("性别")), 2, 0);
     head->addWidget(cboSex, 2, 1);
-    head->addWidget(label(lblBack, QStringLiteral("出生日期")), 2, 2);
+    head->addWidget(labelFor(dtpDate, QStringLiteral("出生日期")), 2, 2);
     head->addWidget(dtpDate, 2, 3);
 
     static const char* const labelNames[6] = { "lblYiMiaoKuan", "lblJiMianJin", "lblFuYouJin",
@@ -157,23 +192,29 @@ void ChargeForm::build(QWidget* window)
         amountBoxes[size_t(i)]->setObjectName(boxName);
         amountBoxes[size_t(i)]->setMaxLength(amountLength);
         amountBoxes[size_t(i)]->setAlignment(Qt::AlignRight);
+        categoryLabels[size_t(i)]->setBuddy(amountBoxes[size_t(i)]);
+        // Extra categories take any text (its leading number counts); the fixed ones
+        // amounts only, however the text arrives.
+        if (fixed)
+            amountBoxes[size_t(i)]->setValidator(new AmountValidator(amountBoxes[size_t(i)]));
     }
     m_categoryGrid = new QGridLayout;
     m_categoryGrid->setHorizontalSpacing(12);
 
     txtSUM = lineEdit(lblBack, "txtSUM", 32);
-    txtSUM->setReadOnly(true);
+    makeReadOnly(txtSUM);
     txtSUM->setAlignment(Qt::AlignRight);
     lblSUM = label(lblBack, QString(), "lblSUM");
     lblSUM->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblSUM->setMinimumWidth(260);
-    txtJiaoLai = lineEdit(lblBack, "txtJiaoLai", amountLength);
+    txtJiaoLai = lineEdit(lblBack, "txtJiaoLai", totalLength);
     txtJiaoLai->setAlignment(Qt::AlignRight);
+    txtJiaoLai->setValidator(new AmountValidator(txtJiaoLai));
     txtZhaoShu = lineEdit(lblBack, "txtZhaoShu", 32);
-    txtZhaoShu->setReadOnly(true);
+    makeReadOnly(txtZhaoShu);
     txtZhaoShu->setAlignment(Qt::AlignRight);
     txtZongJi = lineEdit(lblBack, "txtZongJi", 32);
-    txtZongJi->setReadOnly(true);
+    makeReadOnly(txtZongJi);
     txtZongJi->setAlignment(Qt::AlignRight);
     dta = new RecordNavigator(lblBack);
     dta->setObjectName(QStringLiteral("dta"));
@@ -184,17 +225,17 @@ void ChargeForm::build(QWidget* window)
         big->setFont(strong);
 
     auto* totals = new QGridLayout;
-    totals->addWidget(label(lblBack, QStringLiteral("合计:")), 0, 0);
+    totals->addWidget(labelFor(txtSUM, QStringLiteral("合计:")), 0, 0);
     totals->addWidget(txtSUM, 0, 1);
-    totals->addWidget(label(lblBack, QStringLiteral("大写：")), 0, 2);
+    totals->addWidget(labelFor(lblSUM, QStringLiteral("大写：")), 0, 2);
     totals->addWidget(lblSUM, 0, 3);
-    totals->addWidget(label(lblBack, QStringLiteral("交来:")), 1, 0);
+    totals->addWidget(labelFor(txtJiaoLai, QStringLiteral("交来:")), 1, 0);
     totals->addWidget(txtJiaoLai, 1, 1);
-    totals->addWidget(label(lblBack, QStringLiteral("找赎:")), 1, 2);
+    totals->addWidget(labelFor(txtZhaoShu, QStringLiteral("找赎:")), 1, 2);
     totals->addWidget(txtZhaoShu, 1, 3);
-    totals->addWidget(label(lblBack, QStringLiteral("本次系统启动后累计收款总计:")), 2, 0, 1, 2);
+    totals->addWidget(labelFor(txtZongJi, QStringLiteral("本次系统启动后累计收款总计:")), 2, 0, 1, 2);
     totals->addWidget(txtZongJi, 2, 2, 1, 2);
-    totals->addWidget(label(lblBack, QStringLiteral("状态:")), 3, 0);
+    totals->addWidget(labelFor(dta, QStringLiteral("状态:")), 3, 0);
     totals->addWidget(dta, 3, 1, 1, 3);
     totals->setColumnStretch(3, 1);
 
@@ -241,6 +282,7 @@ void ChargeForm::layoutCategories(const FeeCategories& categories)
         enabled[size_t(i)] = category.enabled;
         categoryLabels[size_t(i)]->setText(category.displayName);
         amountBoxes[size_t(i)]->setToolTip(category.displayName);
+        amountBoxes[size_t(i)]->setAccessibleName(category.displayName);
     }
     const auto cells = CategoryGrid::place(enabled);
     for (int i = 0; i < FeeCategories::count; ++i) {

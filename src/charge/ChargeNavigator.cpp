@@ -20,6 +20,22 @@ DbError ChargeNavigator::open()
     return moveLast();
 }
 
+DbError ChargeNavigator::refresh()
+{
+    DbError error;
+    const qint64 count = m_table.count(&error);
+    if (error.failed())
+        return error;
+    m_count = count;
+    if (!m_current)
+        return moveLast();
+    const qint64 position = m_table.positionOf(m_current->rowId, &error);
+    if (error.failed())
+        return error;
+    m_position = position;
+    return {};
+}
+
 DbError ChargeNavigator::moveFirst()
 {
     DbError error;

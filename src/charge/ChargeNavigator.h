@@ -18,6 +18,9 @@ public:
 
     // Opens at the last charge.
     DbError open();
+    // Counts the charges again and finds the current one's place: another desk may have
+    // saved or deleted charges since.
+    DbError refresh();
 
     DbError moveFirst();
     DbError moveLast();

@@ -16,11 +16,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <cmath>
 
@@ -55,6 +56,7 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     , m_ctx(ctx)
     , m_table(ctx.db)
     , m_navigator(m_table)
+    , m_saver(m_table, ctx.counter)
 {
     setObjectName(QStringLiteral("fJM"));
     setWindowTitle(caption);
@@ -90,6 +92,14 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, &fJM::CalcSUM);
     connect(ui.txtSUM, &QLineEdit::textChanged, this, &fJM::totalChanged);
     connect(ui.txtJiaoLai, &QLineEdit::textChanged, this, &fJM::updateChange);
+    // The only text an amount box refuses whole is an amount too large to hold.
+    for (QLineEdit* box : { ui.amountBoxes[0], ui.amountBoxes[1], ui.amountBoxes[2],
+             ui.amountBoxes[3], ui.amountBoxes[4], ui.amountBoxes[5], ui.txtJiaoLai })
+        connect(box, &QLineEdit::inputRejected, this, [this] {
+            m_ctx.prompter.message(QStringLiteral("金额太大，无法计算！最大为%1。")
+                                       .arg(Money::maximum().toFixed2()),
+                PromptIcon::Warning);
+        });
 
     // Windows of other parts of the program are offered once they exist.
     ui.cmdTongJi->setEnabled(bool(m_ctx.windows.showSummary));
@@ -116,47 +126,34 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
 void fJM::SetEditState(Mode mode)
 {
     m_mode = mode;
-    const bool hasRows = m_navigator.count() > 0;
-    switch (mode) {
-    case Mode::Browse:
+    if (mode == Mode::Browse) {
         setTag(ui.cboSex, {});
         setTag(ui.dtpDate, {});
-        ControlsEnabled(false);
-        ui.cmdNew->setText(QStringLiteral("新增 &A"));
-        ui.cmdEdit->setText(QStringLiteral("修改 &E"));
-        refreshNavigatorCaption();
-        ui.cmdCancel->setEnabled(false);
-        ui.cmdFind->setEnabled(hasRows);
-        ui.cmdEdit->setEnabled(hasRows);
-        ui.cmdPrint->setEnabled(hasRows);
-        ui.cmdList->setEnabled(hasRows && bool(m_ctx.windows.showList));
-        ui.cmdDelete->setEnabled(hasRows);
-        ui.cmdSave->setEnabled(false);
-        ui.cmdNew->setEnabled(true);
-        ui.cmdNew->setFocus();
-        break;
-    case Mode::Adding:
-        ControlsEnabled(true);
-        ui.dta->setCaption(QStringLiteral("正在增加记录..."));
-        ui.cmdNew->setText(QStringLiteral("确定 &O"));
-        ui.cmdSave->setEnabled(true);
-        ui.cmdCancel->setEnabled(true);
-        for (QPushButton* b : { ui.cmdEdit, ui.cmdDelete, ui.cmdFind, ui.cmdList, ui.cmdPrint })
-            b->setEnabled(false);
-        break;
-    case Mode::Editing:
-        ControlsEnabled(true);
-        ui.dta->setCaption(QStringLiteral("正在修改记录..."));
-        ui.cmdEdit->setText(QStringLiteral("确定 &O"));
-        ui.cmdNew->setEnabled(false);
-        ui.cmdSave->setEnabled(true);
-        ui.cmdCancel->setEnabled(false);
-        for (QPushButton* b : { ui.cmdDelete, ui.cmdFind, ui.cmdList, ui.cmdPrint })
-            b->setEnabled(false);
-        break;
     }
-    // Moving away from a charge being entered would lose or half-write it.
-    ui.dta->setMovesEnabled(mode == Mode::Browse);
+    const ChargeModeRules::Screen screen
+        = ChargeModeRules::screenFor(mode, m_navigator.count() > 0, bool(m_ctx.windows.showList));
+    ControlsEnabled(screen.entryEnabled);
+    ui.cmdNew->setText(screen.newCaption);
+    ui.cmdEdit->setText(screen.editCaption);
+    const std::pair<QPushButton*, bool> buttons[] = {
+        { ui.cmdNew, screen.newEnabled },
+        { ui.cmdSave, screen.saveEnabled },
+        { ui.cmdCancel, screen.cancelEnabled },
+        { ui.cmdEdit, screen.editEnabled },
+        { ui.cmdDelete, screen.deleteEnabled },
+        { ui.cmdFind, screen.findEnabled },
+        { ui.cmdPrint, screen.printEnabled },
+        { ui.cmdList, screen.listEnabled },
+    };
+    for (const auto& [button, enabled] : buttons)
+        button->setEnabled(enabled);
+    if (screen.navigatorCaption)
+        ui.dta->setCaption(*screen.navigatorCaption);
+    else
+        refreshNavigatorCaption();
+    ui.dta->setMovesEnabled(screen.movesEnabled);
+    if (screen.focusNew)
+        ui.cmdNew->setFocus();
 }
 
 void fJM::ControlsEnabled(bool bEnabled)
@@ -312,29 +309,7 @@ void fJM::cmdSave_Click()
     if (FocusIfEmpty(ui.txtMingCheng, QStringLiteral(" ")))
         return;
     CalcSUM();
-    ChargeRecord record = recordFromBoxes();
-    record.chargedAt = m_ctx.clock.now();
-    const bool adding = m_mode == Mode::Adding;
-    const DbError error = adding ? writeNewCharge(m_table, m_ctx.counter, record,
-                              [this](const QString& number) { ui.txtBanHao->setText(number); })
-                                 : m_table.update(record);
-    if (error.failed()) {
-        m_ctx.prompter.message(error.text, PromptIcon::Critical);
-        return;
-    }
-    if (adding)
-        m_navigator.inserted(record);
-    else
-        m_navigator.updated(record);
-    m_ctx.counter.advance();
-    const Money total = record.total.value_or(Money());
-    SetEditState(Mode::Browse);
-    showCurrent();
-    const Money running = m_runningTotal.value_or(Money());
-    m_runningTotal = running.checkedAdd(total).value_or(running);
-    ui.txtZongJi->setText(m_runningTotal->toPlainText());
-    if (m_ctx.prompter.ask(printQuestion, PromptIcon::Question))
-        FormatPrint10(false);
+    writeCharge(ChargeSaver::Route::Save);
 }
 
 void fJM::cmdEdit_Click()
@@ -345,18 +320,38 @@ void fJM::cmdEdit_Click()
         SetEditState(Mode::Editing);
         return;
     }
-    if (m_mode != Mode::Editing || !CheckEnabled())
-        return;
+    if (m_mode == Mode::Editing && CheckEnabled())
+        writeCharge(ChargeSaver::Route::ConfirmEdit);
+}
+
+void fJM::writeCharge(ChargeSaver::Route route)
+{
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
-    const DbError error = m_table.update(record);
-    if (error.failed()) {
-        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+    const bool adding = record.rowId == 0;
+    const ChargeSaver::Outcome outcome = m_saver.save(
+        record, route, [this](const QString& number) { ui.txtBanHao->setText(number); });
+    if (outcome.error.failed()) {
+        // A taken number is only left when the counter cannot step on: it is at its maximum.
+        m_ctx.prompter.message(outcome.error.isDuplicateKey()
+                ? QStringLiteral("单号“%1”已被使用，单号计数已到最大值，无法自动换号。"
+                                 "请点击“．”重新设置初始单号。")
+                      .arg(ui.txtBanHao->text())
+                : outcome.error.text,
+            PromptIcon::Critical);
         return;
     }
-    m_navigator.updated(record);
+    if (adding)
+        m_navigator.inserted(record);
+    else
+        m_navigator.updated(record);
     SetEditState(Mode::Browse);
     showCurrent();
+    if (!outcome.counted)
+        return;
+    ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+    if (m_ctx.prompter.ask(printQuestion, PromptIcon::Question))
+        FormatPrint10(false);
 }
 
 void fJM::cmdCancel_Click()
@@ -448,6 +443,12 @@ void fJM::FormatPrint10(bool bShow)
 
 void fJM::cmdStart_Click()
 {
+    // The walk goes on from where it was once the counter is set.
+    const QPointer<QWidget> walkingIn = focusWidget();
+    const auto restoreFocus = qScopeGuard([walkingIn] {
+        if (walkingIn)
+            walkingIn->setFocus(Qt::OtherFocusReason);
+    });
     const QString answer
         = m_ctx.prompter.input(QStringLiteral("请输入初始单号:"), QString(), QStringLiteral("0"))
               .value_or(QString());
@@ -469,11 +470,42 @@ void fJM::moveWith(DbError (ChargeNavigator::*move)())
 {
     if (m_mode != Mode::Browse)
         return;
+    refreshCount();
     const DbError error = (m_navigator.*move)();
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
     showCurrent();
     refreshNavigatorCaption();
+}
+
+void fJM::refreshCount()
+{
+    if (m_mode != Mode::Browse)
+        return;
+    const bool hadRows = m_navigator.count() > 0;
+    if (m_navigator.refresh().failed())
+        return;
+    showCurrent();
+    refreshNavigatorCaption();
+    if (hadRows != (m_navigator.count() > 0))
+        SetEditState(Mode::Browse);
+}
+
+bool fJM::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refreshCount();
+    return QWidget::event(event);
+}
+
+void fJM::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Inside the main window the charge window is one of several: it is activated when
+    // the operator comes back to it from a list or a query.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &fJM::refreshCount,
+            Qt::UniqueConnection);
 }
 
 // ---- keys -----------------------------------------------------------------------------
@@ -484,21 +516,6 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleEntryKey(watched, key) || filterAmountKey(watched, key))
             return true;
-    } else if (event->type() == QEvent::InputMethod) {
-        // Text from an input method passes the same filter as typed keys.
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        if (takesOnlyAmounts(watched) && !input->commitString().isEmpty()) {
-            QString kept;
-            for (const QChar c : input->commitString()) {
-                if (FilterKey(c.unicode(), {}) != 0)
-                    kept += c;
-            }
-            if (kept != input->commitString()) {
-                if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                    edit->insert(kept);
-                return true;
-            }
-        }
     } else if (event->type() == QEvent::MouseButtonDblClick && isAmountBox(watched)) {
         showCatalogue();
         return true;
@@ -571,7 +588,7 @@ bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
     if (!takesOnlyAmounts(watched))
         return false;
     const QString text = event->text();
-    if (text.isEmpty() || (text.at(0).isPrint() == false && text.at(0) != QChar(8)))
+    if (text.isEmpty() || (!text.at(0).isPrint() && text.at(0) != QChar(8)))
         return false; // editing and control keys are not characters
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -580,6 +597,7 @@ bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
         priceVisit();
         return true;
     }
+    // Pasted, dropped and input-method text is kept in check by the box's validator.
     return FilterKey(text.at(0).unicode(), {}) == 0;
 }
 

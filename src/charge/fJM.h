@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ChargeForm.h"
+#include "ChargeModeRules.h"
 #include "ChargeNavigator.h"
+#include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "FeeCategories.h"
 #include "Money.h"
@@ -18,7 +20,7 @@ class AppContext;
 class fJM : public QWidget {
     Q_OBJECT
 public:
-    enum class Mode { Browse = 0, Adding = 1, Editing = 2 };
+    using Mode = ChargeModeRules::Mode;
 
     static const QString caption;
     static const QString printQuestion;
@@ -35,6 +37,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetEditState(Mode mode);
@@ -62,9 +66,13 @@ private:
     void showCatalogue();
     // Prices the visit from the catalogue into every amount box.
     void priceVisit();
-    // Keeps only what an amount box accepts; "+" in the vaccine box asks for pricing.
+    // Keeps only the keys an amount box accepts; "+" in the vaccine box prices a visit.
     bool filterAmountKey(QObject* watched, QKeyEvent* event);
     void moveWith(DbError (ChargeNavigator::*move)());
+    // Another desk (or program) may have saved or deleted charges meanwhile.
+    void refreshCount();
+    // Writes the charge on screen and keeps the books of the save.
+    void writeCharge(ChargeSaver::Route route);
     void showCurrent();
     void clearBoxes();
     ChargeRecord recordFromBoxes() const;
@@ -79,7 +87,7 @@ private:
     FeeCategories m_categories;
     ChargeForm ui;
     Mode m_mode = Mode::Browse;
-    std::optional<Money> m_runningTotal; // empty until the first save of this window
+    ChargeSaver m_saver;
     bool m_showing = false; // boxes are being filled from a stored charge
     QString m_queryTag; // category of the amount box last focused
 };

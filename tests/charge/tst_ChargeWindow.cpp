@@ -1,4 +1,5 @@
 #include "ChargeWindowFixture.h"
+#include "InputHelpers.h"
 #include "PdfText.h"
 #include "ReceiptCounter.h"
 #include "SettingKeys.h"
@@ -6,6 +7,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 
 class tst_ChargeWindow : public QObject {
     Q_OBJECT
@@ -29,6 +31,15 @@ private slots:
     void receiptContentOfTheChargeOnScreen();
     void yesToThePrintQuestionPrintsTheReceipt();
     void printButtonOpensThePreview();
+    void pastedAndDroppedTextIsFilteredLikeTypedText_data();
+    void pastedAndDroppedTextIsFilteredLikeTypedText();
+    void moneyHandedOverTakesTheWholeTotal();
+    void anotherDesksSavesShowInTheCount();
+    void aFailedSaveKeepsTheChargeAndTheBooks();
+    void escSavesAndQuestionsHaveTheirDefaults();
+    void noPrinterIsSaidAfterASave();
+    void previousFromTheThirdShowsTheSecond();
+    void keyboardAndScreenReaders();
 };
 
 void tst_ChargeWindow::emptyTableOffersOnlyNew()
@@ -468,6 +479,223 @@ void tst_ChargeWindow::printButtonOpensThePreview()
     QVERIFY(preview);
     QVERIFY(!QFileInfo::exists(f.env.printedPdf())); // shown, not printed
     preview->close();
+}
+
+void tst_ChargeWindow::pastedAndDroppedTextIsFilteredLikeTypedText_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letters") << "txtJiMianJing"
+                             << "abc"
+                             << "";
+    QTest::newRow("words") << "txtQiTa"
+                           << "五十元"
+                           << "";
+    QTest::newRow("number then letters") << "txtYiMiao"
+                                         << "12abc"
+                                         << "12";
+    QTest::newRow("money handed over") << "txtJiaoLai"
+                                       << "¥50.5元"
+                                       << "50.5";
+    QTest::newRow("ideographic stop") << "txtFuYouJing"
+                                      << "7。5"
+                                      << "7。5";
+}
+
+void tst_ChargeWindow::pastedAndDroppedTextIsFilteredLikeTypedText()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    QLineEdit* box = f.box(boxName);
+    box->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), kept);
+
+    // Dropped text takes the same way.
+    box->clear();
+    QMimeData mime;
+    mime.setText(pasted);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(box->text(), kept);
+}
+
+void tst_ChargeWindow::moneyHandedOverTakesTheWholeTotal()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    for (const char* name : { "txtYiMiao", "txtJiMianJing", "txtFuYouJing" })
+        f.box(QLatin1String(name))->setText(QStringLiteral("999999999999"));
+    f.box(QStringLiteral("txtQiTa"))->setText(QStringLiteral("0.0001"));
+    const QString total = QStringLiteral("2999999999997.0001");
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), total);
+    QLineEdit* handedOver = f.box(QStringLiteral("txtJiaoLai"));
+    QVERIFY(FocusIfEmpty(handedOver, total));
+    QCOMPARE(handedOver->text(), total);
+    QCOMPARE(f.box(QStringLiteral("txtZhaoShu"))->text(), QStringLiteral("0"));
+
+    // An amount too large to hold is refused whole, with a message.
+    QApplication::clipboard()->setText(QStringLiteral("99999999999999999999"));
+    handedOver->selectAll();
+    QTest::keyClick(handedOver, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(handedOver->text(), total);
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(f.env.prompter.last().text.startsWith(QStringLiteral("金额太大")));
+}
+
+void tst_ChargeWindow::anotherDesksSavesShowInTheCount()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("本机"), QStringLiteral("1"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
+    Database other;
+    QVERIFY(!other.open(f.env.databasePath()).failed());
+    QVERIFY(!other.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '别处一'), (2, '别处二')"))
+                 .failed());
+    // Coming back to the window shows the count of now.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(f.window.get(), &activate);
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第1"));
+    QVERIFY(!other.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (3, '别处三')")).failed());
+    // And so does moving: the last charge is the other desk's.
+    QMetaObject::invokeMethod(f.window->findChild<QWidget*>(QStringLiteral("dtaLast")), "click");
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:4 ；第4"));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("别处三"));
+}
+
+void tst_ChargeWindow::aFailedSaveKeepsTheChargeAndTheBooks()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("先"), QStringLiteral("10"));
+    f.env.sql(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON jimian "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("后"));
+    f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("25"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("database or disk is full"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Critical);
+    QCOMPARE(f.window->mode(), fJM::Mode::Adding);
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("后"));
+    QCOMPARE(f.env.ctx.counter.value(), 1);
+    QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("1"));
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("10"));
+    QCOMPARE(f.rows(), 1);
+}
+
+void tst_ChargeWindow::escSavesAndQuestionsHaveTheirDefaults()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("急"));
+    QTest::keyClick(f.box(QStringLiteral("txtMingCheng")), Qt::Key_Escape);
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(f.env.prompter.last().text, fJM::printQuestion);
+    QVERIFY(!f.env.prompter.last().defaultNo); // Yes prints: the usual answer
+    f.button(QStringLiteral("cmdDelete"))->click();
+    QVERIFY(f.env.prompter.last().text.startsWith(QStringLiteral("是否真的删除")));
+    QVERIFY(f.env.prompter.last().defaultNo); // deleting is never the default
+    QCOMPARE(f.rows(), 1);
+}
+
+namespace {
+
+class NoPrinters final : public PrinterProvider {
+public:
+    QPrinter* printer() override { return nullptr; }
+    bool setUp(QWidget*) override { return false; }
+};
+
+} // namespace
+
+void tst_ChargeWindow::noPrinterIsSaidAfterASave()
+{
+    ChargeWindowFixture f;
+    NoPrinters none;
+    f.env.ctx.printers = &none;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("无"));
+    f.env.prompter.answerYes();
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+}
+
+void tst_ChargeWindow::previousFromTheThirdShowsTheSecond()
+{
+    ChargeWindowFixture f;
+    f.open();
+    for (const char* name : { "一", "二", "三" })
+        f.addCharge(QString::fromUtf8(name), QStringLiteral("1"));
+    auto click = [&](const char* name) {
+        QMetaObject::invokeMethod(f.window->findChild<QWidget*>(QLatin1String(name)), "click");
+    };
+    click("dtaPrevious");
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("二"));
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第2"));
+    click("dtaPrevious");
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("一"));
+    click("dtaPrevious"); // nothing before the first
+    QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第1"));
+    // While an edit is pending, nothing moves.
+    f.button(QStringLiteral("cmdEdit"))->click();
+    for (const char* name : { "dtaFirst", "dtaPrevious", "dtaNext", "dtaLast" })
+        QVERIFY(!f.window->findChild<QWidget*>(QLatin1String(name))->isEnabled());
+}
+
+void tst_ChargeWindow::keyboardAndScreenReaders()
+{
+    ChargeWindowFixture f;
+    f.open();
+    QLineEdit* name = f.box(QStringLiteral("txtMingCheng"));
+    const QPoint before = name->mapTo(f.window.get(), QPoint());
+    f.button(QStringLiteral("cmdNew"))->click();
+    QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("lblTip"))->isVisible());
+    QCOMPARE(name->mapTo(f.window.get(), QPoint()), before); // nothing moved
+
+    // Tab: the birth date is one stop; 合计, 找赎 and 累计 are skipped.
+    f.birthDate()->setFocus();
+    QTest::keyClick(f.birthDate(), Qt::Key_Tab);
+    QCOMPARE(f.focusedName(), QStringLiteral("txtYiMiao"));
+    f.box(QStringLiteral("txtItem(2)"))->setFocus();
+    QTest::keyClick(f.focused(), Qt::Key_Tab);
+    QCOMPARE(f.focusedName(), QStringLiteral("txtJiaoLai"));
+    QTest::keyClick(f.focused(), Qt::Key_Tab);
+    QVERIFY(f.focusedName() != QStringLiteral("txtZhaoShu"));
+    QVERIFY(f.focusedName() != QStringLiteral("txtZongJi"));
+
+    // After the start-number command the walk goes on where it was.
+    f.box(QStringLiteral("txtFuqing"))->setFocus();
+    f.env.prompter.answerInput(QStringLiteral("5"));
+    f.button(QStringLiteral("cmdStart"))->click();
+    QCOMPARE(f.focusedName(), QStringLiteral("txtFuqing"));
+
+    // Every box has a name a screen reader can say.
+    for (QWidget* w : f.window->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w)
+            && (qobject_cast<QComboBox*>(w->parentWidget())
+                || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+            continue; // the editor inside a combo box or date box
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QDateEdit*>(w))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+    QCOMPARE(f.box(QStringLiteral("txtItem(0)"))->accessibleName(), QStringLiteral("挂号费"));
 }
 
 QTEST_MAIN(tst_ChargeWindow)

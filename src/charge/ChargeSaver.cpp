@@ -1,0 +1,20 @@
+#include "ChargeSaver.h"
+
+#include "ChargeTable.h"
+#include "ReceiptCounter.h"
+#include "ReceiptWriter.h"
+
+ChargeSaver::Outcome ChargeSaver::save(
+    ChargeRecord& record, Route route, const std::function<void(const QString&)>& renumbered)
+{
+    const bool adding = record.rowId == 0;
+    Outcome outcome;
+    outcome.error = adding ? writeNewCharge(m_table, m_counter, record, renumbered)
+                           : m_table.update(record);
+    if (outcome.error.failed() || route == Route::ConfirmEdit)
+        return outcome;
+    m_counter.advance();
+    m_runningTotal = m_runningTotal.value_or(Money()) + record.total.value_or(Money());
+    outcome.counted = true;
+    return outcome;
+}
