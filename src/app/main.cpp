@@ -11,6 +11,7 @@
 #include "DesktopSoundPlayer.h"
 #include "StartupSequence.h"
 #include "UiFonts.h"
+#include "UiTranslations.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     UiFonts::install();
+    UiTranslations::install();
     QApplication::setWindowIcon(ProgramPicture::icon());
 
     Database db;

@@ -36,6 +36,14 @@ DbError OperatorTable::add(const QString& id, const QString& name, const QString
         QStringLiteral("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)"), { id, name, hash });
 }
 
+DbError OperatorTable::changePassword(const QString& name, const QString& password)
+{
+    const QString hash = PasswordHash::hash(password);
+    if (hash.isEmpty())
+        return DbError::other(QStringLiteral("无法保存密码"));
+    return m_db.run(QStringLiteral("UPDATE Sysuser SET Pwd = ? WHERE Name = ?"), { hash, name });
+}
+
 bool OperatorTable::adminHasInitialPassword()
 {
     const auto admin = findByName(QStringLiteral("admin"));

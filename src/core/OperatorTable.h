@@ -30,6 +30,8 @@ public:
     std::optional<Operator> findByName(const QString& name, DbError* error = nullptr);
     // A repeated number or name comes back as a duplicate key.
     DbError add(const QString& id, const QString& name, const QString& password);
+    // Stores a new password (hashed) for the operator of that name.
+    DbError changePassword(const QString& name, const QString& password);
     // True while the operator "admin" still has the delivered password.
     bool adminHasInitialPassword();
 

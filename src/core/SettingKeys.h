@@ -29,6 +29,9 @@ inline const SettingKey danHao { executableApp, QStringLiteral("system"), QStrin
 SettingKey workDate(const QString& todayText);
 inline const SettingKey xiangMuNum { executableApp, QStringLiteral("System"),
     QStringLiteral("XiangMuNum"), QStringLiteral("1") };
+// The operator who logged in last on this desk, proposed at the next login.
+inline const SettingKey lastOperator { executableApp, QStringLiteral("System"),
+    QStringLiteral("LastOperator"), QString() };
 // A list's column: the list name followed directly by the 0-based column index.
 SettingKey listColumnShown(const QString& listName, int column);
 

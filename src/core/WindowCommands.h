@@ -18,7 +18,6 @@ struct WindowCommands {
     std::function<void()> showList; // 【列表查看】
     std::function<void()> showSummary; // 【收费统计】
     std::function<void()> showOptions; // 选项(&O)...
-    std::function<void()> showChangePassword; // 修改密码
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;

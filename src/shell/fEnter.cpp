@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "PasswordHash.h"
 #include "Prompter.h"
+#include "SettingKeys.h"
 #include "fMain.h"
 
 #include <QComboBox>
@@ -39,9 +40,15 @@ fEnter::fEnter(AppContext& ctx, QWidget* owner)
     txtId->setEchoMode(QLineEdit::Password);
     txtId->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QStringLiteral("操作员:"), frame), 0, 0);
+    auto* operatorLabel = new QLabel(QStringLiteral("操作员:"), frame);
+    operatorLabel->setBuddy(cboCZY);
+    cboCZY->setAccessibleName(QStringLiteral("操作员"));
+    auto* passwordLabel = new QLabel(QStringLiteral("密  码:"), frame);
+    passwordLabel->setBuddy(txtId);
+    txtId->setAccessibleName(QStringLiteral("密码"));
+    grid->addWidget(operatorLabel, 0, 0);
     grid->addWidget(cboCZY, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("密  码:"), frame), 1, 0);
+    grid->addWidget(passwordLabel, 1, 0);
     grid->addWidget(txtId, 1, 1);
 
     cmdOk = new QPushButton(QStringLiteral("确定 &O"), this);
@@ -75,9 +82,17 @@ void fEnter::fillOperators()
     const QStringList names = m_operators.names(&error);
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
-    const QSignalBlocker blocker(cboCZY);
-    cboCZY->addItems(names);
-    cboCZY->setCurrentIndex(-1);
+    {
+        const QSignalBlocker blocker(cboCZY);
+        cboCZY->addItems(names);
+        cboCZY->setCurrentIndex(-1);
+    }
+    // The operator who logged in last on this desk: the morning login is the password.
+    const int last = cboCZY->findText(SettingKeys::lastOperator.read(m_ctx.settings));
+    if (last >= 0) {
+        cboCZY->setCurrentIndex(last);
+        txtId->setFocus();
+    }
 }
 
 void fEnter::addInitialPasswordHint()
@@ -122,6 +137,7 @@ void fEnter::cmdOk_Click()
     }
     m_loggedIn = true;
     m_ctx.sOperator = m_chosen->name;
+    SettingKeys::lastOperator.write(m_ctx.settings, m_ctx.sOperator);
     if (auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow)) {
         frame->setOperatorName(m_ctx.sOperator);
         frame->refreshCommands();

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "KeyLockState.h"
 #include "sAddUser.h"
+#include "sChangePassword.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,7 @@ void fMain::buildMenu()
         return action;
     };
     entry("mnuMiMa", QStringLiteral("系统操作员(&C)"), &fMain::mnuMiMa_Click);
+    entry("mnuPwd", QStringLiteral("修改密码(&P)"), &fMain::mnuPwd_Click);
     entry("mnuOptions", QStringLiteral("选项(&O)..."), &fMain::mnuOptions_Click);
     system->addSeparator()->setObjectName(QStringLiteral("a"));
     entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
@@ -75,6 +77,7 @@ void fMain::refreshCommands()
         { "mnutongJi", bool(commands.showSummary) },
         { "mnuOptions", bool(commands.showOptions) },
         { "mnuMiMa", true },
+        { "mnuPwd", true },
     };
     for (const auto& [name, available] : entries) {
         if (QAction* action = findChild<QAction*>(QLatin1String(name)))
@@ -182,6 +185,12 @@ void fMain::mnutongJi_Click()
 void fMain::mnuMiMa_Click()
 {
     sAddUser dialog(m_ctx, this);
+    dialog.exec();
+}
+
+void fMain::mnuPwd_Click()
+{
+    sChangePassword dialog(m_ctx, this);
     dialog.exec();
 }
 

@@ -38,6 +38,7 @@ private:
     void mnuList_Click();
     void mnutongJi_Click();
     void mnuMiMa_Click();
+    void mnuPwd_Click();
     void mnuOptions_Click();
     void mnuAbout_Click();
     void mnuExit_Click();

@@ -3,6 +3,7 @@
 #include "fEnter.h"
 #include "fMain.h"
 #include "sAddUser.h"
+#include "sChangePassword.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,10 @@ private slots:
     void addOperatorChecks_data();
     void addOperatorChecks();
     void addedOperatorIsHashedAndCanLogIn();
+    void changePasswordChecks_data();
+    void changePasswordChecks();
+    void changedPasswordLogsInAndEndsTheHint();
+    void lastOperatorIsProposed();
 };
 
 namespace {
@@ -218,6 +223,87 @@ void tst_Login::addedOperatorIsHashedAndCanLogIn()
     window.password()->setText(QStringLiteral("s3cret"));
     QTest::mouseClick(window.ok(), Qt::LeftButton);
     QCOMPARE(env.ctx.sOperator, QStringLiteral("赵收费"));
+}
+
+void tst_Login::changePasswordChecks_data()
+{
+    QTest::addColumn<QStringList>("boxes"); // current, new, confirmation
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("wrong current") << QStringList { "585", "新1", "新1" } << "密码错误!"
+                                   << int(PromptIcon::Critical) << "txtOldPwd";
+    QTest::newRow("no new password") << QStringList { "586", "", "" } << "必须输入密码!"
+                                     << int(PromptIcon::Warning) << "txtNewPwd";
+    QTest::newRow("not confirmed") << QStringList { "586", "新1", "新2" } << "不能确认密码!"
+                                   << int(PromptIcon::Warning) << "txtNewPwd2";
+    QTest::newRow("changed") << QStringList { "586", "新1", "新1" } << "成功修改操作员admin的密码！"
+                             << int(PromptIcon::Information) << "";
+}
+
+void tst_Login::changePasswordChecks()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(QString, focused);
+    TestEnvironment env;
+    env.ctx.sOperator = QStringLiteral("admin");
+    fMain main(env.ctx);
+    sChangePassword dialog(env.ctx, &main);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const char* names[] = { "txtOldPwd", "txtNewPwd", "txtNewPwd2" };
+    for (int i = 0; i < 3; ++i)
+        dialog.findChild<QLineEdit*>(QLatin1String(names[i]))->setText(boxes.at(i));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    QCOMPARE(env.prompter.last().text, message);
+    QCOMPARE(int(env.prompter.last().icon), icon);
+    const bool changed = focused.isEmpty();
+    if (!changed)
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QCOMPARE(dialog.isVisible(), !changed);
+    QCOMPARE(OperatorTable(env.db).adminHasInitialPassword(), !changed);
+}
+
+void tst_Login::changedPasswordLogsInAndEndsTheHint()
+{
+    TestEnvironment env;
+    env.ctx.sOperator = QStringLiteral("admin");
+    QVERIFY(!OperatorTable(env.db).changePassword(QStringLiteral("admin"), QStringLiteral("密码1"))
+                 .failed());
+    env.ctx.sOperator.clear();
+    LoginWindow window(env);
+    window.login.addInitialPasswordHint();
+    QCOMPARE(window.login.windowTitle(), QStringLiteral("系统登录"));
+    window.operators()->setCurrentText(QStringLiteral("admin"));
+    window.password()->setText(QStringLiteral("586"));
+    QTest::mouseClick(window.ok(), Qt::LeftButton);
+    QVERIFY(env.ctx.sOperator.isEmpty());
+    window.password()->setText(QStringLiteral("密码1"));
+    QTest::mouseClick(window.ok(), Qt::LeftButton);
+    QCOMPARE(env.ctx.sOperator, QStringLiteral("admin"));
+}
+
+void tst_Login::lastOperatorIsProposed()
+{
+    TestEnvironment env;
+    addOperator(env, QStringLiteral("7"), QStringLiteral("李出纳"), QStringLiteral("pw"));
+    {
+        LoginWindow first(env);
+        QCOMPARE(first.operators()->currentIndex(), -1); // nobody has logged in here yet
+        first.operators()->setCurrentText(QStringLiteral("李出纳"));
+        first.password()->setText(QStringLiteral("pw"));
+        QTest::mouseClick(first.ok(), Qt::LeftButton);
+        QCOMPARE(env.ctx.sOperator, QStringLiteral("李出纳"));
+    }
+    env.ctx.sOperator.clear();
+    LoginWindow next(env);
+    QCOMPARE(next.operators()->currentText(), QStringLiteral("李出纳"));
+    QVERIFY(next.ok()->isEnabled());
+    next.password()->setText(QStringLiteral("pw"));
+    QTest::keyClick(next.password(), Qt::Key_Return);
+    QTRY_COMPARE(env.ctx.sOperator, QStringLiteral("李出纳"));
 }
 
 QTEST_MAIN(tst_Login)

@@ -2,10 +2,13 @@
 #include "StartupSequence.h"
 #include "TestEnvironment.h"
 #include "fEnter.h"
+#include "UiTranslations.h"
 #include "fMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +28,7 @@ private slots:
     void startupShowsMainThenLogin();
     void startupStopsOnMissingDatabase();
     void closingMainClosesEveryWindow();
+    void standardButtonsSpeakChinese();
 };
 
 void tst_MainWindow::menuCaptionsAndOrder()
@@ -44,7 +48,8 @@ void tst_MainWindow::menuCaptionsAndOrder()
     for (QAction* action : system->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries,
-        (QStringList { "系统操作员(&C)", "选项(&O)...", "-", "关于系统(&A)", "退出系统(&E)" }));
+        (QStringList { "系统操作员(&C)", "修改密码(&P)", "选项(&O)...", "-", "关于系统(&A)",
+            "退出系统(&E)" }));
     auto* exit = main.findChild<QAction*>(QStringLiteral("mnuExit"));
     QCOMPARE(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
@@ -58,6 +63,7 @@ void tst_MainWindow::commandsWaitForLogin()
     auto action = [&](const char* name) { return main.findChild<QAction*>(QLatin1String(name)); };
     QVERIFY(!action("mnuSystem")->isEnabled());
     QVERIFY(!action("mnuMiMa")->isEnabled());
+    QVERIFY(!action("mnuPwd")->isEnabled());
     QVERIFY(action("mnuAbout")->isEnabled());
     QVERIFY(action("mnuExit")->isEnabled());
 
@@ -151,6 +157,14 @@ void tst_MainWindow::closingMainClosesEveryWindow()
     QVERIFY(!about->isVisible());
     QTRY_VERIFY(childClosed);
     QVERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+void tst_MainWindow::standardButtonsSpeakChinese()
+{
+    QVERIFY(UiTranslations::install());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
 }
 
 QTEST_MAIN(tst_MainWindow)
