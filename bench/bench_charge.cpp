@@ -8,6 +8,7 @@
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
+#include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
 #include "SettingsStore.h"
@@ -39,6 +40,12 @@ struct World {
     qint64 middleNumber = 0;
     QString middleName;
     qint64 lastRowAtStart = 0;
+    // What 定位 is asked for besides the middle receipt: the cases that hurt.
+    QString commonPrefix; // the middle name's surname and *: thousands of matches
+    QString rarePrefix; // its first two characters and *: a few hundred or fewer
+    QString leadingWildcard; // * and its last character: no index can help
+    QString missingName = QStringLiteral("无此人甲乙");
+    qint64 missingNumber = 999999999999;
 };
 
 World* world = nullptr;
@@ -116,6 +123,8 @@ void findEngine(
     for (auto _ : state) {
         bind(find.s);
         const qint64 rowId = readInt(find.s);
+        if (rowId <= 0)
+            continue; // not found: the window stays where it is
         sqlite3_bind_int64(row.s, 1, rowId);
         benchmark::DoNotOptimize(readRow(row.s));
         sqlite3_bind_int64(position.s, 1, rowId / 1024);
@@ -131,14 +140,66 @@ void FindNumber_Engine(benchmark::State& state)
         [](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, world->middleNumber); });
 }
 
+void findTextEngine(benchmark::State& state, const char* findSql, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    findEngine(state, findSql, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    });
+}
+
+const char* const exactName
+    = "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
+// The two plans that can answer "the first match of a pattern in row order"; the
+// engine's best for a case is the faster of them.
+const char* const rowOrderScan = "SELECT rowid FROM jimian NOT INDEXED WHERE 姓名 LIKE ? "
+                                 "ESCAPE '\\' ORDER BY rowid LIMIT 1";
+const char* const indexMinimum = "SELECT min(rowid) FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\'";
+
 void FindName_Engine(benchmark::State& state)
 {
-    const QByteArray name = world->middleName.toUtf8();
-    findEngine(state,
-        "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1",
-        [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-        });
+    findTextEngine(state, exactName, world->middleName);
+}
+
+void FindMissingName_Engine(benchmark::State& state)
+{
+    findTextEngine(state, exactName, world->missingName);
+}
+
+QString likePattern(const QString& typed)
+{
+    return LikePattern::fromOperatorPattern(typed);
+}
+
+void FindCommonPrefix_EngineScan(benchmark::State& state)
+{
+    findTextEngine(state, rowOrderScan, likePattern(world->commonPrefix));
+}
+
+void FindCommonPrefix_EngineIndex(benchmark::State& state)
+{
+    findTextEngine(state, indexMinimum, likePattern(world->commonPrefix));
+}
+
+void FindRarePrefix_EngineScan(benchmark::State& state)
+{
+    findTextEngine(state, rowOrderScan, likePattern(world->rarePrefix));
+}
+
+void FindRarePrefix_EngineIndex(benchmark::State& state)
+{
+    findTextEngine(state, indexMinimum, likePattern(world->rarePrefix));
+}
+
+void FindLeadingWildcard_EngineScan(benchmark::State& state)
+{
+    findTextEngine(state, rowOrderScan, likePattern(world->leadingWildcard));
+}
+
+void FindMissingNumber_Engine(benchmark::State& state)
+{
+    findEngine(state, "SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1",
+        [](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, world->missingNumber); });
 }
 
 void Save_Engine(benchmark::State& state)
@@ -149,10 +210,16 @@ void Save_Engine(benchmark::State& state)
                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     qint64 number = 9'000'000'000'000;
     for (auto _ : state) {
+        // Every column bound, as the program binds them.
         sqlite3_bind_int64(insert.s, 1, number++);
         sqlite3_bind_text(insert.s, 2, "测试", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 3, "测试父", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 4, "测试母", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 5, "男", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 6, "2008-01-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert.s, 7, "2026-12-12 10:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(insert.s, 8, 355000);
+        for (int column = 8; column <= 22; ++column)
+            sqlite3_bind_int64(insert.s, column, column == 8 ? 355000 : 0);
         sqlite3_bind_int64(insert.s, 23, 355000);
         sqlite3_step(insert.s);
         sqlite3_reset(insert.s);
@@ -182,22 +249,55 @@ void Move_Records(benchmark::State& state)
     }
 }
 
-void FindNumber_Records(benchmark::State& state)
+// Finds and, when found, moves there, as 定位 does.
+void findRecords(
+    benchmark::State& state, const std::function<std::optional<qint64>(ChargeTable&)>& find)
 {
     ChargeTable table(world->db);
     ChargeNavigator navigator(table);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(navigator.moveTo(*table.findNumber(world->middleNumber)));
+    for (auto _ : state) {
+        if (const auto rowId = find(table))
+            benchmark::DoNotOptimize(navigator.moveTo(*rowId));
+    }
+}
+
+void FindNumber_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findNumber(world->middleNumber); });
+}
+
+void FindMissingNumber_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findNumber(world->missingNumber); });
 }
 
 void FindName_Records(benchmark::State& state)
 {
-    ChargeTable table(world->db);
-    ChargeNavigator navigator(table);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(navigator.moveTo(*table.findName(world->middleName)));
+    findRecords(state, [](ChargeTable& t) { return t.findName(world->middleName); });
 }
 
+void FindMissingName_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findName(world->missingName); });
+}
+
+void FindCommonPrefix_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findName(world->commonPrefix); });
+}
+
+void FindRarePrefix_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findName(world->rarePrefix); });
+}
+
+void FindLeadingWildcard_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findName(world->leadingWildcard); });
+}
+
+// The database work of a save: the new charge under a free number. The counter steps on
+// in memory only; storing it is measured on its own (Save_CounterWrite).
 void Save_Records(benchmark::State& state)
 {
     ChargeTable table(world->db);
@@ -207,12 +307,26 @@ void Save_Records(benchmark::State& state)
         ChargeRecord record;
         record.number = counter.number();
         record.name = QStringLiteral("测试");
+        record.father = QStringLiteral("测试父");
+        record.mother = QStringLiteral("测试母");
+        record.sex = QStringLiteral("男");
+        record.birthDate = QDate(2008, 1, 1);
+        for (auto& amount : record.amounts)
+            amount = Money();
         record.amounts[0] = Money::fromUnits(355000);
         record.total = record.amounts[0];
         record.chargedAt = world->clock.now();
         benchmark::DoNotOptimize(writeNewCharge(table, counter, record, {}));
-        counter.advance();
+        counter.setValue(counter.value() + 1);
     }
+}
+
+// Storing the counter in the settings after a save.
+void Save_CounterWrite(benchmark::State& state)
+{
+    ReceiptCounter& counter = world->ctx->counter;
+    for (auto _ : state)
+        counter.advance();
 }
 
 void Save_RecordsWithoutCounter(benchmark::State& state)
@@ -261,11 +375,31 @@ void FindNumber_Window(benchmark::State& state)
         benchmark::DoNotOptimize(window.bFind(number));
 }
 
-void FindName_Window(benchmark::State& state)
+void findWindow(benchmark::State& state, const QString& typed)
 {
     fJM window(*world->ctx);
     for (auto _ : state)
-        benchmark::DoNotOptimize(window.bFind(world->middleName));
+        benchmark::DoNotOptimize(window.bFind(typed));
+}
+
+void FindName_Window(benchmark::State& state)
+{
+    findWindow(state, world->middleName);
+}
+
+void FindCommonPrefix_Window(benchmark::State& state)
+{
+    findWindow(state, world->commonPrefix);
+}
+
+void FindRarePrefix_Window(benchmark::State& state)
+{
+    findWindow(state, world->rarePrefix);
+}
+
+void FindLeadingWildcard_Window(benchmark::State& state)
+{
+    findWindow(state, world->leadingWildcard);
 }
 
 void Save_Window(benchmark::State& state)
@@ -330,10 +464,21 @@ int main(int argc, char* argv[])
         w.middleNumber = middle->number;
         w.middleName = middle->name;
     }
+    w.commonPrefix = w.middleName.left(1) + u'*';
+    w.rarePrefix = w.middleName.left(2) + u'*';
+    w.leadingWildcard = u'*' + w.middleName.right(1);
     const long rssBefore = residentKb("VmRSS:");
     printf("%s: %lld receipts; middle receipt %lld, name %s; memory before %ld kB\n",
         qPrintable(path), static_cast<long long>(rows), static_cast<long long>(w.middleNumber),
         qPrintable(w.middleName), rssBefore);
+    for (const QString& pattern : { w.commonPrefix, w.rarePrefix, w.leadingWildcard }) {
+        Query matches = w.db.query(
+            QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\'"),
+            { LikePattern::fromOperatorPattern(pattern) });
+        matches.next();
+        printf("  %s matches %lld receipts\n", qPrintable(pattern),
+            static_cast<long long>(matches.int64(0)));
+    }
 
     for (auto [name, fn] :
         std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> {
@@ -349,8 +494,24 @@ int main(int argc, char* argv[])
             { "FindName_Engine", FindName_Engine },
             { "FindName_Records", FindName_Records },
             { "FindName_Window", FindName_Window },
+            { "FindMissingNumber_Engine", FindMissingNumber_Engine },
+            { "FindMissingNumber_Records", FindMissingNumber_Records },
+            { "FindMissingName_Engine", FindMissingName_Engine },
+            { "FindMissingName_Records", FindMissingName_Records },
+            { "FindCommonPrefix_EngineScan", FindCommonPrefix_EngineScan },
+            { "FindCommonPrefix_EngineIndex", FindCommonPrefix_EngineIndex },
+            { "FindCommonPrefix_Records", FindCommonPrefix_Records },
+            { "FindCommonPrefix_Window", FindCommonPrefix_Window },
+            { "FindRarePrefix_EngineScan", FindRarePrefix_EngineScan },
+            { "FindRarePrefix_EngineIndex", FindRarePrefix_EngineIndex },
+            { "FindRarePrefix_Records", FindRarePrefix_Records },
+            { "FindRarePrefix_Window", FindRarePrefix_Window },
+            { "FindLeadingWildcard_EngineScan", FindLeadingWildcard_EngineScan },
+            { "FindLeadingWildcard_Records", FindLeadingWildcard_Records },
+            { "FindLeadingWildcard_Window", FindLeadingWildcard_Window },
             { "Save_Engine", Save_Engine },
             { "Save_Records", Save_Records },
+            { "Save_CounterWrite", Save_CounterWrite },
             { "Save_RecordsWithoutCounter", Save_RecordsWithoutCounter },
             { "Save_Window", Save_Window },
         })

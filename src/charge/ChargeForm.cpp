@@ -233,7 +233,8 @@ void ChargeForm::build(QWidget* window)
     totals->addWidget(txtJiaoLai, 1, 1);
     totals->addWidget(labelFor(txtZhaoShu, QStringLiteral("找赎:")), 1, 2);
     totals->addWidget(txtZhaoShu, 1, 3);
-    totals->addWidget(labelFor(txtZongJi, QStringLiteral("本次系统启动后累计收款总计:")), 2, 0, 1, 2);
+    totals->addWidget(
+        labelFor(txtZongJi, QStringLiteral("本次系统启动后累计收款总计:")), 2, 0, 1, 2);
     totals->addWidget(txtZongJi, 2, 2, 1, 2);
     totals->addWidget(labelFor(dta, QStringLiteral("状态:")), 3, 0);
     totals->addWidget(dta, 3, 1, 1, 3);

@@ -9,8 +9,8 @@ ChargeSaver::Outcome ChargeSaver::save(
 {
     const bool adding = record.rowId == 0;
     Outcome outcome;
-    outcome.error = adding ? writeNewCharge(m_table, m_counter, record, renumbered)
-                           : m_table.update(record);
+    outcome.error
+        = adding ? writeNewCharge(m_table, m_counter, record, renumbered) : m_table.update(record);
     if (outcome.error.failed() || route == Route::ConfirmEdit)
         return outcome;
     m_counter.advance();

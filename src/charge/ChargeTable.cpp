@@ -214,11 +214,52 @@ std::optional<qint64> ChargeTable::findNumber(qint64 number, DbError* error)
 
 std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error)
 {
-    if (LikePattern::hasWildcard(typed))
-        return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' "
+    if (!LikePattern::hasWildcard(typed))
+        return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE "
                                         "ORDER BY rowid LIMIT 1"),
-            { LikePattern::fromOperatorPattern(typed) }, error);
-    return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE "
-                                    "ORDER BY rowid LIMIT 1"),
-        { typed }, error);
+            { typed }, error);
+
+    // The first match in row order. A pattern that begins with a wildcard can only be
+    // checked row by row, and that scan stops at the first match. For a fixed beginning
+    // two plans compete: the row-order scan, quick when matches are common, and the name
+    // index, quick when they are few. Both are run in turns on doubling stretches (an index
+    // entry costs about a quarter of a row checked, so the index gets four times as many),
+    // so the search costs a small multiple of the better plan without knowing beforehand
+    // which it is, and never reads and sorts every match to return one.
+    const QString pattern = LikePattern::fromOperatorPattern(typed);
+    const QString table = SqlDialect::withoutIndex(QStringLiteral("jimian"));
+    if (LikePattern::startsWithWildcard(typed))
+        return readRowId(QStringLiteral("SELECT rowid FROM ") + table
+                + QStringLiteral(" WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid LIMIT 1"),
+            { pattern }, error);
+
+    DbError result;
+    const auto finish = [&](std::optional<qint64> rowId) {
+        if (error)
+            *error = result;
+        return result.failed() ? std::nullopt : rowId;
+    };
+    const qint64 lastRow
+        = readRowId(QStringLiteral("SELECT max(rowid) FROM jimian"), {}, &result).value_or(0);
+    const QString scan = QStringLiteral("SELECT rowid FROM ") + table
+        + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND 姓名 LIKE ? ESCAPE '\\' "
+                         "ORDER BY rowid LIMIT 1");
+    const QString fewMatches = QStringLiteral(
+        "SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE 姓名 LIKE ? "
+        "ESCAPE '\\' LIMIT ?) AS found");
+    qint64 scannedTo = 0;
+    for (qint64 stretch = 64; !result.failed() && scannedTo < lastRow; stretch *= 2) {
+        if (const auto found
+            = readRowId(scan, { scannedTo, scannedTo + stretch, pattern }, &result))
+            return finish(found);
+        scannedTo += stretch;
+        if (result.failed() || scannedTo >= lastRow)
+            break;
+        const qint64 entries = 4 * stretch;
+        Query probe = m_db.query(fewMatches, { pattern, entries });
+        if (probe.next() && probe.int64(0) < entries)
+            return finish(probe.int64(0) == 0 ? std::nullopt : std::optional(probe.int64(1)));
+        result = probe.error();
+    }
+    return finish(std::nullopt);
 }

@@ -21,8 +21,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <cmath>
 
 const QString fJM::caption = QStringLiteral("计免收费");
@@ -96,8 +96,8 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     for (QLineEdit* box : { ui.amountBoxes[0], ui.amountBoxes[1], ui.amountBoxes[2],
              ui.amountBoxes[3], ui.amountBoxes[4], ui.amountBoxes[5], ui.txtJiaoLai })
         connect(box, &QLineEdit::inputRejected, this, [this] {
-            m_ctx.prompter.message(QStringLiteral("金额太大，无法计算！最大为%1。")
-                                       .arg(Money::maximum().toFixed2()),
+            m_ctx.prompter.message(
+                QStringLiteral("金额太大，无法计算！最大为%1。").arg(Money::maximum().toFixed2()),
                 PromptIcon::Warning);
         });
 
@@ -504,8 +504,8 @@ void fJM::showEvent(QShowEvent* event)
     // Inside the main window the charge window is one of several: it is activated when
     // the operator comes back to it from a list or a query.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &fJM::refreshCount,
-            Qt::UniqueConnection);
+        connect(
+            frame, &QMdiSubWindow::aboutToActivate, this, &fJM::refreshCount, Qt::UniqueConnection);
 }
 
 // ---- keys -----------------------------------------------------------------------------

@@ -38,8 +38,8 @@ private:
 
     static Sections parse(const QString& text);
     static QString format(const Sections& sections);
-    static void setIn(Sections& sections, const QString& section, const QString& key,
-        const QString& value);
+    static void setIn(
+        Sections& sections, const QString& section, const QString& key, const QString& value);
     Sections readFile() const;
     bool writeFile(const Sections& sections) const;
 

@@ -19,6 +19,11 @@ QString fromOperatorPattern(const QString& typed)
     return pattern;
 }
 
+bool startsWithWildcard(const QString& typed)
+{
+    return typed.startsWith(u'*') || typed.startsWith(u'?');
+}
+
 bool hasWildcard(const QString& typed)
 {
     return typed.contains(u'*') || typed.contains(u'?');

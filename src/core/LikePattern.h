@@ -11,5 +11,7 @@ inline constexpr QChar escapeChar = u'\\';
 
 QString fromOperatorPattern(const QString& typed);
 bool hasWildcard(const QString& typed);
+// "*明", "?明": no index can narrow the search.
+bool startsWithWildcard(const QString& typed);
 
 } // namespace LikePattern

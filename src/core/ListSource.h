@@ -46,7 +46,7 @@ public:
     // Shows the list in the viewer under its title; a list without rows shows nothing.
     virtual void openList(const ListSource& source, const QString& title) = 0;
     // Prints (or previews) one record as a table of one row under its field names.
-    virtual void printRecord(bool preview, const QStringList& fieldNames,
-        const QStringList& values, const QString& title)
+    virtual void printRecord(bool preview, const QStringList& fieldNames, const QStringList& values,
+        const QString& title)
         = 0;
 };

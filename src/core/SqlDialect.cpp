@@ -18,6 +18,11 @@ QStringList closingStatements()
     return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
 }
 
+QString withoutIndex(const QString& table)
+{
+    return table + QStringLiteral(" NOT INDEXED");
+}
+
 QString dateText(QDate date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -18,6 +18,9 @@ QStringList connectionSetup();
 // Statements run before the connection closes, so the file stands alone at rest.
 QStringList closingStatements();
 
+// The table, read in row order without any of its indexes (for a scan that stops early).
+QString withoutIndex(const QString& table);
+
 // Dates and times are stored as text that sorts and compares as dates.
 QString dateText(QDate date);
 QString dateTimeText(const QDateTime& moment);

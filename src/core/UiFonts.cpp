@@ -1,8 +1,8 @@
 #include "UiFonts.h"
 
-#include <QGuiApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace UiFonts {
 

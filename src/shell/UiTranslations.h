@@ -5,4 +5,4 @@
 namespace UiTranslations {
 // True when Qt's Chinese translations were found and installed.
 bool install();
-}
+} // namespace UiTranslations

@@ -30,12 +30,29 @@ void tst_ChargeRules::buttonsOfEachState_data()
     QTest::addColumn<QString>("newCaption");
     QTest::addColumn<QString>("editCaption");
     QTest::addColumn<QString>("navigator");
-    QTest::newRow("browse, empty table") << 0 << false << "N......." "-M" << "新增 &A"
-                                         << "修改 &E" << "";
-    QTest::newRow("browse") << 0 << true << "N..EDFPL" "-M" << "新增 &A" << "修改 &E" << "";
-    QTest::newRow("adding") << 1 << true << "NSC....." "B-" << "确定 &O" << "修改 &E"
+    QTest::newRow("browse, empty table") << 0 << false
+                                         << "N......."
+                                            "-M"
+                                         << "新增 &A"
+                                         << "修改 &E"
+                                         << "";
+    QTest::newRow("browse") << 0 << true
+                            << "N..EDFPL"
+                               "-M"
+                            << "新增 &A"
+                            << "修改 &E"
+                            << "";
+    QTest::newRow("adding") << 1 << true
+                            << "NSC....."
+                               "B-"
+                            << "确定 &O"
+                            << "修改 &E"
                             << "正在增加记录...";
-    QTest::newRow("editing") << 2 << true << ".S.E...." "B-" << "新增 &A" << "确定 &O"
+    QTest::newRow("editing") << 2 << true
+                             << ".S.E...."
+                                "B-"
+                             << "新增 &A"
+                             << "确定 &O"
                              << "正在修改记录...";
 }
 
@@ -94,7 +111,8 @@ void tst_ChargeRules::whatASaveCounts()
     QVERIFY(!confirmed.counted);
     QCOMPARE(env.ctx.counter.value(), 1);
     QCOMPARE(*saver.runningTotal(), Money::leading(u"35.5"));
-    QCOMPARE(env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
+    QCOMPARE(
+        env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
 
     // The same edit saved with 保存 counts again.
     const auto again = saver.save(record, ChargeSaver::Route::Save);

@@ -184,6 +184,21 @@ void tst_ChargeTable::findByNumberAndName()
     QVERIFY(!table.findName(QStringLiteral("100")));
     QVERIFY(!table.findName(QStringLiteral("张")));
     QVERIFY(!table.findName(QStringLiteral("王*")));
+    QCOMPARE(table.findName(QStringLiteral("*明")), 3);
+    QCOMPARE(table.findName(QStringLiteral("?三")), 2);
+    QVERIFY(!table.findName(QStringLiteral("*无此人")));
+
+    // Common names: the first in row order, also when the index holds thousands of them
+    // and the rows that come first sort last by name.
+    env.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 1500) INSERT INTO jimian (单号, 姓名) "
+                           "SELECT 900000 + i, '王' || (2000 - i) FROM n"));
+    const qint64 firstWang
+        = env.value(QStringLiteral("SELECT min(rowid) FROM jimian WHERE 单号 > 900000"))
+              .toLongLong();
+    QCOMPARE(table.findName(QStringLiteral("王*")), firstWang);
+    QCOMPARE(table.findName(QStringLiteral("王5*")), firstWang + 1400); // 王599 … 王500
+    QCOMPARE(table.findName(QStringLiteral("*8")), firstWang + 1); // 王1998
 }
 
 QTEST_GUILESS_MAIN(tst_ChargeTable)

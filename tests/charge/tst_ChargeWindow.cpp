@@ -560,13 +560,16 @@ void tst_ChargeWindow::anotherDesksSavesShowInTheCount()
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
     Database other;
     QVERIFY(!other.open(f.env.databasePath()).failed());
-    QVERIFY(!other.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '别处一'), (2, '别处二')"))
+    QVERIFY(!other
+                 .run(QStringLiteral(
+                     "INSERT INTO jimian (单号, 姓名) VALUES (1, '别处一'), (2, '别处二')"))
                  .failed());
     // Coming back to the window shows the count of now.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(f.window.get(), &activate);
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第1"));
-    QVERIFY(!other.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (3, '别处三')")).failed());
+    QVERIFY(!other.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (3, '别处三')"))
+                 .failed());
     // And so does moving: the last charge is the other desk's.
     QMetaObject::invokeMethod(f.window->findChild<QWidget*>(QStringLiteral("dtaLast")), "click");
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:4 ；第4"));

@@ -1,8 +1,8 @@
+#include "CoreTestEnvironment.h"
 #include "DatabaseCreator.h"
 #include "FieldState.h"
 #include "LikePattern.h"
 #include "OperatorTable.h"
-#include "CoreTestEnvironment.h"
 #include "SchemaSteps.h"
 
 #include <QDir>
@@ -296,7 +296,8 @@ void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
     QVERIFY(!SchemaSteps::applyPending(env.db).failed());
     QCOMPARE(SchemaSteps::appliedStep(env.db), SchemaSteps::latest());
     QVERIFY(SchemaSteps::isOurs(env.db));
-    QCOMPARE(env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三"));
+    QCOMPARE(
+        env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三"));
     // A new file has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
@@ -310,7 +311,8 @@ void tst_Database::openWaitsForAFileHeldByAnotherProgram()
     // after a crash does): opening waits for it instead of failing.
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(env.databasePath()).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::thread release([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

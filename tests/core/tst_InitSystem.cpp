@@ -1,6 +1,6 @@
+#include "CoreTestEnvironment.h"
 #include "InitSystem.h"
 #include "SettingKeys.h"
-#include "CoreTestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>

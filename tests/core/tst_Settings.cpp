@@ -135,8 +135,8 @@ void tst_Settings::twoStoresKeepEachOthersKeys()
     QCOMPARE(SettingKeys::danHao.read(later), QStringLiteral("12"));
     QCOMPARE(SettingKeys::xiangMuNum.read(later), QStringLiteral("30"));
     QCOMPARE(SettingKeys::workDate({}).read(later), QStringLiteral("2008-03-15"));
-    QCOMPARE(
-        SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).read(later), QStringLiteral("15"));
+    QCOMPARE(SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).read(later),
+        QStringLiteral("15"));
 }
 
 void tst_Settings::concurrentWritersNeverEmptyTheFile()
@@ -159,7 +159,8 @@ void tst_Settings::concurrentWritersNeverEmptyTheFile()
     auto writer = [&](const QString& key) {
         SettingsStore store(dir.path());
         for (int i = 1; i <= 200; ++i)
-            store.write(SettingKeys::executableApp, QStringLiteral("system"), key, QString::number(i));
+            store.write(
+                SettingKeys::executableApp, QStringLiteral("system"), key, QString::number(i));
     };
     std::thread a(writer, QStringLiteral("A"));
     std::thread b(writer, QStringLiteral("B"));
@@ -170,9 +171,12 @@ void tst_Settings::concurrentWritersNeverEmptyTheFile()
     QCOMPARE(emptyReads.load(), 0);
     SettingsStore after(dir.path());
     for (const char* key : { "A", "B", "DanHao" })
-        QVERIFY(!after.read(SettingKeys::executableApp, QStringLiteral("system"), QLatin1String(key), {})
-                     .isEmpty());
-    QCOMPARE(after.read(SettingKeys::executableApp, QStringLiteral("system"), QStringLiteral("A"), {}),
+        QVERIFY(
+            !after
+                 .read(SettingKeys::executableApp, QStringLiteral("system"), QLatin1String(key), {})
+                 .isEmpty());
+    QCOMPARE(
+        after.read(SettingKeys::executableApp, QStringLiteral("system"), QStringLiteral("A"), {}),
         QStringLiteral("200"));
 }
 

@@ -270,7 +270,8 @@ void tst_Login::changedPasswordLogsInAndEndsTheHint()
 {
     TestEnvironment env;
     env.ctx.sOperator = QStringLiteral("admin");
-    QVERIFY(!OperatorTable(env.db).changePassword(QStringLiteral("admin"), QStringLiteral("密码1"))
+    QVERIFY(!OperatorTable(env.db)
+                 .changePassword(QStringLiteral("admin"), QStringLiteral("密码1"))
                  .failed());
     env.ctx.sOperator.clear();
     LoginWindow window(env);

@@ -1,19 +1,19 @@
 #include "AboutBox.h"
 #include "StartupSequence.h"
 #include "TestEnvironment.h"
-#include "fEnter.h"
 #include "UiTranslations.h"
+#include "fEnter.h"
 #include "fMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
