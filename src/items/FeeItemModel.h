@@ -1,23 +1,17 @@
 #pragma once
 
-#include "FeeItem.h"
+#include "FeeItemColumns.h"
 
-#include <QAbstractTableModel>
-
-// Fee items as a table under their field names, every field shown. Views draw only the
-// rows in sight, so ten thousand items show at once.
-class FeeItemModel : public QAbstractTableModel {
+// Loaded fee items as a table. Views draw only the rows in sight, so ten thousand items
+// show at once.
+class FeeItemModel : public FeeItemColumns {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using FeeItemColumns::FeeItemColumns;
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(
-        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    const FeeItem* itemAt(int row) const override { return &m_items.at(row); }
 
-    const QList<FeeItem>& items() const { return m_items; }
     const FeeItem& at(int row) const { return m_items.at(row); }
     int count() const { return int(m_items.size()); }
 

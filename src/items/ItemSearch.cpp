@@ -20,16 +20,16 @@ ItemSearch::Step ItemSearch::contains(const char* field, const QString& text)
         u'%' + LikePattern::fromOperatorPattern(text) + u'%' };
 }
 
-QList<FeeItem> ItemSearch::firstFinding(const QList<Step>& steps, DbError* error)
+QList<qint64> ItemSearch::firstFinding(const QList<Step>& steps, DbError* error)
 {
-    QList<FeeItem> found;
+    QList<qint64> found;
     QList<Step> done;
     for (const Step& step : steps) {
         if (done.contains(step))
             continue;
         done << step;
         DbError failure;
-        found = m_table.where(step.condition, { step.value }, &failure);
+        found = m_table.rowIdsWhere(step.condition, { step.value }, &failure);
         if (error)
             *error = failure;
         if (!found.isEmpty() || failure.failed())
@@ -38,7 +38,7 @@ QList<FeeItem> ItemSearch::firstFinding(const QList<Step>& steps, DbError* error
     return found;
 }
 
-QList<FeeItem> ItemSearch::onEnter(const QString& text, DbError* error)
+QList<qint64> ItemSearch::onEnter(const QString& text, DbError* error)
 {
     QList<Step> steps;
     if (SettingValue::toNumber(text)) {
@@ -53,7 +53,7 @@ QList<FeeItem> ItemSearch::onEnter(const QString& text, DbError* error)
     return firstFinding(steps, error);
 }
 
-QList<FeeItem> ItemSearch::whileTyping(const QString& text, DbError* error)
+QList<qint64> ItemSearch::whileTyping(const QString& text, DbError* error)
 {
     QList<Step> steps { equal("编号", text), equal("拼音码", text), equal("名称", text),
         beginsWith("名称", text) };

@@ -68,6 +68,26 @@ QList<FeeItem> ItemTable::where(
         values, error);
 }
 
+QList<qint64> ItemTable::rowIdsWhere(
+    const QString& condition, const QVariantList& values, DbError* error)
+{
+    QList<qint64> rowIds;
+    Query query = m_db.query(QStringLiteral("SELECT rowid FROM XiangMu WHERE ") + condition
+            + QStringLiteral(" ORDER BY rowid"),
+        values);
+    while (query.next())
+        rowIds.append(query.int64(0));
+    if (error)
+        *error = query.error();
+    return rowIds;
+}
+
+std::optional<FeeItem> ItemTable::byRowId(qint64 rowId, DbError* error)
+{
+    const QList<FeeItem> items = where(QStringLiteral("rowid = ?"), { rowId }, error);
+    return items.isEmpty() ? std::nullopt : std::optional<FeeItem>(items.first());
+}
+
 bool ItemTable::exists(const QString& condition, const QString& value, DbError* error)
 {
     return m_db

@@ -21,9 +21,12 @@ public:
     // Every item, or the items of one fee category.
     QList<FeeItem> all(DbError* error = nullptr);
     QList<FeeItem> ofCategory(const QString& category, DbError* error = nullptr);
-    // The items meeting a condition written with ? for each bound value.
+    // The items meeting a condition written with ? for each bound value, or their row ids.
     QList<FeeItem> where(
         const QString& condition, const QVariantList& values, DbError* error = nullptr);
+    QList<qint64> rowIdsWhere(
+        const QString& condition, const QVariantList& values, DbError* error = nullptr);
+    std::optional<FeeItem> byRowId(qint64 rowId, DbError* error = nullptr);
 
     bool numberTaken(const QString& number, DbError* error = nullptr);
     bool nameTaken(const QString& name, DbError* error = nullptr);

@@ -26,6 +26,7 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     : QDialog(parent)
     , m_ctx(ctx)
     , m_search(ctx.db)
+    , m_found(ctx.db)
 {
     setObjectName(QStringLiteral("fJMHuaJia"));
     setWindowTitle(caption);
@@ -299,9 +300,9 @@ void fJMHuaJia::reportFailure(const DbError& error)
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
 }
 
-void fJMHuaJia::FindForFill(QList<FeeItem> found)
+void fJMHuaJia::FindForFill(QList<qint64> found)
 {
-    m_found.setItems(std::move(found));
+    m_found.setRowIds(std::move(found));
     // The first five columns as the list was first drawn, in twips of its 9-point font.
     static constexpr int widthsInTwips[5] = { 600, 1300, 800, 600, 600 };
     const double points = ui.LvwFind->font().pointSizeF();
@@ -320,13 +321,13 @@ int fJMHuaJia::selectedEntry() const
 
 void fJMHuaJia::entrySelected(int row)
 {
-    if (row < 0 || row >= m_found.count())
+    const FeeItem* item = m_found.itemAt(row);
+    if (!item)
         return;
-    const FeeItem& item = m_found.at(row);
-    if (!item.name.isEmpty())
-        ui.txtEnter->setText(item.name);
+    if (!item->name.isEmpty())
+        ui.txtEnter->setText(item->name);
     ui.LvwFind->setCurrentIndex(m_found.index(row, 0));
-    ui.txtJiaGe->setText(item.text(FeeItem::Price));
+    ui.txtJiaGe->setText(item->text(FeeItem::Price));
     DoFindTrv();
 }
 
@@ -380,8 +381,12 @@ void fJMHuaJia::addLine()
         ui.txtNum->setFocus();
         return;
     }
-    if (!m_lines.add(
-            m_found.at(selectedEntry()), ui.txtJiaGe->text(), ui.txtNum->text(), m_categories)) {
+    const FeeItem* item = m_found.itemAt(selectedEntry());
+    if (!item) { // deleted before it was ever shown: search again
+        search(ui.txtEnter->text());
+        return;
+    }
+    if (!m_lines.add(*item, ui.txtJiaGe->text(), ui.txtNum->text(), m_categories)) {
         m_ctx.prompter.message(lineTooLargeMessage, PromptIcon::Warning);
         setTag(ui.txtNum, {});
         ui.txtJiaGe->selectAll();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FeeCategories.h"
-#include "FeeItemModel.h"
+#include "FoundItemsModel.h"
 #include "ItemSearch.h"
 #include "JMHuaJiaForm.h"
 #include "PricedLines.h"
@@ -46,7 +46,7 @@ private:
     void addLine();
     void keyReleasedInInput(QKeyEvent* event);
     void typedInInput();
-    void FindForFill(QList<FeeItem> found);
+    void FindForFill(QList<qint64> found);
     void showDropList();
     void placeDropList();
     int selectedEntry() const;
@@ -62,7 +62,7 @@ private:
     AppContext& m_ctx;
     JMHuaJiaForm ui;
     ItemSearch m_search;
-    FeeItemModel m_found;
+    FoundItemsModel m_found;
     PricedLines m_lines;
     FeeCategories m_categories;
     QHash<QString, QTreeWidgetItem*> m_firstNodeWithText;

@@ -1,4 +1,5 @@
 #include "CatalogueRecords.h"
+#include "FoundItemsModel.h"
 #include "ItemFixture.h"
 #include "ItemNumberPattern.h"
 #include "ItemSearch.h"
@@ -17,6 +18,7 @@ private slots:
     void searchWhileTyping_data();
     void searchWhileTyping();
     void itemsKeepEveryField();
+    void foundItemsAreReadWhenShown();
     void loadAndMove();
     void duplicatesAreTheirOwnErrorAndChangeNothing();
     void removingMovesToTheNextOrTheFirst();
@@ -30,6 +32,14 @@ QStringList numbersOf(const QList<FeeItem>& items)
     QStringList numbers;
     for (const FeeItem& item : items)
         numbers << item.number;
+    return numbers;
+}
+
+QStringList numbersOf(Database& db, const QList<qint64>& rowIds)
+{
+    QStringList numbers;
+    for (qint64 rowId : rowIds)
+        numbers << ItemTable(db).byRowId(rowId).value_or(FeeItem()).number;
     return numbers;
 }
 
@@ -100,7 +110,7 @@ void tst_ItemRecords::searchOnEnter()
     CoreTestEnvironment env;
     addSampleItems(env);
     DbError error;
-    QCOMPARE(numbersOf(ItemSearch(env.db).onEnter(text, &error)), found);
+    QCOMPARE(numbersOf(env.db, ItemSearch(env.db).onEnter(text, &error)), found);
     QVERIFY(!error.failed());
 }
 
@@ -127,7 +137,7 @@ void tst_ItemRecords::searchWhileTyping()
     CoreTestEnvironment env;
     addSampleItems(env);
     DbError error;
-    QCOMPARE(numbersOf(ItemSearch(env.db).whileTyping(text, &error)), found);
+    QCOMPARE(numbersOf(env.db, ItemSearch(env.db).whileTyping(text, &error)), found);
     QVERIFY(!error.failed());
 }
 
@@ -154,6 +164,28 @@ void tst_ItemRecords::itemsKeepEveryField()
     QVERIFY(!table.numberTaken("ym001"));
     QVERIFY(table.nameTaken("卡介苗"));
     QCOMPARE(numbersOf(table.ofCategory("疫苗款")), QStringList { "YM001" });
+}
+
+void tst_ItemRecords::foundItemsAreReadWhenShown()
+{
+    CoreTestEnvironment env;
+    addSampleItems(env);
+    FoundItemsModel found(env.db);
+    QAbstractItemModelTester tester(&found);
+    found.setRowIds(ItemSearch(env.db).onEnter(QStringLiteral("疫苗")));
+    QCOMPARE(found.rowCount(), 2);
+    QCOMPARE(found.index(0, FeeItem::Name).data().toString(), QStringLiteral("乙肝疫苗(10μg)"));
+    QCOMPARE(found.index(1, FeeItem::Price).data().toString(), QStringLiteral("260"));
+    QCOMPARE(found.headerData(FeeItem::Category, Qt::Horizontal).toString(), "费用归类");
+
+    // A row shown keeps its item; one deleted before it was shown is empty.
+    found.setRowIds(ItemSearch(env.db).whileTyping(QStringLiteral("乙肝")));
+    QCOMPARE(found.itemAt(0)->number, QStringLiteral("1"));
+    env.sql(QStringLiteral("DELETE FROM XiangMu WHERE 编号 IN ('1', 'yg')"));
+    QCOMPARE(found.index(0, FeeItem::Number).data().toString(), QStringLiteral("1"));
+    QCOMPARE(found.itemAt(1), nullptr);
+    QCOMPARE(found.index(1, FeeItem::Name).data().toString(), QString());
+    QCOMPARE(found.itemAt(2), nullptr);
 }
 
 void tst_ItemRecords::loadAndMove()
