@@ -10,7 +10,6 @@
 #include "SettingKeys.h"
 #include "SettingValue.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -273,11 +272,12 @@ void fXiangMu::cmdNew_Click()
 {
     if (m_mode == Mode::Browse) {
         doStatus(Mode::Adding);
-        // A fresh counter continues from the current item's number: from its digits, so
-        // that YM005 leads to YM006 rather than to YM000.
+        // A fresh counter continues after the current item's number, read from its digits:
+        // YM005 leads to YM006 (neither to YM000 nor to the taken YM005).
         if (XiangMuNum < 2)
             XiangMuNum = SettingValue::leadingNumber(
-                ui.txtBanHao->text().mid(m_numberPattern.sPrefix.size()));
+                             ui.txtBanHao->text().mid(m_numberPattern.sPrefix.size()))
+                + 1;
         showItem(FeeItem()); // a new item starts with empty boxes
         proposeNumber();
         return;
@@ -444,8 +444,8 @@ bool fXiangMu::handleKey(QObject* watched, QKeyEvent* event)
     return true;
 }
 
-void fXiangMu::closeEvent(QCloseEvent* event)
+// However the window goes (closed, or with the main window), the counter is kept.
+fXiangMu::~fXiangMu()
 {
     storeCounter();
-    event->accept();
 }

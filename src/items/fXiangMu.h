@@ -22,6 +22,7 @@ public:
 
     // Loads every item when sQueryTag is empty, else the items of that category.
     fXiangMu(AppContext& ctx, const QString& sQueryTag, QWidget* parent = nullptr);
+    ~fXiangMu() override;
 
     Mode mode() const { return m_mode; }
     // The charge window's category filter: the items of that category are loaded, unless
@@ -33,7 +34,6 @@ public:
     QString sQueryTag;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -109,9 +109,9 @@ void tst_Catalogue::enterWalksANewItemAndSavesIt()
     QCOMPARE(f.button("cmdNew")->text(), QStringLiteral("确定 &O"));
     QCOMPARE(f.caption(), QStringLiteral("正在增加记录..."));
     QCOMPARE(f.usableButtons(), (QStringList { "cmdCancel", "cmdNew" }));
-    // An empty catalogue and a fresh counter: the proposed number is 0.
+    // An empty catalogue and a fresh counter: the numbers start at 1.
     QCOMPARE(focusedName(), QStringLiteral("txtBanHao"));
-    QCOMPARE(f.box("txtBanHao")->selectedText(), QStringLiteral("0"));
+    QCOMPARE(f.box("txtBanHao")->selectedText(), QStringLiteral("1"));
     QTest::keyClicks(focused(), "YM001");
 
     press(Qt::Key_Return);
@@ -149,11 +149,11 @@ void tst_Catalogue::enterWalksANewItemAndSavesIt()
     QCOMPARE(f.list()->model()->rowCount(), 1);
     QCOMPARE(f.list()->currentIndex().row(), 0);
     QCOMPARE(focusedName(), QStringLiteral("cmdNew"));
-    QCOMPARE(SettingKeys::xiangMuNum.read(f.env.settings), QStringLiteral("1"));
+    QCOMPARE(SettingKeys::xiangMuNum.read(f.env.settings), QStringLiteral("2"));
 
-    // The next item continues the numbers: YM001 is taken, so YM002 follows.
+    // The next item continues the pattern of the numbers.
     press(Qt::Key_Return);
-    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("YM001"));
+    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("YM002"));
     QVERIFY(f.box("txtMingCheng")->text().isEmpty());
     QVERIFY(f.box("txtBeiZhu")->text().isEmpty());
 }
@@ -164,7 +164,9 @@ void tst_Catalogue::takenNumbersAndNamesAreRefused()
     addItems(f.env, { { "YM005", "卡介苗", "kjm", "25", "疫苗款" } });
     f.open();
     press(Qt::Key_Return);
-    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("YM005"));
+    // A fresh counter continues after the current item; the operator types a taken one.
+    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("YM006"));
+    QTest::keyClicks(focused(), "YM005");
     f.enterUntil("txtMingCheng");
     commit(QStringLiteral("卡介苗"));
     f.enterUntil("cboFenLei");
@@ -175,7 +177,7 @@ void tst_Catalogue::takenNumbersAndNamesAreRefused()
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
     QCOMPARE(f.window->mode(), fXiangMu::Mode::Adding);
     QCOMPARE(focusedName(), QStringLiteral("txtBanHao"));
-    QCOMPARE(f.box("txtBanHao")->selectedText(), QStringLiteral("YM006"));
+    QCOMPARE(f.box("txtBanHao")->selectedText(), QStringLiteral("YM007"));
 
     press(Qt::Key_Return);
     QCOMPARE(f.env.prompter.last().text, QStringLiteral("名称已存在，请重新录入其它名称！"));
@@ -184,9 +186,9 @@ void tst_Catalogue::takenNumbersAndNamesAreRefused()
     commit(QStringLiteral("卡介苗二"));
     press(Qt::Key_Return);
     QCOMPARE(f.window->mode(), fXiangMu::Mode::Browse);
-    QCOMPARE(f.stored("名称", "YM006"), QStringLiteral("卡介苗二"));
+    QCOMPARE(f.stored("名称", "YM007"), QStringLiteral("卡介苗二"));
     QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 2);
-    QCOMPARE(SettingKeys::xiangMuNum.read(f.env.settings), QStringLiteral("7"));
+    QCOMPARE(SettingKeys::xiangMuNum.read(f.env.settings), QStringLiteral("8"));
 
     // Quotes in a number or name are only text.
     press(Qt::Key_Return);
@@ -386,14 +388,17 @@ void tst_Catalogue::itemCounterInTheSettings()
     f.open();
     f.button("cmdNew")->click();
     QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("0040"));
-    f.window->close();
+    f.button("cmdCancel")->click();
+    f.button("cmdNew")->click(); // a new proposal counts nothing
+    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("0040"));
+    f.window.reset(); // closed
     QCOMPARE(SettingKeys::xiangMuNum.read(f.env.settings), QStringLiteral("40"));
 
     // A counter that is not a number counts as fresh.
     SettingKeys::xiangMuNum.write(f.env.settings, QStringLiteral("abc"));
     f.open();
     f.button("cmdNew")->click();
-    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("0012"));
+    QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("0013"));
 }
 
 void tst_Catalogue::priceBoxAndNamesWithoutPinyin()

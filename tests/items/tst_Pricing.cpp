@@ -2,6 +2,7 @@
 #include "WindowDriver.h"
 #include "fJMHuaJia.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -105,6 +106,11 @@ void tst_Pricing::fourEntersPerLineAndEscFinishes()
         QCOMPARE(focusedName(), QStringLiteral("txtEnter"));
         QVERIFY(!f.button("cmdAdd")->isEnabled());
         QVERIFY(!f.dropList()->isVisible());
+        for (QWidget* w : f.dialog->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(w)
+                || (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w)))
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
 
         f.type("kqb");
         press(Qt::Key_Return); // search
