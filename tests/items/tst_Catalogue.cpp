@@ -359,6 +359,7 @@ void tst_Catalogue::navigatorAndListMoveTogether()
 {
     CatalogueFixture f;
     addSampleItems(f.env);
+    f.env.sql(QStringLiteral("UPDATE Item SET 项目名称 = '诊查费' WHERE Item = 'Item1'"));
     f.open();
     f.window->findChild<QToolButton*>("dtaLast")->click();
     QCOMPARE(f.box("txtBanHao")->text(), QStringLiteral("12"));
@@ -374,6 +375,12 @@ void tst_Catalogue::navigatorAndListMoveTogether()
     QCOMPARE(f.box("txtFeiYong")->text(), QStringLiteral("8.8"));
     QCOMPARE(f.combo("cboFenLei")->currentText(), QStringLiteral("其它"));
     QCOMPARE(f.caption(), QStringLiteral("共有:8 条记录; 第 3 条"));
+    // An item filed under a category renamed since shows the name it was filed under.
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {},
+        f.list()->visualRect(f.list()->model()->index(5, 0)).center());
+    QCOMPARE(f.combo("cboFenLei")->currentText(), QStringLiteral("挂号费"));
+    QCOMPARE(f.combo("cboFenLei")->findText(QStringLiteral("挂号费")), -1);
+    QCOMPARE(f.combo("cboFenLei")->findText(QStringLiteral("诊查费")), 6);
     // While an item is entered, neither the list nor the navigator moves away from it.
     f.button("cmdEdit")->click();
     QVERIFY(!f.list()->isEnabled());
