@@ -115,25 +115,37 @@ QList<Step> enterSteps(const QString& text)
     return steps;
 }
 
-void Typing_Engine(benchmark::State& state, const QString& text)
+// The two searches of the pricing dialog: on every key typed, and on Enter.
+struct Search {
+    const char* name;
+    QList<Step> (*steps)(const QString& text);
+    QList<qint64> (ItemSearch::*records)(const QString& text, DbError* error);
+    bool onEnter;
+};
+
+const Search typing { "Typing", typingSteps, &ItemSearch::whileTyping, false };
+const Search enter { "Enter", enterSteps, &ItemSearch::onEnter, true };
+
+void Search_Engine(benchmark::State& state, const Search& search, const QString& text)
 {
-    const QList<Step> steps = typingSteps(text);
+    const QList<Step> steps = search.steps(text);
     int rows = 0;
     for (auto _ : state)
         rows = engineSearch(steps);
     state.counters["rows"] = rows;
 }
 
-void Typing_Records(benchmark::State& state, const QString& text)
+void Search_Records(benchmark::State& state, const Search& search, const QString& text)
 {
-    ItemSearch search(world->db);
+    ItemSearch items(world->db);
     for (auto _ : state)
-        benchmark::DoNotOptimize(search.whileTyping(text));
+        benchmark::DoNotOptimize((items.*search.records)(text, nullptr));
 }
 
 // A key released in the input box: the live search, the found list and the drop list
-// filled and painted.
-void Typing_Window(benchmark::State& state, const QString& text)
+// filled and painted. Enter with nothing chosen: the search, the lists filled, the first
+// entry chosen and painted.
+void Search_Window(benchmark::State& state, const Search& search, const QString& text)
 {
     fJMHuaJia dialog(*world->ctx);
     dialog.show();
@@ -142,43 +154,17 @@ void Typing_Window(benchmark::State& state, const QString& text)
     input->setText(text);
     for (auto _ : state) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(input, &release);
-        QApplication::processEvents();
-    }
-}
-
-void Enter_Engine(benchmark::State& state, const QString& text)
-{
-    const QList<Step> steps = enterSteps(text);
-    int rows = 0;
-    for (auto _ : state)
-        rows = engineSearch(steps);
-    state.counters["rows"] = rows;
-}
-
-void Enter_Records(benchmark::State& state, const QString& text)
-{
-    ItemSearch search(world->db);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(search.onEnter(text));
-}
-
-// Enter with nothing chosen: the search, the lists filled, the first entry chosen.
-void Enter_Window(benchmark::State& state, const QString& text)
-{
-    fJMHuaJia dialog(*world->ctx);
-    dialog.show();
-    QApplication::processEvents();
-    auto* input = dialog.findChild<QLineEdit*>(QStringLiteral("txtEnter"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        input->setText(text); // a typed key drops the choice of the last search
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(input, &release);
-        input->setFocus();
-        state.ResumeTiming();
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(input, &enter);
+        if (search.onEnter) {
+            state.PauseTiming();
+            input->setText(text);
+            QApplication::sendEvent(input, &release); // drops the choice of the last search
+            input->setFocus();
+            state.ResumeTiming();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(input, &press);
+        } else {
+            QApplication::sendEvent(input, &release);
+        }
         QApplication::processEvents();
     }
 }
@@ -253,35 +239,25 @@ int main(int argc, char* argv[])
 
     // What an operator types: a number, pinyin letters that find nothing while typing, the
     // start of a name, a name part found in hundreds of items and one found in thousands.
-    const QList<std::pair<const char*, QString>> typed {
-        { "number", QStringLiteral("YM00123") },
-        { "letter", QStringLiteral("y") },
-        { "pinyin", QStringLiteral("ygym") },
-        { "name", QStringLiteral("乙肝") },
-        { "common", QStringLiteral("疫苗") },
+    const QList<std::tuple<const Search*, const char*, QString>> searches {
+        { &typing, "number", QStringLiteral("YM00123") },
+        { &typing, "letter", QStringLiteral("y") },
+        { &typing, "pinyin", QStringLiteral("ygym") },
+        { &typing, "name", QStringLiteral("乙肝") },
+        { &typing, "common", QStringLiteral("疫苗") },
+        { &enter, "letter", QStringLiteral("y") },
+        { &enter, "pinyin", QStringLiteral("ygym") },
     };
-    for (const auto& [label, text] : typed) {
-        const QString t = text;
-        for (auto [way, fn] : { std::pair { "Engine", &Typing_Engine },
-                 std::pair { "Records", &Typing_Records }, std::pair { "Window", &Typing_Window } })
-            benchmark::RegisterBenchmark(
-                (QStringLiteral("Typing_%1_%2").arg(QLatin1String(label), QLatin1String(way)))
-                    .toUtf8()
-                    .constData(),
-                [fn = fn, t](benchmark::State& state) { fn(state, t); })
+    for (const auto& [search, label, text] : searches) {
+        for (auto [way, fn] :
+            { std::pair { "Engine", &Search_Engine }, std::pair { "Records", &Search_Records },
+                std::pair { "Window", &Search_Window } }) {
+            const QByteArray name = QByteArray(search->name) + '_' + label + '_' + way;
+            benchmark::RegisterBenchmark(name.constData(),
+                [fn = fn, search = search, text = text](
+                    benchmark::State& state) { fn(state, *search, text); })
                 ->Unit(benchmark::kMillisecond);
-    }
-    for (const auto& [label, text] : { std::pair { "letter", QStringLiteral("y") },
-             std::pair { "pinyin", QStringLiteral("ygym") } }) {
-        const QString t = text;
-        for (auto [way, fn] : { std::pair { "Engine", &Enter_Engine },
-                 std::pair { "Records", &Enter_Records }, std::pair { "Window", &Enter_Window } })
-            benchmark::RegisterBenchmark(
-                (QStringLiteral("Enter_%1_%2").arg(QLatin1String(label), QLatin1String(way)))
-                    .toUtf8()
-                    .constData(),
-                [fn = fn, t](benchmark::State& state) { fn(state, t); })
-                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("OpenCatalogue_Engine", OpenCatalogue_Engine)
         ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "XiangMuForm.h"
 
+#include "FormParts.h"
 #include "RecordNavigator.h"
 
 #include <QComboBox>
@@ -44,15 +45,10 @@ QPushButton* button(
     return b;
 }
 
-QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
-
 } // namespace
+
+using FormParts::buddyLabel;
+using FormParts::listView;
 
 void XiangMuForm::build(QWidget* window)
 {
@@ -95,13 +91,7 @@ void XiangMuForm::build(QWidget* window)
     addField(QStringLiteral("备 注:"), txtBeiZhu);
     fields->setRowStretch(row, 1);
 
-    lvw = new QTreeView(window);
-    lvw->setObjectName(QStringLiteral("lvw"));
-    lvw->setRootIsDecorated(false);
-    lvw->setUniformRowHeights(true);
-    lvw->setAllColumnsShowFocus(true);
-    lvw->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvw->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvw = listView(window, "lvw");
     lvw->header()->setStretchLastSection(true);
     auto* list = new QVBoxLayout;
     list->addWidget(buddyLabel(window, QStringLiteral("已有的项目列表"), lvw));

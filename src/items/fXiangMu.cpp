@@ -39,7 +39,6 @@ fXiangMu::fXiangMu(AppContext& ctx, const QString& tag, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     ui.build(this);
     ui.lvw->setModel(&m_records.model());
-    ui.lvw->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child->focusPolicy() != Qt::NoFocus)
