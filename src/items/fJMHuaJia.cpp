@@ -59,7 +59,7 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     connect(ui.txtEnter, &QLineEdit::textEdited, this, [this] {
         // Text from an input method comes without key releases: it searches as a key does.
         if (std::exchange(m_inputMethodCommit, false))
-            typedInInput();
+            keyReleasedInInput(Qt::Key_unknown);
     });
     connect(ui.cmdAdd, &QPushButton::clicked, this, &fJMHuaJia::enterPressed);
     connect(ui.cmdRemove, &QPushButton::clicked, this, &fJMHuaJia::cmdRemove_Click);
@@ -158,8 +158,9 @@ bool fJMHuaJia::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     case QEvent::KeyRelease:
-        if (watched == ui.txtEnter)
-            keyReleasedInInput(static_cast<QKeyEvent*>(event));
+        if (auto* key = static_cast<QKeyEvent*>(event); watched == ui.txtEnter
+            && !key->isAutoRepeat() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            keyReleasedInInput(key->key());
         break;
     case QEvent::InputMethod:
         if (watched == ui.txtEnter)
@@ -211,11 +212,12 @@ void fJMHuaJia::backToInput()
     ui.txtEnter->setFocus();
 }
 
-void fJMHuaJia::keyReleasedInInput(QKeyEvent* event)
+// Every key released in the input box but Enter: the drop list shows what the last search
+// found, and most keys search for the text again.
+void fJMHuaJia::keyReleasedInInput(int key)
 {
-    const int key = event->key();
-    if (event->isAutoRepeat() || key == Qt::Key_Return || key == Qt::Key_Enter)
-        return;
+    if (m_found.count() > 0)
+        showDropList();
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Control:
@@ -230,15 +232,11 @@ void fJMHuaJia::keyReleasedInInput(QKeyEvent* event)
     case Qt::Key_Underscore:
     case Qt::Key_Period:
     case Qt::Key_Greater:
-        if (m_found.count() > 0)
-            showDropList();
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (m_found.count() > 0)
-            showDropList();
         if (ui.Lst->isVisible()) {
             // The arrow moves the drop list's selection, as if typed there; with nothing
             // chosen yet it chooses the first entry.
@@ -250,21 +248,12 @@ void fJMHuaJia::keyReleasedInInput(QKeyEvent* event)
         }
         return;
     default:
-        typedInInput();
+        if (ui.txtEnter->text().isEmpty())
+            return;
+        DbError error;
+        FindForFill(m_search.whileTyping(ui.txtEnter->text(), &error));
+        reportFailure(error);
     }
-}
-
-// A character typed into the input box: the drop list shows what the last search found,
-// and the text is searched for again.
-void fJMHuaJia::typedInInput()
-{
-    if (m_found.count() > 0)
-        showDropList();
-    if (ui.txtEnter->text().isEmpty())
-        return;
-    DbError error;
-    FindForFill(m_search.whileTyping(ui.txtEnter->text(), &error));
-    reportFailure(error);
 }
 
 // ---- searching and choosing -----------------------------------------------------------
@@ -328,6 +317,9 @@ void fJMHuaJia::entrySelected(int row)
         ui.txtEnter->setText(item->name);
     ui.LvwFind->setCurrentIndex(m_found.index(row, 0));
     ui.txtJiaGe->setText(item->text(FeeItem::Price));
+    // Another item: its price and quantity are asked anew, even after an unfinished line.
+    setTag(ui.txtJiaGe, {});
+    setTag(ui.txtNum, {});
     DoFindTrv();
 }
 

@@ -44,8 +44,7 @@ private:
     void enterPressed();
     void search(const QString& text);
     void addLine();
-    void keyReleasedInInput(QKeyEvent* event);
-    void typedInInput();
+    void keyReleasedInInput(int key);
     void FindForFill(QList<qint64> found);
     void showDropList();
     void placeDropList();

@@ -247,7 +247,7 @@ void tst_Pricing::priceAndQuantityRules()
 void tst_Pricing::amountsThatWouldNotFitAreRefused()
 {
     PricingFixture f;
-    f.run([&] {
+    const auto totals = f.run([&] {
         f.addLine("X5", "1234567890123", "");
         QCOMPARE(f.env.prompter.last().text, fJMHuaJia::lineTooLargeMessage);
         QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
@@ -263,7 +263,19 @@ void tst_Pricing::amountsThatWouldNotFitAreRefused()
         f.addLine("1", "1", ""); // 疫苗款
         QCOMPARE(f.lines()->model()->rowCount(), 2);
         QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 2);
+
+        // A return keeps the 其它 total short; taking it away again would not.
+        f.addLine("A100", "1", "-5");
+        f.addLine("A100", "5", "");
+        QCOMPARE(f.lines()->model()->rowCount(), 4);
+        const QRect refund = f.lines()->visualRect(f.lines()->model()->index(2, 0));
+        QTest::mouseClick(f.lines()->viewport(), Qt::LeftButton, {}, refund.center());
+        f.button("cmdRemove")->click();
+        press(Qt::Key_Escape);
+        QCOMPARE(f.env.prompter.last().text, fJMHuaJia::totalTooLargeMessage);
+        QVERIFY(f.dialog->isVisible());
     });
+    QCOMPARE(totals, std::nullopt);
 }
 
 void tst_Pricing::spaceTreeAndFoundList()
