@@ -117,20 +117,22 @@ void fJMHuaJia::DoFindTrv()
     QTreeWidgetItem* node = m_firstNodeWithText.value(ui.txtEnter->text());
     if (!node)
         return;
-    if (m_highlighted) {
-        m_highlighted->setData(0, Qt::ForegroundRole, QVariant());
-        m_highlighted->setData(0, Qt::BackgroundRole, QVariant());
-        m_highlighted->setData(0, Qt::FontRole, QVariant());
+    if (node != m_highlighted) {
+        if (m_highlighted) {
+            m_highlighted->setData(0, Qt::ForegroundRole, QVariant());
+            m_highlighted->setData(0, Qt::BackgroundRole, QVariant());
+            m_highlighted->setData(0, Qt::FontRole, QVariant());
+        }
+        node->setForeground(0, Qt::blue);
+        node->setBackground(0, Qt::yellow);
+        QFont bold = ui.tvTreeView->font();
+        bold.setBold(true);
+        node->setFont(0, bold);
+        m_highlighted = node;
     }
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
-    node->setForeground(0, Qt::blue);
-    node->setBackground(0, Qt::yellow);
-    QFont bold = ui.tvTreeView->font();
-    bold.setBold(true);
-    node->setFont(0, bold);
     ui.tvTreeView->scrollToItem(node);
-    m_highlighted = node;
 }
 
 // A node's name goes into the input box and is searched for, so the next Enter takes
