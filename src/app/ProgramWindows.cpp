@@ -2,7 +2,9 @@
 
 #include "AppContext.h"
 #include "fJM.h"
+#include "fJMHuaJia.h"
 #include "fMain.h"
+#include "fXiangMu.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +13,22 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     : m_ctx(ctx)
 {
     m_ctx.windows.showCharge = [this] { showCharge(); };
+    m_ctx.windows.showCatalogue = [this](const QString& category) { showCatalogue(category); };
+    m_ctx.windows.priceVisit = [this] { return priceVisit(); };
+    m_ctx.windows.clearPricedLines = [this] {
+        if (m_pricing)
+            m_pricing->clearLines();
+    };
+    m_ctx.windows.discardPricing = [this] { delete m_pricing; };
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    // Without a main window to own them, the windows are this object's.
+    if (m_catalogue && !m_catalogue->parent())
+        delete m_catalogue;
+    if (m_pricing && !m_pricing->parent())
+        delete m_pricing;
 }
 
 void ProgramWindows::showCharge()
@@ -34,4 +52,32 @@ void ProgramWindows::showCharge()
 fJM* ProgramWindows::chargeWindow() const
 {
     return m_charge;
+}
+
+void ProgramWindows::showCatalogue(const QString& category)
+{
+    if (!m_catalogue)
+        m_catalogue = new fXiangMu(m_ctx, category, m_ctx.mainWindow);
+    else
+        m_catalogue->showCategory(category);
+    m_catalogue->show();
+    m_catalogue->raise();
+    m_catalogue->activateWindow();
+}
+
+fXiangMu* ProgramWindows::catalogueWindow() const
+{
+    return m_catalogue;
+}
+
+std::optional<CategoryAmounts> ProgramWindows::priceVisit()
+{
+    if (!m_pricing)
+        m_pricing = new fJMHuaJia(m_ctx, m_ctx.mainWindow);
+    return m_pricing->price();
+}
+
+fJMHuaJia* ProgramWindows::pricingDialog() const
+{
+    return m_pricing;
 }

@@ -1,22 +1,35 @@
 #pragma once
 
+#include "WindowCommands.h"
+
 #include <QObject>
 #include <QPointer>
 
 class AppContext;
 class fJM;
+class fJMHuaJia;
+class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
-// time inside the main window.
+// time inside the main window; the fee item catalogue beside it and the pricing dialog
+// over it, both owned by the main window.
 class ProgramWindows : public QObject {
     Q_OBJECT
 public:
     explicit ProgramWindows(AppContext& ctx);
+    ~ProgramWindows() override;
 
     void showCharge();
     fJM* chargeWindow() const;
+    // The catalogue, showing one category's items when a category is given.
+    void showCatalogue(const QString& category);
+    fXiangMu* catalogueWindow() const;
+    std::optional<CategoryAmounts> priceVisit();
+    fJMHuaJia* pricingDialog() const;
 
 private:
     AppContext& m_ctx;
     QPointer<fJM> m_charge;
+    QPointer<fXiangMu> m_catalogue;
+    QPointer<fJMHuaJia> m_pricing;
 };
