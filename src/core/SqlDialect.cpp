@@ -18,6 +18,11 @@ QStringList closingStatements()
     return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
 }
 
+QString rowIdColumn()
+{
+    return QStringLiteral("rowid");
+}
+
 QString withoutIndex(const QString& table)
 {
     return table + QStringLiteral(" NOT INDEXED");

@@ -18,6 +18,9 @@ QStringList connectionSetup();
 // Statements run before the connection closes, so the file stands alone at rest.
 QStringList closingStatements();
 
+// The column that numbers a table's rows in the order they were written.
+QString rowIdColumn();
+
 // The table, read in row order without any of its indexes (for a scan that stops early).
 QString withoutIndex(const QString& table);
 
