@@ -7,6 +7,7 @@
 class QuietPrompter final : public Prompter {
 public:
     void message(const QString&, PromptIcon) override { }
+    void messageTitled(const QString&, const QString&, PromptIcon) override { }
     bool ask(const QString&, PromptIcon, bool) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override
     {

@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "AppContext.h"
+#include "ListWindows.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
 #include "fMain.h"
@@ -11,7 +12,10 @@
 
 ProgramWindows::ProgramWindows(AppContext& ctx)
     : m_ctx(ctx)
+    , m_lists(std::make_unique<ListWindows>(ctx, [this](QWidget* window) { showInFrame(window); }))
 {
+    m_ctx.lists = m_lists.get();
+    m_ctx.windows.showList = [this] { m_lists->showChargeList(); };
     m_ctx.windows.showCharge = [this] { showCharge(); };
     m_ctx.windows.showCatalogue = [this](const QString& category) { showCatalogue(category); };
     m_ctx.windows.priceVisit = [this] { return priceVisit(); };
@@ -31,22 +35,31 @@ ProgramWindows::~ProgramWindows()
         delete m_pricing;
 }
 
-void ProgramWindows::showCharge()
+void ProgramWindows::showInFrame(QWidget* window)
 {
     auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow);
-    if (!frame)
+    if (!frame) {
+        window->show();
         return;
-    if (!m_charge) {
-        m_charge = new fJM(m_ctx);
-        QMdiSubWindow* sub = frame->addChildWindow(m_charge);
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub) {
+        sub = frame->addChildWindow(window);
         sub->showMaximized();
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_charge->parentWidget())) {
-        sub->show();
-        frame->workspace()->setActiveSubWindow(sub);
-    }
-    m_charge->activateWindow();
-    m_charge->setFocus();
+    sub->show();
+    frame->workspace()->setActiveSubWindow(sub);
+    window->activateWindow();
+    window->setFocus();
+}
+
+void ProgramWindows::showCharge()
+{
+    if (!qobject_cast<fMain*>(m_ctx.mainWindow))
+        return;
+    if (!m_charge)
+        m_charge = new fJM(m_ctx);
+    showInFrame(m_charge);
 }
 
 fJM* ProgramWindows::chargeWindow() const

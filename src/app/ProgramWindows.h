@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class AppContext;
+class ListWindows;
 class fJM;
 class fJMHuaJia;
 class fXiangMu;
@@ -27,8 +29,14 @@ public:
     std::optional<CategoryAmounts> priceVisit();
     fJMHuaJia* pricingDialog() const;
 
+    ListWindows& lists() { return *m_lists; }
+
 private:
+    // Shows a window inside the main window, maximised, in front of the others.
+    void showInFrame(QWidget* window);
+
     AppContext& m_ctx;
+    std::unique_ptr<ListWindows> m_lists;
     QPointer<fJM> m_charge;
     QPointer<fXiangMu> m_catalogue;
     QPointer<fJMHuaJia> m_pricing;

@@ -12,6 +12,8 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual void message(const QString& text, PromptIcon icon) = 0;
+    // A message under a title of its own instead of the program's.
+    virtual void messageTitled(const QString& title, const QString& text, PromptIcon icon) = 0;
     // Yes/No question; true means Yes.
     virtual bool ask(const QString& text, PromptIcon icon, bool defaultNo = false) = 0;
     // An input box; nullopt when cancelled.

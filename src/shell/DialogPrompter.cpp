@@ -34,7 +34,12 @@ QWidget* ownerWindow()
 
 void DialogPrompter::message(const QString& text, PromptIcon icon)
 {
-    QMessageBox box(boxIcon(icon), m_title, text, QMessageBox::Ok, ownerWindow());
+    messageTitled(m_title, text, icon);
+}
+
+void DialogPrompter::messageTitled(const QString& title, const QString& text, PromptIcon icon)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }

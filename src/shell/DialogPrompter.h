@@ -11,6 +11,7 @@ public:
     }
 
     void message(const QString& text, PromptIcon icon) override;
+    void messageTitled(const QString& title, const QString& text, PromptIcon icon) override;
     bool ask(const QString& text, PromptIcon icon, bool defaultNo) override;
     std::optional<QString> input(
         const QString& prompt, const QString& title, const QString& defaultText) override;

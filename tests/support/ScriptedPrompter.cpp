@@ -23,6 +23,13 @@ void ScriptedPrompter::message(const QString& text, PromptIcon icon)
         onPrompt(prompts.back());
 }
 
+void ScriptedPrompter::messageTitled(const QString& title, const QString& text, PromptIcon icon)
+{
+    prompts.push_back({ Prompt::Kind::Message, text, icon, {}, false, title });
+    if (onPrompt)
+        onPrompt(prompts.back());
+}
+
 bool ScriptedPrompter::ask(const QString& text, PromptIcon icon, bool defaultNo)
 {
     prompts.push_back({ Prompt::Kind::Question, text, icon, {}, defaultNo });

@@ -18,9 +18,11 @@ public:
         PromptIcon icon = PromptIcon::None;
         QString defaultText; // an input's default text, a file dialog's proposed path
         bool defaultNo = false; // a question whose default button is No
+        QString title; // a message's own title, empty for the program's
     };
 
     void message(const QString& text, PromptIcon icon) override;
+    void messageTitled(const QString& title, const QString& text, PromptIcon icon) override;
     bool ask(const QString& text, PromptIcon icon, bool defaultNo) override;
     std::optional<QString> input(
         const QString& prompt, const QString& title, const QString& defaultText) override;

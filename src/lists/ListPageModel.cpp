@@ -1,0 +1,152 @@
+#include "ListPageModel.h"
+
+#include "HiddenColumns.h"
+#include "ListCells.h"
+#include "Money.h"
+#include "PageTotals.h"
+
+#include <QFont>
+
+ListPageModel::ListPageModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ListPageModel::setColumns(const QList<ListColumn>& columns, const HiddenColumns& hidden)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_shown.clear();
+    for (int field = 0; field < columns.size(); ++field) {
+        if (!hidden.isHidden(field))
+            m_shown << field;
+    }
+    m_rows.clear();
+    m_totals.clear();
+    endResetModel();
+}
+
+void ListPageModel::setRows(const QList<ListRow>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_totals.clear();
+    endResetModel();
+}
+
+void ListPageModel::appendTotalsRow(const QStringList& cells)
+{
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    m_totals << cells;
+    endInsertRows();
+}
+
+void ListPageModel::clearRows()
+{
+    setRows({});
+}
+
+const ListColumn& ListPageModel::shownColumn(int column) const
+{
+    return m_columns.at(m_shown.at(column));
+}
+
+QStringList ListPageModel::headers() const
+{
+    QStringList titles;
+    for (int field : m_shown)
+        titles << m_columns.at(field).title;
+    return titles;
+}
+
+QString ListPageModel::cellText(int row, int column) const
+{
+    if (isTotalsRow(row))
+        return m_totals.at(row - m_rows.size()).value(column);
+    const int field = m_shown.at(column);
+    return ListCells::text(m_rows.at(row).cells.value(field), m_columns.at(field));
+}
+
+QStringList ListPageModel::rowTexts(int row) const
+{
+    QStringList texts;
+    for (int column = 0; column < m_shown.size(); ++column)
+        texts << cellText(row, column);
+    return texts;
+}
+
+QList<QStringList> ListPageModel::pageTexts() const
+{
+    QList<QStringList> rows;
+    rows.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        rows << rowTexts(row);
+    return rows;
+}
+
+QVariant ListPageModel::exportValue(int row, int column) const
+{
+    if (isTotalsRow(row)) {
+        const QString text = cellText(row, column);
+        if (column > 0 && PageTotals::readsAsNumber(text))
+            return Money::leading(text).toDouble();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    const int field = m_shown.at(column);
+    return ListCells::exportValue(m_rows.at(row).cells.value(field), m_columns.at(field));
+}
+
+int ListPageModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size() + m_totals.size());
+}
+
+int ListPageModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ListPageModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        const bool numeric = ListCells::isNumeric(shownColumn(index.column()))
+            || (isTotalsRow(index.row()) && index.column() > 0);
+        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::FontRole && isTotalsRow(index.row())) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    return {};
+}
+
+QVariant ListPageModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_shown.size())
+        return m_columns.at(m_shown.at(section)).title;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ListPageModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_shown.size())
+        return;
+    emit layoutAboutToBeChanged();
+    const int field = m_shown.at(column);
+    const ListColumn& kind = m_columns.at(field);
+    // By the texts as shown; the totals rows stay below the page.
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ListRow& a, const ListRow& b) {
+        const int c = ListCells::text(a.cells.value(field), kind)
+                          .compare(ListCells::text(b.cells.value(field), kind));
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    emit layoutChanged();
+}

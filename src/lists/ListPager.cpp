@@ -1,0 +1,177 @@
+#include "ListPager.h"
+
+#include "ChargeTable.h"
+#include "Database.h"
+#include "SqlDialect.h"
+
+ListPager::ListPager(Database& db, ListSource source)
+    : m_db(db)
+    , m_source(std::move(source))
+{
+    for (const ListSource::OrderKey& key : m_source.order)
+        m_keys << key.expression;
+    m_keys << SqlDialect::rowIdColumn();
+}
+
+bool ListPager::descending() const
+{
+    // One direction for every key (the lists of the program never mix them).
+    return !m_source.order.isEmpty() && m_source.order.first().descending;
+}
+
+DbError ListPager::open()
+{
+    DbError error;
+    const auto last = m_db.firstRow(QStringLiteral("SELECT max(%1) FROM %2")
+                                        .arg(SqlDialect::rowIdColumn(), m_source.table),
+        {}, &error);
+    if (error.failed())
+        return error;
+    m_lastRowId = last && !last->isNull(0) ? last->value(0).toLongLong() : 0;
+    if (m_source.condition.isEmpty() && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0) {
+        // Every charge there is: the block table counts them without reading them.
+        m_count = ChargeTable(m_db).count(&error);
+        return error;
+    }
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= ?")
+                      .arg(m_source.table, SqlDialect::rowIdColumn());
+    QVariantList values { m_lastRowId };
+    if (!m_source.condition.isEmpty()) {
+        sql += QStringLiteral(" AND (") + m_source.condition + u')';
+        values += m_source.values;
+    }
+    const auto counted = m_db.firstRow(sql, values, &error);
+    m_count = counted ? counted->value(0).toLongLong() : 0;
+    return error;
+}
+
+QString ListPager::where(bool emptyFirstKey, const ListRow* from, Direction direction,
+    QVariantList& values) const
+{
+    QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ?") };
+    values << m_lastRowId;
+    if (!m_source.condition.isEmpty()) {
+        conditions << u'(' + m_source.condition + u')';
+        values += m_source.values;
+    }
+    int firstKey = 0;
+    if (!m_source.order.isEmpty()) {
+        conditions << m_keys.first()
+                + (emptyFirstKey ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
+        firstKey = emptyFirstKey ? 1 : 0; // the empty key takes no part in the comparison
+    }
+    if (from) {
+        const bool greater = descending() == (direction == Direction::Backward);
+        const QStringList keys = m_keys.mid(firstKey);
+        const QString marks = QStringLiteral("?,").repeated(keys.size()).chopped(1);
+        conditions << QStringLiteral("(%1) %2 (%3)")
+                          .arg(keys.join(u','), greater ? QStringLiteral(">") : QStringLiteral("<"),
+                              marks);
+        values += from->keys.mid(firstKey);
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+DbError ListPager::read(
+    bool emptyFirstKey, const ListRow* from, Direction direction, int limit, QList<ListRow>& rows)
+{
+    if (limit <= 0)
+        return {};
+    QVariantList values;
+    const QString condition = where(emptyFirstKey, from, direction, values);
+    const bool reverse = descending() != (direction == Direction::Backward);
+    QStringList ordering;
+    for (const QString& key : m_keys.mid(emptyFirstKey ? 1 : 0))
+        ordering << key + (reverse ? QStringLiteral(" DESC") : QString());
+    QStringList selected = m_keys;
+    for (const ListColumn& column : m_source.columns)
+        selected << column.expression;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+                            .arg(selected.join(u','), m_source.table, condition,
+                                ordering.join(u','));
+    values << limit;
+    Query query = m_db.query(sql, values);
+    const int keyCount = int(m_keys.size());
+    QList<ListRow> found;
+    while (query.next()) {
+        ListRow row;
+        for (int i = 0; i < keyCount; ++i)
+            row.keys << query.value(i);
+        for (int i = 0; i < int(m_source.columns.size()); ++i)
+            row.cells << query.value(keyCount + i);
+        found << std::move(row);
+    }
+    if (direction == Direction::Backward)
+        std::reverse(found.begin(), found.end());
+    rows = direction == Direction::Backward ? found + rows : rows + found;
+    return query.error();
+}
+
+namespace {
+
+// The two parts of a list ordered by a key that may be empty, in list order: rows with
+// the key set come first in a descending order, last in an ascending one.
+QList<bool> partsInOrder(bool hasOrder, bool descending)
+{
+    if (!hasOrder)
+        return { false };
+    return descending ? QList<bool> { false, true } : QList<bool> { true, false };
+}
+
+bool isEmptyKeyRow(const ListRow& row, bool hasOrder)
+{
+    return hasOrder && !row.keys.isEmpty() && !row.keys.first().isValid();
+}
+
+} // namespace
+
+DbError ListPager::first(int limit, QList<ListRow>& rows)
+{
+    rows.clear();
+    for (const bool empty : partsInOrder(!m_source.order.isEmpty(), descending())) {
+        const DbError error = read(empty, nullptr, Direction::Forward, limit - int(rows.size()), rows);
+        if (error.failed())
+            return error;
+    }
+    return {};
+}
+
+DbError ListPager::after(const ListRow& row, int limit, QList<ListRow>& rows)
+{
+    rows.clear();
+    const bool hasOrder = !m_source.order.isEmpty();
+    const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
+    bool reached = false;
+    for (const bool empty : partsInOrder(hasOrder, descending())) {
+        const bool same = empty == rowEmpty;
+        reached = reached || same;
+        if (!reached)
+            continue; // a part before the row's
+        const DbError error = read(
+            empty, same ? &row : nullptr, Direction::Forward, limit - int(rows.size()), rows);
+        if (error.failed())
+            return error;
+    }
+    return {};
+}
+
+DbError ListPager::before(const ListRow& row, int limit, QList<ListRow>& rows)
+{
+    rows.clear();
+    const bool hasOrder = !m_source.order.isEmpty();
+    const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
+    QList<bool> parts = partsInOrder(hasOrder, descending());
+    std::reverse(parts.begin(), parts.end());
+    bool reached = false;
+    for (const bool empty : parts) {
+        const bool same = empty == rowEmpty;
+        reached = reached || same;
+        if (!reached)
+            continue; // a part after the row's
+        const DbError error = read(
+            empty, same ? &row : nullptr, Direction::Backward, limit - int(rows.size()), rows);
+        if (error.failed())
+            return error;
+    }
+    return {};
+}

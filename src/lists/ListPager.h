@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DbError.h"
+#include "ListSource.h"
+
+#include <QList>
+#include <QVariant>
+
+class Database;
+
+// One row of a list: the values of its columns, and where it stands in the list's order.
+struct ListRow {
+    QVariantList cells;
+    QVariantList keys; // the order keys' values, then the row id
+};
+
+// Reads a list a stretch of rows at a time, never the whole list: each stretch is found
+// from the keys of the row before (or after) it, through the index of the order, so the
+// first page and the thousandth cost the same. The list is the one that stood when it
+// was opened: rows written later (here or at another desk) stay out of it.
+//
+// Rows whose first order key is empty (null) come where the database puts them: after the
+// others in a descending order, before them in an ascending one.
+class ListPager {
+public:
+    ListPager(Database& db, ListSource source);
+
+    // Fixes the list as it stands now and counts its rows.
+    DbError open();
+    qint64 count() const { return m_count; }
+    const ListSource& source() const { return m_source; }
+
+    // Up to `limit` rows: from the start, after a row, or the ones just before a row (in
+    // list order).
+    DbError first(int limit, QList<ListRow>& rows);
+    DbError after(const ListRow& row, int limit, QList<ListRow>& rows);
+    DbError before(const ListRow& row, int limit, QList<ListRow>& rows);
+
+private:
+    enum class Direction { Forward, Backward };
+    // Rows in one part of the order: where the first key is set, or where it is empty.
+    DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
+        QList<ListRow>& rows);
+    bool descending() const;
+    QString where(bool emptyFirstKey, const ListRow* from, Direction direction,
+        QVariantList& values) const;
+
+    Database& m_db;
+    ListSource m_source;
+    QStringList m_keys; // the order's expressions, the row id last
+    qint64 m_lastRowId = 0;
+    qint64 m_count = 0;
+};

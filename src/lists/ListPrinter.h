@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ListTable.h"
+#include "PrintSetupTable.h"
+
+#include <QDate>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class AppContext;
+class QPrinter;
+
+// Prints and previews lists: a whole list as shown, chosen rows given as column titles and
+// cells, and one record as a table of one row. Pages carry the title, the operator and the
+// date of the first list printed in this run; each list keeps its own page set-up (paper,
+// orientation, margins) in the database, under its title, from one print to the next.
+class ListPrinter {
+public:
+    explicit ListPrinter(AppContext& ctx);
+    ~ListPrinter();
+
+    // The date and the operator printed on lists: taken once, at the first print of a run.
+    void InitPrintTexts();
+    // Each returns whether the list was printed (or the preview shown).
+    bool PrintListView(bool bPreview, const ListTable& table, const QString& title);
+    bool PrintCells(bool bPreview, const QStringList& titles, const QStringList& cells,
+        const QString& title, int n);
+    bool PrintRecord(bool bPreview, const QStringList& fieldNames, const QStringList& values,
+        const QString& title);
+
+    // The printer lists go to (the system's default printer; nullptr when there is none)
+    // and how a preview is shown (the standard preview window, which calls paint for its
+    // pages and may print them). Tests put a PDF file and a silent preview in their place.
+    std::function<std::unique_ptr<QPrinter>()> makePrinter;
+    std::function<bool(QPrinter&, const std::function<void(QPrinter&)>& paint)> showPreview;
+
+    // Draws the pages of a table on a printer: used by printing and by the preview. False
+    // when the operator cancelled.
+    bool paint(QPrinter& printer, const ListTable& table, const QString& title, bool withOperator);
+
+private:
+    bool print(bool preview, const ListTable& table, const QString& title, bool withOperator);
+
+    AppContext& m_ctx;
+    PrintSetupTable m_setups;
+    bool m_ready = false;
+    QDate m_date;
+    QString m_operator;
+};

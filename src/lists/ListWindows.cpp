@@ -1,0 +1,73 @@
+#include "ListWindows.h"
+
+#include "AppContext.h"
+#include "ChargeListSource.h"
+#include "FeeCategories.h"
+#include "Prompter.h"
+#include "fPView.h"
+
+#include <QApplication>
+
+ListWindows::ListWindows(AppContext& ctx, std::function<void(QWidget*)> showInFrame)
+    : m_ctx(ctx)
+    , m_showInFrame(std::move(showInFrame))
+    , m_printer(ctx)
+{
+}
+
+ListWindows::~ListWindows() = default;
+
+fPView& ListWindows::viewer()
+{
+    if (!m_viewer) {
+        m_viewer = new fPView(m_ctx, m_hidden, m_printer);
+        m_viewer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *m_viewer;
+}
+
+void ListWindows::showViewer()
+{
+    fPView& window = viewer();
+    if (m_showInFrame)
+        m_showInFrame(&window);
+    else
+        window.show();
+    window.setFocus();
+}
+
+void ListWindows::openList(const ListSource& source, const QString& title)
+{
+    auto pager = std::make_unique<ListPager>(m_ctx.db, source);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbError error = pager->open();
+    QApplication::restoreOverrideCursor();
+    if (error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
+    if (pager->count() == 0)
+        return;
+    fPView& window = viewer();
+    window.setStitle(title);
+    window.doFill(std::move(pager));
+    showViewer();
+}
+
+void ListWindows::printRecord(bool preview, const QStringList& fieldNames,
+    const QStringList& values, const QString& title)
+{
+    m_printer.PrintRecord(preview, fieldNames, values, title);
+}
+
+void ListWindows::showChargeList()
+{
+    showViewer();
+    fPView& window = viewer();
+    window.setStitle(QStringLiteral("门诊计免凭证列表"));
+    DbError error;
+    const FeeCategories categories = FeeCategories::load(m_ctx.db, &error);
+    window.doFill(ChargeListSource::allCharges(categories));
+    window.setFocus();
+    window.TongJi();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "HiddenColumns.h"
+#include "ListPrinter.h"
+#include "ListSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class AppContext;
+class fPView;
+class QWidget;
+
+// The list viewer of the program (one window for every list), list printing and the
+// switches of hidden columns they share, for every window that hands them a list.
+class ListWindows : public QObject, public ListService {
+    Q_OBJECT
+public:
+    // showInFrame puts the viewer into the main window (and brings it forward).
+    ListWindows(AppContext& ctx, std::function<void(QWidget*)> showInFrame);
+    ~ListWindows() override;
+
+    // Shows a list under its title when it has rows; says nothing when it has none.
+    void openList(const ListSource& source, const QString& title) override;
+    void printRecord(bool preview, const QStringList& fieldNames, const QStringList& values,
+        const QString& title) override;
+
+    // 【列表查看】 and the charge window's 列表: every charge, newest first, with the
+    // totals of the first page.
+    void showChargeList();
+
+    fPView& viewer();
+    ListPrinter& printer() { return m_printer; }
+    HiddenColumns& hiddenColumns() { return m_hidden; }
+
+private:
+    void showViewer();
+
+    AppContext& m_ctx;
+    std::function<void(QWidget*)> m_showInFrame;
+    HiddenColumns m_hidden;
+    ListPrinter m_printer;
+    QPointer<fPView> m_viewer;
+};

@@ -1,0 +1,95 @@
+#include "PageWalker.h"
+
+#include <cmath>
+
+void PageWalker::setPager(ListPager* pager)
+{
+    m_pager = pager;
+    m_page.clear();
+    m_pageStart = 0;
+    m_position = 0;
+    m_shown = 0;
+}
+
+int PageWalker::rowsPerPage() const
+{
+    // Rounded to the nearest whole number, halves to the even one.
+    return int(std::nearbyint(std::clamp(m_pageRows, 0.0, largestPage)));
+}
+
+DbError PageWalker::fillFromStart()
+{
+    m_position = 0;
+    return next();
+}
+
+DbError PageWalker::next()
+{
+    const DbError error = fillPage(m_position);
+    if (m_position > m_pageRows)
+        m_previousEnabled = true;
+    return error;
+}
+
+DbError PageWalker::previous()
+{
+    const double start = double(m_position - m_shown) - m_pageRows;
+    if (start < 0) {
+        m_previousEnabled = false;
+        return {};
+    }
+    return fillPage(qint64(std::nearbyint(start)));
+}
+
+DbError PageWalker::fillPage(qint64 position)
+{
+    if (!m_pager)
+        return {};
+    const int wanted = rowsPerPage();
+    QList<ListRow> rows;
+    const DbError error = rowsFrom(position, wanted, rows);
+    if (error.failed())
+        return error;
+    m_page = rows;
+    m_pageStart = position;
+    const qint64 filled = rows.size();
+    if (filled < wanted || position + filled >= m_pager->count()) {
+        // The end was reached: the current row is the last one, and nothing follows.
+        m_shown = qMax<qint64>(0, filled - 1);
+        m_position = position + m_shown;
+        m_nextEnabled = false;
+    } else {
+        m_shown = filled;
+        m_position = position + filled;
+        m_nextEnabled = true;
+    }
+    return {};
+}
+
+DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows)
+{
+    rows.clear();
+    if (count <= 0)
+        return {};
+    if (position == 0 || m_page.isEmpty())
+        return m_pager->first(count, rows);
+
+    const qint64 pageEnd = m_pageStart + m_page.size();
+    DbError error;
+    if (position < m_pageStart) {
+        error = m_pager->before(m_page.first(), int(m_pageStart - position), rows);
+        if (error.failed())
+            return error;
+        rows = rows.mid(0, count);
+    }
+    // The rows of the page shown that the new page takes over, then what follows it.
+    for (qint64 i = qMax(position, m_pageStart); i < pageEnd && rows.size() < count; ++i)
+        rows << m_page.at(i - m_pageStart);
+    if (rows.size() < count) {
+        const qint64 skipped = qMax<qint64>(0, position - pageEnd);
+        QList<ListRow> following;
+        error = m_pager->after(m_page.last(), count - int(rows.size()) + int(skipped), following);
+        rows += following.mid(skipped);
+    }
+    return error;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DbError.h"
+#include "ListPager.h"
+
+#include <QList>
+
+// Pages through a list the way the list viewer's buttons do: 下一页 fills the page from
+// the current row on, 上一页 goes back a page size from the start of the page shown, 全部
+// and 行数 change the page size and start again at the top. The current row and the rows
+// stepped over while filling are kept as the viewer's buttons reckon with them; the rows
+// themselves are read through the pager, a page at a time.
+class PageWalker {
+public:
+    static constexpr double defaultPageRows = 100;
+    static constexpr double largestPage = 5000;
+
+    // The walker keeps its page size and its buttons' states from one list to the next.
+    void setPager(ListPager* pager);
+
+    // Rows per page as the operator gave them (a fraction is kept; a page holds that
+    // number rounded, halves to even).
+    double pageRows() const { return m_pageRows; }
+    void setPageRows(double rows) { m_pageRows = rows; }
+
+    // Back to the first row, then the 下一页 action: the first page.
+    DbError fillFromStart();
+    // 下一页: fills the page from the current row; 上一页 becomes usable once the current
+    // row lies beyond the first page size.
+    DbError next();
+    // 上一页: the page before; at the top it only turns 上一页 off.
+    DbError previous();
+
+    bool nextEnabled() const { return m_nextEnabled; }
+    bool previousEnabled() const { return m_previousEnabled; }
+    const QList<ListRow>& page() const { return m_page; }
+    qint64 pageStart() const { return m_pageStart; }
+    qint64 currentRow() const { return m_position; } // 0-based
+    qint64 rowsSteppedOver() const { return m_shown; }
+
+private:
+    int rowsPerPage() const;
+    // Fills the page from the row at `position`.
+    DbError fillPage(qint64 position);
+    // `count` rows of the list from `position`, read next to the page shown where they lie.
+    DbError rowsFrom(qint64 position, int count, QList<ListRow>& rows);
+
+    ListPager* m_pager = nullptr;
+    double m_pageRows = defaultPageRows;
+    QList<ListRow> m_page;
+    qint64 m_pageStart = 0;
+    qint64 m_position = 0;
+    qint64 m_shown = 0;
+    bool m_nextEnabled = false;
+    bool m_previousEnabled = false;
+};
