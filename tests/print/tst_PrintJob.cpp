@@ -250,6 +250,15 @@ void tst_PrintJob::capitalDigitBoxes_data()
                                   << "零零零零伍零零";
     QTest::newRow("twenty-eight") << "28"
                                   << "零零零贰捌零零";
+    QTest::newRow("every place nine") << "99999.99"
+                                      << "玖玖玖玖玖玖玖";
+    QTest::newRow("every digit in its own box") << "12345.67"
+                                                << "壹贰叁肆伍陆柒";
+    // The leading digits of a large negative total stay in the 万 box with their sign.
+    QTest::newRow("large negative") << "-123456.78"
+                                    << "-12叁肆伍陆柒捌";
+    QTest::newRow("negative below ten thousand") << "-1234.5"
+                                                 << "零壹贰叁肆伍零";
 }
 
 void tst_PrintJob::capitalDigitBoxes()
