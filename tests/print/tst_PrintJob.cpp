@@ -1,5 +1,6 @@
 #include "CapitalDigits.h"
 #include "LayoutFixture.h"
+#include "NoPrinters.h"
 #include "PrintSettings.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
@@ -19,6 +20,7 @@ private slots:
     void saveSetStoresWhatTheWindowChanges();
     void jobScaleAndCover_data();
     void jobScaleAndCover();
+    void jobWithoutAPrinterSaysSo();
     void printAtMoneyMode_data();
     void printAtMoneyMode();
     void capitalDigitBoxes_data();
@@ -185,6 +187,20 @@ void tst_PrintJob::jobScaleAndCover()
     QCOMPARE(env.printState.cContent.at(1), std::optional<QString>(QStringLiteral("803151")));
     QVERIFY(QFileInfo(env.printedPdf()).size() > 0);
     QVERIFY(env.prompter.prompts.empty());
+}
+
+void tst_PrintJob::jobWithoutAPrinterSaysSo()
+{
+    TestEnvironment env(false);
+    NoPrinters none;
+    env.ctx.printers = &none;
+    TblPrint job(env.ctx);
+    job.iPrintMode = 1;
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(!QFileInfo::exists(env.printedPdf()));
 }
 
 void tst_PrintJob::printAtMoneyMode_data()

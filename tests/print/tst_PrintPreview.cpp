@@ -1,3 +1,4 @@
+#include "NoPrinters.h"
 #include "PdfText.h"
 #include "SettingKeys.h"
 #include "TblPrint.h"
@@ -22,6 +23,7 @@ private slots:
     void paperIsTwoThirdsOfThePage();
     void marginsAndScaleFollowTheArrows();
     void printingFromThePreviewIsAtFullSize();
+    void printingWithoutAPrinterSaysSo();
     void styleChoice();
     void closingStoresMarginsButNotTheStyle();
     void switchesAndPrompts();
@@ -142,6 +144,20 @@ void tst_PrintPreview::printingFromThePreviewIsAtFullSize()
     QVERIFY(qAbs(number->left - (10 + 9)) < 0.5); // scale 1, not 0.8
     QVERIFY(qAbs(number->top - (10 + 14)) < 0.5);
     QVERIFY(env.prompter.prompts.empty());
+    window->close();
+}
+
+void tst_PrintPreview::printingWithoutAPrinterSaysSo()
+{
+    TestEnvironment env(false);
+    NoPrinters none;
+    env.ctx.printers = &none;
+    QPointer<fPrint> window = openPreview(env);
+    QVERIFY(window);
+    QTest::mouseClick(child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY(!env.printState.bWithPrinter); // the preview draws again
     window->close();
 }
 
