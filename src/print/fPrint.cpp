@@ -11,6 +11,7 @@
 #include "UpDown.h"
 #include "basPrint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,7 +53,7 @@ bool styleOffered(int position)
     return position == 0 || position == 2 || (position >= 9 && position <= 14);
 }
 
-QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
+QComboBox* fontList(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
@@ -61,7 +62,6 @@ QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(QFontDatabase::families());
-    combo->setEditText(current);
     return combo;
 }
 
@@ -76,8 +76,41 @@ fPrint::fPrint(AppContext& ctx, QWidget* owner)
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    ResizePaper();
+    FillFromState();
     resize(1000, 700);
+}
+
+fPrint* fPrint::openWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<fPrint*>(window); preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+void fPrint::FillFromState()
+{
+    const auto show = [](QLineEdit* box, UpDown* upDown, double value, const QString& text) {
+        upDown->setValueQuietly(int(std::lround(value)));
+        box->setText(text);
+    };
+    show(txtTop, UpDown3, m_state.sngTop, SettingValue::fromNumber(m_state.sngTop));
+    show(txtLeft, UpDown4, m_state.sngLeft, SettingValue::fromNumber(m_state.sngLeft));
+    // A whole percentage: 1.1 × 100 is not exactly 110 in binary.
+    const long percent = std::lround(m_state.sngBi * 100);
+    show(txtBi, UpdBi, double(percent), QString::number(percent));
+    cekBiLi->setChecked(m_state.bBiLi);
+    cekTaoDa->setChecked(m_state.bTaoDa);
+    cekSale->setChecked(m_state.bSale);
+    // A stored style outside the list (an edited setting) selects nothing; it still prints
+    // the default layout.
+    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count()
+            ? m_state.PrintStyle
+            : -1);
+    cboTitleFontName->setEditText(m_state.sTitleFontName);
+    cboFontName->setEditText(m_state.sFontName);
+    ResizePaper();
 }
 
 void fPrint::buildControls()
@@ -86,13 +119,12 @@ void fPrint::buildControls()
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame);
     auto spinRow = [&](int row, const QString& label, const char* boxName, const char* upDownName,
-                       const QString& text, int minimum, int maximum, int step, double value) {
-        auto* box = new QLineEdit(text, frame);
+                       int minimum, int maximum, int step) {
+        auto* box = new QLineEdit(frame);
         box->setObjectName(QLatin1String(boxName));
         auto* upDown = new UpDown(minimum, maximum, step, frame);
         upDown->setObjectName(QLatin1String(upDownName));
         upDown->setBuddy(box);
-        upDown->setValueQuietly(int(std::lround(value)));
         if (!label.isEmpty())
             grid->addWidget(new QLabel(label, frame), row, 0);
         auto* pair = new QHBoxLayout;
@@ -102,16 +134,14 @@ void fPrint::buildControls()
         grid->addLayout(pair, row, 1);
         return std::pair { box, upDown };
     };
-    std::tie(txtTop, UpDown3) = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3",
-        SettingValue::fromNumber(m_state.sngTop), -100, 1000, 1, m_state.sngTop);
-    std::tie(txtLeft, UpDown4) = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4",
-        SettingValue::fromNumber(m_state.sngLeft), -20, 100, 1, m_state.sngLeft);
+    std::tie(txtTop, UpDown3)
+        = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3", -100, 1000, 1);
+    std::tie(txtLeft, UpDown4)
+        = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4", -20, 100, 1);
     cekBiLi = new QCheckBox(QStringLiteral("比例打印:(%)"), frame);
     cekBiLi->setObjectName(QStringLiteral("cekBiLi"));
-    cekBiLi->setChecked(m_state.bBiLi);
     grid->addWidget(cekBiLi, 2, 0);
-    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi",
-        SettingValue::fromNumber(m_state.sngBi * 100), 10, 300, 5, m_state.sngBi * 100);
+    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi", 10, 300, 5);
 
     cboTitle = new QComboBox(frame);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
@@ -123,26 +153,19 @@ void fPrint::buildControls()
     cboStyle = new QComboBox(frame);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
     cboStyle->addItems(basPrint::styleNames());
-    // A stored style outside the list (an edited setting) selects nothing; it still prints
-    // the default layout.
-    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count()
-            ? m_state.PrintStyle
-            : -1);
     grid->addWidget(new QLabel(QStringLiteral("格式:"), frame), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
-    cboTitleFontName = fontList(frame, "cboTitleFontName", m_state.sTitleFontName);
+    cboTitleFontName = fontList(frame, "cboTitleFontName");
     grid->addWidget(new QLabel(QStringLiteral("标题字体"), frame), 5, 0);
     grid->addWidget(cboTitleFontName, 5, 1);
-    cboFontName = fontList(frame, "cboFontName", m_state.sFontName);
+    cboFontName = fontList(frame, "cboFontName");
     grid->addWidget(new QLabel(QStringLiteral("内容字体"), frame), 6, 0);
     grid->addWidget(cboFontName, 6, 1);
     cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
     cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
-    cekTaoDa->setChecked(m_state.bTaoDa);
     grid->addWidget(cekTaoDa, 7, 0, 1, 2);
     cekSale = new QCheckBox(QStringLiteral("取消附加信息"), frame);
     cekSale->setObjectName(QStringLiteral("cekSale"));
-    cekSale->setChecked(m_state.bSale);
     grid->addWidget(cekSale, 8, 0, 1, 2);
 
     auto* help = new QPlainTextEdit(helpText, this);

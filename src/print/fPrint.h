@@ -23,6 +23,12 @@ public:
 
     fPrint(AppContext& ctx, QWidget* owner);
 
+    // The preview window on the screen, or nullptr.
+    static fPrint* openWindow();
+
+    // Shows the print state in the boxes, then sizes the paper and redraws: on opening
+    // and whenever a print job has loaded the state again.
+    void FillFromState();
     // Sizes the paper after the printer's page, sets the preview scale and redraws.
     void ResizePaper();
 

@@ -134,12 +134,10 @@ void tst_PrintPdf::receipt()
 
     const QList<PdfWord> printed = readPdfWords(env.printedPdf());
     QVERIFY(!printed.isEmpty());
-    const auto onPaperX = [&](double x) {
-        return (marginLeft + geometry.originX + x) * geometry.unit * scale;
-    };
-    const auto onPaperY = [&](double y) {
-        return (marginTop + geometry.originY + y) * geometry.unit * scale;
-    };
+    const auto onPaperX
+        = [&](double x) { return (marginLeft + geometry.originX + x) * geometry.unit * scale; };
+    const auto onPaperY
+        = [&](double y) { return (marginTop + geometry.originY + y) * geometry.unit * scale; };
     for (const WordAt& expected : words) {
         const PdfWord* word = findWord(printed, expected.text);
         QVERIFY2(word, qPrintable(QStringLiteral("not in the PDF: ") + expected.text));

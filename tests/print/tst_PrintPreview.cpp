@@ -26,6 +26,7 @@ private slots:
     void printingWithoutAPrinterSaysSo();
     void styleChoice();
     void closingStoresMarginsButNotTheStyle();
+    void shownAgainTheBoxesShowTheState();
     void switchesAndPrompts();
     void titlePrompt();
     void fontListsTakeNoTyping();
@@ -217,6 +218,42 @@ void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
     window = openPreview(env);
     QCOMPARE(child<QLineEdit>(window, "txtLeft")->text(), QStringLiteral("12"));
     window->close();
+}
+
+void tst_PrintPreview::shownAgainTheBoxesShowTheState()
+{
+    TestEnvironment env(false);
+    SettingKeys::printModeSetting(1, QStringLiteral("sngBi"))
+        .write(env.settings, QStringLiteral("1.1"));
+    QPointer<fPrint> window = openPreview(env);
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("110"));
+    child<UpDown>(window, "UpDown4")->stepBy(2);
+
+    // 打印 on a receipt while the window is open shows the same window again; the margin
+    // the operator set stays, on the screen and in the state that closing stores.
+    QPointer<fPrint> again = openPreview(env);
+    QCOMPARE(again, window);
+    QCOMPARE(env.printState.sngLeft, 12.0);
+    QCOMPARE(child<QLineEdit>(window, "txtLeft")->text(), QStringLiteral("12"));
+    child<UpDown>(window, "UpDown4")->stepBy(1);
+    QCOMPARE(env.printState.sngLeft, 13.0);
+
+    // An inpatient receipt brings the values of its own mode into the boxes.
+    SettingKeys::printModeSetting(2, QStringLiteral("sngTop"))
+        .write(env.settings, QStringLiteral("25"));
+    SettingKeys::printModeSetting(2, QStringLiteral("bTaoDa"))
+        .write(env.settings, QStringLiteral("True"));
+    TblPrint inpatient(env.ctx);
+    inpatient.iPrintMode = 2;
+    inpatient.doSetup(0);
+    QCOMPARE(child<QLineEdit>(window, "txtTop")->text(), QStringLiteral("25"));
+    QVERIFY(child<QCheckBox>(window, "cekTaoDa")->isChecked());
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("100"));
+    window->close();
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))),
+        QStringLiteral("13"));
+    QCOMPARE(stored(env, SettingKeys::printModeSetting(2, QStringLiteral("sngTop"))),
+        QStringLiteral("25"));
 }
 
 void tst_PrintPreview::switchesAndPrompts()
