@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InpatientDetails.h"
 #include "Money.h"
 #include "ReceiptContent.h"
 
@@ -9,6 +10,7 @@
 class Clock;
 class SettingsStore;
 class Surface;
+struct SettingKey;
 
 // The one set of print values every print job fills and the preview window works on.
 // It outlives the job: the preview keeps changing and redrawing it after the job returned.
@@ -34,12 +36,13 @@ struct PrintState {
     QString sTitle;
     double sngCover = 0; // not 0: the invoice statistics cover instead of a receipt
     Money dblTotal; // the charge's total
+    InpatientDetails inpatient; // filled by the job that prints an inpatient receipt
 
     // Read by layouts besides the content, at the moment they draw: the cashier, the day,
-    // the extra-information line.
+    // stored texts (the extra-information line, the deposit slip's title).
     QString sOperator;
     const Clock* clock = nullptr;
     const SettingsStore* settings = nullptr;
     QDate today() const;
-    QString extraInfo() const;
+    QString setting(const SettingKey& key) const;
 };

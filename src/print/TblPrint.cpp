@@ -22,6 +22,7 @@ void TblPrint::InitPrint(double sngCover)
     state.cContent1 = cContent1;
     state.cContent2 = cContent2;
     state.cContent3 = cContent3;
+    state.inpatient = inpatient;
     state.iPrintMode = iPrintMode;
     state.bWithPrinter = bWithPrinter;
     state.sOperator = m_ctx.sOperator;

@@ -10,13 +10,6 @@
 #include <QPrinter>
 #include <QStringList>
 
-ReceiptGeometry::ReceiptGeometry(const PrintState& state)
-    : m_unit(56.7 * state.sngScale)
-    , m_left(state.sngLeft)
-    , m_top(state.sngTop)
-{
-}
-
 namespace basPrint {
 
 const QStringList& styleNames()

@@ -45,17 +45,3 @@ void PrintAt(PrintState& state, bool bMoney, double x, double y, const QString& 
 bool bWinNT();
 
 } // namespace basPrint
-
-// Millimetres on the receipt, from the margin corner, as twips on the target.
-class ReceiptGeometry {
-public:
-    explicit ReceiptGeometry(const PrintState& state);
-    double unit() const { return m_unit; } // twips per millimetre at the current scale
-    double x(double mm) const { return (m_left + mm) * m_unit; }
-    double y(double mm) const { return (m_top + mm) * m_unit; }
-
-private:
-    double m_unit;
-    double m_left;
-    double m_top;
-};
