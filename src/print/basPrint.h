@@ -25,9 +25,16 @@ enum class Layout {
 };
 Layout layoutFor(int printMode, int printStyle);
 
-// Draws the receipt of the print state on its target, in the layout of its mode and style.
-// Layouts of regions that are not built yet draw the default layout.
+// Draws the receipt of the print state on its target, in the layout of its mode and
+// style. The Xinjiang form takes one page per group of four item pairs: on the printer
+// each group after the first starts a new page, the preview shows the first.
 void DoStylePrint(PrintState& state);
+// One page of a layout; firstItem is the first category entry of the page's group
+// (Xinjiang only).
+void DrawLayout(Layout layout, PrintState& state, int firstItem = 7);
+// How many pages the receipt of the state prints on (Xinjiang: one per group of four item
+// pairs, none without items; every other layout one).
+int pageCount(const PrintState& state);
 
 // Draws the receipt on a printer at the state's scale and ends the document, which sends
 // the page. False when there is no printer or it cannot print.

@@ -15,6 +15,8 @@ class tst_PrintJob : public QObject {
 private slots:
     void dispatch_data();
     void dispatch();
+    void eachStyleDrawsItsLayout_data();
+    void eachStyleDrawsItsLayout();
     void settingsDefaults();
     void settingsPerModeAndBadValues();
     void saveSetStoresWhatTheWindowChanges();
@@ -62,6 +64,37 @@ void tst_PrintJob::dispatch()
     QFETCH(L, layout);
     QCOMPARE(basPrint::layoutFor(mode, style), layout);
     QCOMPARE(basPrint::styleNames().size(), 15);
+}
+
+void tst_PrintJob::eachStyleDrawsItsLayout_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("caption"); // a caption only that layout prints
+    const QString defaultCaption = QStringLiteral("项 目 名 称");
+    QTest::newRow("default") << 1 << 0 << defaultCaption;
+    QTest::newRow("Guangdong 2003") << 1 << 2 << QStringLiteral("系 列 号:");
+    QTest::newRow("Datong outpatient") << 1 << 9 << QStringLiteral("电脑单号:");
+    QTest::newRow("Datong inpatient") << 2 << 9 << QStringLiteral("工作单位或住址:");
+    QTest::newRow("Hengyang small") << 1 << 10 << QStringLiteral("项目名称");
+    QTest::newRow("Hengyang: the default layout") << 1 << 11 << defaultCaption;
+    QTest::newRow("Tongxiang") << 1 << 12 << QStringLiteral("报核联:(A-1)");
+    QTest::newRow("Shanghai clinic") << 2 << 13 << QStringLiteral("收款单位收费章:");
+    QTest::newRow("Xinjiang") << 1 << 14 << QStringLiteral("凃改无效");
+    QTest::newRow("deposit slip") << 3 << 12 << QStringLiteral("(不作报销）");
+}
+
+void tst_PrintJob::eachStyleDrawsItsLayout()
+{
+    QFETCH(int, mode);
+    QFETCH(int, style);
+    QFETCH(QString, caption);
+    LayoutFixture f;
+    f.state.iPrintMode = mode;
+    f.state.PrintStyle = qint16(style);
+    f.addItems({ { "疫苗款", "20.0" } });
+    f.draw();
+    QVERIFY(f.surface.find(caption));
 }
 
 void tst_PrintJob::settingsDefaults()
