@@ -41,6 +41,17 @@ void LoadPrintSet(PrintState& state, const SettingsStore& settings)
     state.sTitle = SettingKeys::receiptTitle(
         state.iPrintMode == 1 ? QStringLiteral("门诊收费单") : QStringLiteral("住院收费单"))
                        .read(settings);
+
+    state.formStyle = state.PrintStyle;
+    const auto formKey = [&](const char* key, const QString& fallback = QString()) {
+        return SettingKeys::printStyleSetting(
+            state.iPrintMode, state.formStyle, QLatin1String(key), fallback);
+    };
+    readNumber(
+        state.sngLeft, formKey("sngLeft", SettingValue::fromNumber(state.sngLeft)), settings);
+    readNumber(state.sngTop, formKey("sngTop", SettingValue::fromNumber(state.sngTop)), settings);
+    state.printer.printerName = formKey("Printer").read(settings);
+    state.printer.paper = PrinterChoice::paperFromText(formKey("Paper").read(settings));
 }
 
 void SaveSet(const PrintState& state, SettingsStore& settings)
@@ -48,8 +59,12 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
     const auto write = [&](const char* key, const QString& value) {
         SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key)).write(settings, value);
     };
-    write("sngLeft", SettingValue::fromNumber(state.sngLeft));
-    write("sngTop", SettingValue::fromNumber(state.sngTop));
+    const auto writeForm = [&](const char* key, const QString& value) {
+        SettingKeys::printStyleSetting(state.iPrintMode, state.formStyle, QLatin1String(key))
+            .write(settings, value);
+    };
+    writeForm("sngLeft", SettingValue::fromNumber(state.sngLeft));
+    writeForm("sngTop", SettingValue::fromNumber(state.sngTop));
     if (state.sngCover == 0)
         write("bTaoDa", SettingValue::fromBoolean(state.bTaoDa));
     write("bSale", SettingValue::fromBoolean(state.bSale));
@@ -57,6 +72,16 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
     SettingKeys::fontName.write(settings, state.sFontName);
     SettingKeys::titleFontName.write(settings, state.sTitleFontName);
     write("bBiLi", SettingValue::fromBoolean(state.bBiLi));
+}
+
+void SavePrinter(const PrintState& state, SettingsStore& settings)
+{
+    const auto form = [&](const char* key) {
+        return SettingKeys::printStyleSetting(
+            state.iPrintMode, state.formStyle, QLatin1String(key));
+    };
+    form("Printer").write(settings, state.printer.printerName);
+    form("Paper").write(settings, PrinterChoice::paperText(state.printer.paper));
 }
 
 } // namespace PrintSettings

@@ -2,6 +2,7 @@
 
 #include "InpatientDetails.h"
 #include "Money.h"
+#include "PrinterChoice.h"
 #include "ReceiptContent.h"
 
 #include <QDate>
@@ -23,8 +24,10 @@ struct PrintState {
     Surface* oTarget = nullptr; // where layouts draw
     bool bWithPrinter = false; // a job is drawing on the printer
 
-    double sngLeft = 0; // margins in millimetres
+    double sngLeft = 0; // margins in millimetres, of the style's form
     double sngTop = 0;
+    PrinterChoice printer; // the printer and paper of the style's form
+    qint16 formStyle = 0; // the style whose margins, printer and paper these are
     bool bTaoDa = false; // pre-printed form: only the data, no frames or captions
     bool bBiLi = false; // scaled printing switched on
     double sngBi = 0; // the scale of scaled printing (1 = 100 %)

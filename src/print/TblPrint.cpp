@@ -41,8 +41,9 @@ void TblPrint::doPrint(double sngCover)
     if (!bWithPrinter)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
+    PrintState& state = *m_ctx.printState;
     if (!basPrint::PrintOnPrinter(
-            *m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
+            state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
     // An open preview shows this receipt now, at its own scale.
     if (fPrint* window = fPrint::openWindow())

@@ -127,6 +127,12 @@ int pageCount(const PrintState& state)
 
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)
 {
+    return PrintOnPrinter(state, printer, DoStylePrint);
+}
+
+bool PrintOnPrinter(
+    PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw)
+{
     if (!printer)
         return false;
     bool printed = false;
@@ -135,7 +141,7 @@ bool PrintOnPrinter(PrintState& state, QPrinter* printer)
         PainterSurface surface(printer);
         if (surface.isActive()) {
             state.oTarget = &surface;
-            DoStylePrint(state);
+            draw(state);
             surface.endDocument();
             printed = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 struct PrintState;
@@ -39,6 +40,9 @@ int pageCount(const PrintState& state);
 // Draws the receipt on a printer at the state's scale and ends the document, which sends
 // the page. False when there is no printer or it cannot print.
 bool PrintOnPrinter(PrintState& state, QPrinter* printer);
+// The same with another drawing of the state (the calibration page).
+bool PrintOnPrinter(
+    PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw);
 // What the operator is told when PrintOnPrinter fails.
 inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 

@@ -1,6 +1,7 @@
 #include "fPrint.h"
 
 #include "AppContext.h"
+#include "CalibrationPage.h"
 #include "PreviewPaper.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
@@ -10,6 +11,7 @@
 #include "SettingValue.h"
 #include "UpDown.h"
 #include "basPrint.h"
+#include "sPrinterSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +53,13 @@ const QString styleRestriction
 bool styleOffered(int position)
 {
     return position == 0 || position == 2 || (position >= 9 && position <= 14);
+}
+
+QLabel* labelFor(const QString& text, QWidget* box)
+{
+    auto* label = new QLabel(text, box->parentWidget());
+    label->setBuddy(box);
+    return label;
 }
 
 QComboBox* fontList(QWidget* parent, const char* name)
@@ -126,7 +135,7 @@ void fPrint::buildControls()
         upDown->setObjectName(QLatin1String(upDownName));
         upDown->setBuddy(box);
         if (!label.isEmpty())
-            grid->addWidget(new QLabel(label, frame), row, 0);
+            grid->addWidget(labelFor(label, box), row, 0);
         auto* pair = new QHBoxLayout;
         pair->setSpacing(1);
         pair->addWidget(box);
@@ -142,24 +151,25 @@ void fPrint::buildControls()
     cekBiLi->setObjectName(QStringLiteral("cekBiLi"));
     grid->addWidget(cekBiLi, 2, 0);
     std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi", 10, 300, 5);
+    txtBi->setAccessibleName(QStringLiteral("比例打印(%)"));
 
     cboTitle = new QComboBox(frame);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     cboTitle->addItems(
         { QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
     cboTitle->setCurrentIndex(-1);
-    grid->addWidget(new QLabel(QStringLiteral("标题:"), frame), 3, 0);
+    grid->addWidget(labelFor(QStringLiteral("标题:"), cboTitle), 3, 0);
     grid->addWidget(cboTitle, 3, 1);
     cboStyle = new QComboBox(frame);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
     cboStyle->addItems(basPrint::styleNames());
-    grid->addWidget(new QLabel(QStringLiteral("格式:"), frame), 4, 0);
+    grid->addWidget(labelFor(QStringLiteral("格式:"), cboStyle), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
     cboTitleFontName = fontList(frame, "cboTitleFontName");
-    grid->addWidget(new QLabel(QStringLiteral("标题字体"), frame), 5, 0);
+    grid->addWidget(labelFor(QStringLiteral("标题字体"), cboTitleFontName), 5, 0);
     grid->addWidget(cboTitleFontName, 5, 1);
     cboFontName = fontList(frame, "cboFontName");
-    grid->addWidget(new QLabel(QStringLiteral("内容字体"), frame), 6, 0);
+    grid->addWidget(labelFor(QStringLiteral("内容字体"), cboFontName), 6, 0);
     grid->addWidget(cboFontName, 6, 1);
     cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
     cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
@@ -176,14 +186,23 @@ void fPrint::buildControls()
     cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
     cmdPrint = new QPushButton(QStringLiteral("打印 &P"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdCalibrate = new QPushButton(QStringLiteral("校准页 &C"), this);
+    cmdCalibrate->setObjectName(QStringLiteral("cmdCalibrate"));
+    cmdCalibrate->setToolTip(QStringLiteral(
+        "打印本格式发票的框线、纸边的毫米刻度和三个十字线，叠在空白发票上对光比对边距"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSetup);
     buttons->addWidget(cmdPrint);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    lblPages->setWordWrap(true);
 
     auto* panel = new QVBoxLayout;
     panel->addWidget(frame);
     panel->addWidget(help, 1);
+    panel->addWidget(lblPages);
     panel->addLayout(buttons);
+    panel->addWidget(cmdCalibrate);
     auto* panelWidget = new QWidget(this);
     panelWidget->setLayout(panel);
     panelWidget->setFixedWidth(260);
@@ -209,6 +228,7 @@ void fPrint::buildControls()
         [this](int position) { m_state.PrintStyle = qint16(position); });
     connect(cmdPrint, &QPushButton::clicked, this, &fPrint::cmdPrint_Click);
     connect(cmdSetup, &QPushButton::clicked, this, &fPrint::cmdSetup_Click);
+    connect(cmdCalibrate, &QPushButton::clicked, this, &fPrint::cmdCalibrate_Click);
     connect(picP, &PreviewPaper::doubleClicked, this, &QWidget::close);
     for (QComboBox* fonts : { cboTitleFontName, cboFontName }) {
         fonts->installEventFilter(this);
@@ -221,7 +241,7 @@ void fPrint::ResizePaper()
 {
     if (m_state.bWithPrinter || !m_ctx.printers)
         return;
-    const QSizeF page = m_ctx.printers->pageSizeTwips();
+    const QSizeF page = m_ctx.printers->pageSizeTwips(m_state.printer);
     const double twipsPerPixel = 1440.0 / picP->logicalDpiX();
     const int width = int(std::lround(page.width() / 1.5 / twipsPerPixel));
     const int height = int(std::lround(page.height() / 1.5 / twipsPerPixel));
@@ -233,6 +253,16 @@ void fPrint::ResizePaper()
 
 void fPrint::redraw()
 {
+    // The Xinjiang form takes a page per four items: the preview shows the first.
+    const bool pages = basPrint::layoutFor(m_state.iPrintMode, m_state.PrintStyle)
+        == basPrint::Layout::XinjiangPages;
+    lblPages->setVisible(pages);
+    if (pages) {
+        const int count = basPrint::pageCount(m_state);
+        lblPages->setText(count == 0
+                ? QStringLiteral("本单据没有收费项目，新疆区格式不打印。")
+                : QStringLiteral("本单据共 %1 页，预览显示第 1 页。").arg(count));
+    }
     picP->update();
     Picture1->update();
 }
@@ -319,16 +349,27 @@ void fPrint::cboStyle_LostFocus()
     m_askingStyle = false;
 }
 
-void fPrint::cmdPrint_Click()
+void fPrint::printAtFullSize(const std::function<void(PrintState&)>& draw)
 {
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    const bool printed
-        = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
+    const bool printed = basPrint::PrintOnPrinter(
+        m_state, m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr, draw);
     m_state.sngScale = previewScale;
     if (!printed)
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Critical);
+}
+
+void fPrint::cmdPrint_Click()
+{
+    printAtFullSize(basPrint::DoStylePrint);
+}
+
+void fPrint::cmdCalibrate_Click()
+{
+    const QSizeF page = m_ctx.printers ? m_ctx.printers->pageSizeTwips(m_state.printer) : QSizeF();
+    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); });
 }
 
 void fPrint::cmdSetup_Click()
@@ -340,8 +381,17 @@ void fPrint::cmdSetup_Click()
             PromptIcon::Information);
         return;
     }
-    if (m_ctx.printers && m_ctx.printers->setUp(this))
+    if (!m_ctx.printers)
+        return;
+    // The style's printer and paper, kept for its receipts from now on.
+    auto* dialog = new sPrinterSetup(*m_ctx.printers, m_state.printer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_state.printer = dialog->choice();
+        PrintSettings::SavePrinter(m_state, m_ctx.settings);
         ResizePaper();
+    });
+    dialog->open();
 }
 
 bool fPrint::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 // A machine without any printer.
 class NoPrinters final : public PrinterProvider {
 public:
-    QPrinter* printer() override { return nullptr; }
-    bool setUp(QWidget*) override { return false; }
+    QPrinter* printer(const PrinterChoice&) override { return nullptr; }
+    QStringList printerNames() override { return {}; }
+    QString defaultPrinterName() override { return {}; }
+    QList<QPageSize> paperSizes(const QString&) override { return {}; }
 };

@@ -20,6 +20,7 @@ private slots:
     void settingsDefaults();
     void settingsPerModeAndBadValues();
     void saveSetStoresWhatTheWindowChanges();
+    void formSettingsPerStyle();
     void jobScaleAndCover_data();
     void jobScaleAndCover();
     void jobWithoutAPrinterSaysSo();
@@ -169,8 +170,17 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     const auto stored = [&](const char* key) {
         return SettingKeys::printModeSetting(1, QLatin1String(key)).read(f.settings);
     };
-    QCOMPARE(stored("sngLeft"), QStringLiteral("12.5"));
-    QCOMPARE(stored("sngTop"), QStringLiteral("-3"));
+    // The margins belong to the form of the style they were loaded for (0), not to the
+    // style chosen since (9), nor to the whole mode.
+    const auto form = [&](int style, const char* key) {
+        return f.settings.read(SettingKeys::programApp,
+            QStringLiteral("Print1Style%1").arg(style), QLatin1String(key),
+            QStringLiteral("<none>"));
+    };
+    QCOMPARE(form(0, "sngLeft"), QStringLiteral("12.5"));
+    QCOMPARE(form(0, "sngTop"), QStringLiteral("-3"));
+    QCOMPARE(form(9, "sngLeft"), QStringLiteral("<none>"));
+    QCOMPARE(stored("sngLeft"), QStringLiteral("10"));
     QCOMPARE(stored("bTaoDa"), QStringLiteral("False")); // the default: not written
     QCOMPARE(stored("bSale"), QStringLiteral("True"));
     QCOMPARE(stored("sngBi"), QStringLiteral("0.8"));
@@ -182,6 +192,51 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     state.sngCover = 0;
     PrintSettings::SaveSet(state, f.settings);
     QCOMPARE(stored("bTaoDa"), QStringLiteral("True"));
+}
+
+void tst_PrintJob::formSettingsPerStyle()
+{
+    LayoutFixture f;
+    const auto write = [&](const char* section, const char* key, const char* value) {
+        f.settings.write(SettingKeys::programApp, QLatin1String(section), QLatin1String(key),
+            QString::fromUtf8(value));
+    };
+    write("Print1", "sngLeft", "7");
+    write("Print1", "sngTop", "8");
+    write("Print1Style2", "sngLeft", "21.5");
+    write("Print1Style2", "Printer", "小票机");
+    write("Print1Style2", "Paper", "156x90");
+    write("Print2Style2", "sngTop", "30");
+    PrintState state;
+    const auto load = [&](int mode, int style) {
+        state.iPrintMode = mode;
+        SettingKeys::printStyle.write(f.settings, QString::number(style));
+        PrintSettings::LoadPrintSet(state, f.settings);
+    };
+
+    load(1, 2);
+    QCOMPARE(state.sngLeft, 21.5);
+    QCOMPARE(state.sngTop, 8.0); // none of the style's own: the mode's
+    QCOMPARE(state.printer.printerName, QStringLiteral("小票机"));
+    QCOMPARE(state.printer.paper.size(QPageSize::Millimeter), QSizeF(156, 90));
+    QCOMPARE(state.formStyle, qint16(2));
+
+    load(1, 0); // another style: the mode's margins, the default printer and its paper
+    QCOMPARE(state.sngLeft, 7.0);
+    QCOMPARE(state.sngTop, 8.0);
+    QCOMPARE(state.printer, PrinterChoice {});
+
+    load(2, 2); // the same style of another mode is another form
+    QCOMPARE(state.sngLeft, 10.0);
+    QCOMPARE(state.sngTop, 30.0);
+    QCOMPARE(state.printer, PrinterChoice {});
+
+    state.printer = { QStringLiteral("小票机"), PrinterChoice::paperOfSize(210, 297) };
+    PrintSettings::SavePrinter(state, f.settings);
+    load(1, 0);
+    load(2, 2);
+    QCOMPARE(state.printer.printerName, QStringLiteral("小票机"));
+    QCOMPARE(state.printer.paper.id(), QPageSize::A4);
 }
 
 void tst_PrintJob::jobScaleAndCover_data()
