@@ -29,8 +29,7 @@ QDoubleSpinBox* millimetres(QWidget* parent, const char* name)
 QLabel* labelFor(const QString& text, QWidget* box)
 {
     auto* label = new QLabel(text, box->parentWidget());
-    label->setBuddy(box);
-    box->setAccessibleName(QString(text).remove(u'&').remove(u':'));
+    label->setBuddy(box); // which names the box for assistive tools too
     return label;
 }
 

@@ -27,13 +27,16 @@ const FormRule innerRules[] = {
 
 } // namespace
 
-double rowPitch(int entries)
+void itemLines(ReceiptPen& pen, double firstY, double nameX, double amountRight)
 {
-    if (entries > 17)
-        return 3.5;
-    if (entries >= 15)
-        return 4;
-    return 5;
+    const int entries = pen.state().cContent.count();
+    const double pitch = entries > 17 ? 3.5 : entries >= 15 ? 4 : 5;
+    double y = firstY;
+    for (int i = 7; i <= entries - 1; i += 2) {
+        pen.entry(i, nameX, y);
+        pen.entryEndingAt(i + 1, amountRight, y);
+        y += pitch;
+    }
 }
 
 void print(PrintState& state)
@@ -65,14 +68,7 @@ void print(PrintState& state)
     pen.entry(6, 40, 83);
     pen.entry(4, 62, 83);
 
-    const int entries = state.cContent.count();
-    const double pitch = rowPitch(entries);
-    double y = 28;
-    for (int i = 7; i <= entries - 1; i += 2) {
-        pen.entry(i, 7, y);
-        pen.entryEndingAt(i + 1, 75, y);
-        y += pitch;
-    }
+    itemLines(pen, 28, 7, 75);
 }
 
 } // namespace DefaultLayout

@@ -1,5 +1,6 @@
 #pragma once
 
+class ReceiptPen;
 struct PrintState;
 
 // The default receipt: 80 mm wide, a title, the head line (number, name, date), a framed
@@ -9,7 +10,9 @@ namespace DefaultLayout {
 
 void print(PrintState& state);
 
-// Item lines stand closer the more entries the content has (the Hengyang form too).
-double rowPitch(int entries);
+// The item lines of a narrow receipt (the Hengyang form's too): each category name at
+// nameX and its amount as listed ending at amountRight, from firstY down, closer the more
+// items there are.
+void itemLines(ReceiptPen& pen, double firstY, double nameX, double amountRight);
 
 } // namespace DefaultLayout

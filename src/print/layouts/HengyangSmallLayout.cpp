@@ -64,14 +64,7 @@ void print(PrintState& state)
     if (!state.dblTotal.roundedToFen().isZero())
         pen.endingAt(45, 65, state.dblTotal.toFixed2());
 
-    const int entries = state.cContent.count();
-    const double pitch = DefaultLayout::rowPitch(entries);
-    double y = 24;
-    for (int i = 7; i <= entries - 1; i += 2) {
-        pen.entry(i, 5, y);
-        pen.entryEndingAt(i + 1, 45, y);
-        y += pitch;
-    }
+    DefaultLayout::itemLines(pen, 24, 5, 45);
 }
 
 } // namespace HengyangSmallLayout
