@@ -21,6 +21,13 @@ void readBoolean(bool& field, const SettingKey& key, const SettingsStore& settin
         field = *value;
 }
 
+// A setting of the form of the state's mode and style (its margins, printer and paper).
+SettingKey formSetting(const PrintState& state, const char* key, const QString& fallback = {})
+{
+    return SettingKeys::printStyleSetting(
+        state.iPrintMode, state.formStyle, QLatin1String(key), fallback);
+}
+
 } // namespace
 
 void LoadPrintSet(PrintState& state, const SettingsStore& settings)
@@ -42,16 +49,14 @@ void LoadPrintSet(PrintState& state, const SettingsStore& settings)
         state.iPrintMode == 1 ? QStringLiteral("门诊收费单") : QStringLiteral("住院收费单"))
                        .read(settings);
 
+    // The form's own margins, where it has them, stand over the mode's.
     state.formStyle = state.PrintStyle;
-    const auto formKey = [&](const char* key, const QString& fallback = QString()) {
-        return SettingKeys::printStyleSetting(
-            state.iPrintMode, state.formStyle, QLatin1String(key), fallback);
-    };
-    readNumber(
-        state.sngLeft, formKey("sngLeft", SettingValue::fromNumber(state.sngLeft)), settings);
-    readNumber(state.sngTop, formKey("sngTop", SettingValue::fromNumber(state.sngTop)), settings);
-    state.printer.printerName = formKey("Printer").read(settings);
-    state.printer.paper = PrinterChoice::paperFromText(formKey("Paper").read(settings));
+    readNumber(state.sngLeft,
+        formSetting(state, "sngLeft", SettingValue::fromNumber(state.sngLeft)), settings);
+    readNumber(state.sngTop, formSetting(state, "sngTop", SettingValue::fromNumber(state.sngTop)),
+        settings);
+    state.printer.printerName = formSetting(state, "Printer").read(settings);
+    state.printer.paper = PrinterChoice::paperFromText(formSetting(state, "Paper").read(settings));
 }
 
 void SaveSet(const PrintState& state, SettingsStore& settings)
@@ -59,12 +64,8 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
     const auto write = [&](const char* key, const QString& value) {
         SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key)).write(settings, value);
     };
-    const auto writeForm = [&](const char* key, const QString& value) {
-        SettingKeys::printStyleSetting(state.iPrintMode, state.formStyle, QLatin1String(key))
-            .write(settings, value);
-    };
-    writeForm("sngLeft", SettingValue::fromNumber(state.sngLeft));
-    writeForm("sngTop", SettingValue::fromNumber(state.sngTop));
+    formSetting(state, "sngLeft").write(settings, SettingValue::fromNumber(state.sngLeft));
+    formSetting(state, "sngTop").write(settings, SettingValue::fromNumber(state.sngTop));
     if (state.sngCover == 0)
         write("bTaoDa", SettingValue::fromBoolean(state.bTaoDa));
     write("bSale", SettingValue::fromBoolean(state.bSale));
@@ -76,12 +77,8 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
 
 void SavePrinter(const PrintState& state, SettingsStore& settings)
 {
-    const auto form = [&](const char* key) {
-        return SettingKeys::printStyleSetting(
-            state.iPrintMode, state.formStyle, QLatin1String(key));
-    };
-    form("Printer").write(settings, state.printer.printerName);
-    form("Paper").write(settings, PrinterChoice::paperText(state.printer.paper));
+    formSetting(state, "Printer").write(settings, state.printer.printerName);
+    formSetting(state, "Paper").write(settings, PrinterChoice::paperText(state.printer.paper));
 }
 
 } // namespace PrintSettings

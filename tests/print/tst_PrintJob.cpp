@@ -225,6 +225,11 @@ void tst_PrintJob::formSettingsPerStyle()
     QCOMPARE(state.sngLeft, 7.0);
     QCOMPARE(state.sngTop, 8.0);
     QCOMPARE(state.printer, PrinterChoice {});
+    for (const char* paper : { "80", "80x", "ax120", "0x120", "80x120x5" }) {
+        write("Print1Style0", "Paper", paper);
+        load(1, 0);
+        QVERIFY2(!state.printer.paper.isValid(), paper); // no such size: the printer's own
+    }
 
     load(2, 2); // the same style of another mode is another form
     QCOMPARE(state.sngLeft, 10.0);
