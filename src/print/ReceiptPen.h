@@ -44,7 +44,6 @@ public:
     ReceiptPen(PrintState& state, const ReceiptGeometry& geometry);
 
     PrintState& state() const { return m_state; }
-    const ReceiptGeometry& geometry() const { return m_mm; }
     // A plain form: frames and captions are drawn. Off on a pre-printed form (套打).
     bool form() const;
 

@@ -173,9 +173,8 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     // The margins belong to the form of the style they were loaded for (0), not to the
     // style chosen since (9), nor to the whole mode.
     const auto form = [&](int style, const char* key) {
-        return f.settings.read(SettingKeys::programApp,
-            QStringLiteral("Print1Style%1").arg(style), QLatin1String(key),
-            QStringLiteral("<none>"));
+        return f.settings.read(SettingKeys::programApp, QStringLiteral("Print1Style%1").arg(style),
+            QLatin1String(key), QStringLiteral("<none>"));
     };
     QCOMPARE(form(0, "sngLeft"), QStringLiteral("12.5"));
     QCOMPARE(form(0, "sngTop"), QStringLiteral("-3"));
