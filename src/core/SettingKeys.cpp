@@ -52,4 +52,13 @@ SettingKey printModeSetting(int printMode, const QString& key)
         defaults.value(key) };
 }
 
+SettingKey printStyleSetting(
+    int printMode, int printStyle, const QString& key, const QString& defaultText)
+{
+    return { programApp,
+        QStringLiteral("Print") + QString::number(printMode) + QStringLiteral("Style")
+            + QString::number(printStyle),
+        key, defaultText };
+}
+
 } // namespace SettingKeys

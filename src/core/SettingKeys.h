@@ -52,6 +52,13 @@ SettingKey receiptTitle(const QString& kind);
 
 // Per print mode: section "Print" followed by the mode number.
 SettingKey printModeSetting(int printMode, const QString& key);
+// Per print mode and receipt style, for the form of that style: section "Print" followed by
+// the mode number, "Style" and the style number ("Print1Style2"). Keys "sngLeft" and
+// "sngTop" (margins in mm; a style without its own takes its mode's, given as the
+// default), "Printer" (printer name, empty: the system's default) and "Paper" (width x
+// height in mm, "80x120"; empty: the printer's own paper).
+SettingKey printStyleSetting(
+    int printMode, int printStyle, const QString& key, const QString& defaultText = QString());
 
 inline const SettingKey printStyle { programApp, QStringLiteral("PrintStyle"),
     QStringLiteral("PrintStyle"), QStringLiteral("0") };

@@ -15,19 +15,18 @@ QString GetDaXie(qint64 n)
 std::array<QString, 7> boxes(Money total)
 {
     const QString a = total.toFixed2(); // its third character from the right is the point
-    // Characters counted from the right of A: 万 takes everything left of the 7th.
-    const auto place = [&](int fromRight, int length) -> int {
-        const qsizetype start = a.size() - fromRight;
-        if (start < 0 || length == 0)
+    // The number written in `length` characters of A ending `fromRight` characters from
+    // its right end; 0 where there are none or they are no number (a lone minus sign).
+    const auto place = [&](qsizetype fromRight, qsizetype length) -> qint64 {
+        const qsizetype start = a.size() - fromRight - length + 1;
+        if (start < 0 || length <= 0)
             return 0;
         bool ok = false;
-        const int value = a.mid(start, length).toInt(&ok);
-        return ok && value > 0 ? value : 0;
+        const qint64 value = a.mid(start, length).toLongLong(&ok);
+        return ok ? value : 0;
     };
-    const qsizetype tenThousands = qMax<qsizetype>(0, a.size() - 7);
-    bool ok = false;
-    const qint64 high = tenThousands > 0 ? a.left(tenThousands).toLongLong(&ok) : 0;
-    return { GetDaXie(ok && high > 0 ? high : 0), GetDaXie(place(7, 1)), GetDaXie(place(6, 1)),
+    // 万 takes every character left of the 7th from the right, with a sign if it has one.
+    return { GetDaXie(place(8, a.size() - 7)), GetDaXie(place(7, 1)), GetDaXie(place(6, 1)),
         GetDaXie(place(5, 1)), GetDaXie(place(4, 1)), GetDaXie(place(2, 1)),
         GetDaXie(place(1, 1)) };
 }

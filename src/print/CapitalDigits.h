@@ -13,8 +13,9 @@ namespace CapitalDigits {
 QString GetDaXie(qint64 n);
 
 // The seven boxes from 万 down to 分 for a total: every box is filled, places above the
-// amount's highest digit show 零, everything from 十万 up lands in the 万 box as one
-// number, and a minus sign is dropped.
+// amount's highest digit show 零, and everything from 十万 up lands in the 万 box as one
+// number. The places are cut from the "0.00" text: a place holding only a minus sign is
+// 零, so a small negative total reads as its amount and a large one keeps "-12" in 万.
 std::array<QString, 7> boxes(Money total);
 
 } // namespace CapitalDigits

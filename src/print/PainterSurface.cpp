@@ -54,6 +54,12 @@ double PainterSurface::textWidth(const QString& text)
     return metrics.horizontalAdvance(text) * 1440.0 / m_dpiX;
 }
 
+double PainterSurface::textHeight(const QString&)
+{
+    const QFontMetricsF metrics(m_painter.font(), m_device);
+    return metrics.height() * 1440.0 / m_dpiY;
+}
+
 void PainterSurface::setFontName(const QString& name)
 {
     m_fontName = name;

@@ -24,6 +24,7 @@ public:
     void setCurrentY(double twips) override { m_y = twips; }
     void print(const QString& text) override;
     double textWidth(const QString& text) override;
+    double textHeight(const QString& text) override;
     void setFontName(const QString& name) override;
     void setFontSize(double points) override;
     void setFontBold(bool bold) override;

@@ -21,6 +21,13 @@ void readBoolean(bool& field, const SettingKey& key, const SettingsStore& settin
         field = *value;
 }
 
+// A setting of the form of the state's mode and style (its margins, printer and paper).
+SettingKey formSetting(const PrintState& state, const char* key, const QString& fallback = {})
+{
+    return SettingKeys::printStyleSetting(
+        state.iPrintMode, state.formStyle, QLatin1String(key), fallback);
+}
+
 } // namespace
 
 void LoadPrintSet(PrintState& state, const SettingsStore& settings)
@@ -41,6 +48,15 @@ void LoadPrintSet(PrintState& state, const SettingsStore& settings)
     state.sTitle = SettingKeys::receiptTitle(
         state.iPrintMode == 1 ? QStringLiteral("门诊收费单") : QStringLiteral("住院收费单"))
                        .read(settings);
+
+    // The form's own margins, where it has them, stand over the mode's.
+    state.formStyle = state.PrintStyle;
+    readNumber(state.sngLeft,
+        formSetting(state, "sngLeft", SettingValue::fromNumber(state.sngLeft)), settings);
+    readNumber(state.sngTop, formSetting(state, "sngTop", SettingValue::fromNumber(state.sngTop)),
+        settings);
+    state.printer.printerName = formSetting(state, "Printer").read(settings);
+    state.printer.paper = PrinterChoice::paperFromText(formSetting(state, "Paper").read(settings));
 }
 
 void SaveSet(const PrintState& state, SettingsStore& settings)
@@ -48,8 +64,8 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
     const auto write = [&](const char* key, const QString& value) {
         SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key)).write(settings, value);
     };
-    write("sngLeft", SettingValue::fromNumber(state.sngLeft));
-    write("sngTop", SettingValue::fromNumber(state.sngTop));
+    formSetting(state, "sngLeft").write(settings, SettingValue::fromNumber(state.sngLeft));
+    formSetting(state, "sngTop").write(settings, SettingValue::fromNumber(state.sngTop));
     if (state.sngCover == 0)
         write("bTaoDa", SettingValue::fromBoolean(state.bTaoDa));
     write("bSale", SettingValue::fromBoolean(state.bSale));
@@ -57,6 +73,12 @@ void SaveSet(const PrintState& state, SettingsStore& settings)
     SettingKeys::fontName.write(settings, state.sFontName);
     SettingKeys::titleFontName.write(settings, state.sTitleFontName);
     write("bBiLi", SettingValue::fromBoolean(state.bBiLi));
+}
+
+void SavePrinter(const PrintState& state, SettingsStore& settings)
+{
+    formSetting(state, "Printer").write(settings, state.printer.printerName);
+    formSetting(state, "Paper").write(settings, PrinterChoice::paperText(state.printer.paper));
 }
 
 } // namespace PrintSettings

@@ -8,7 +8,7 @@ QDate PrintState::today() const
     return clock ? clock->today() : QDate::currentDate();
 }
 
-QString PrintState::extraInfo() const
+QString PrintState::setting(const SettingKey& key) const
 {
-    return settings ? SettingKeys::extraInfo.read(*settings) : SettingKeys::extraInfo.defaultText;
+    return settings ? key.read(*settings) : key.defaultText;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "InpatientDetails.h"
 #include "Money.h"
+#include "PrinterChoice.h"
 #include "ReceiptContent.h"
 
 #include <QDate>
@@ -9,6 +11,7 @@
 class Clock;
 class SettingsStore;
 class Surface;
+struct SettingKey;
 
 // The one set of print values every print job fills and the preview window works on.
 // It outlives the job: the preview keeps changing and redrawing it after the job returned.
@@ -21,8 +24,10 @@ struct PrintState {
     Surface* oTarget = nullptr; // where layouts draw
     bool bWithPrinter = false; // a job is drawing on the printer
 
-    double sngLeft = 0; // margins in millimetres
+    double sngLeft = 0; // margins in millimetres, of the style's form
     double sngTop = 0;
+    PrinterChoice printer; // the printer and paper of the style's form
+    qint16 formStyle = 0; // the style whose margins, printer and paper these are
     bool bTaoDa = false; // pre-printed form: only the data, no frames or captions
     bool bBiLi = false; // scaled printing switched on
     double sngBi = 0; // the scale of scaled printing (1 = 100 %)
@@ -34,12 +39,13 @@ struct PrintState {
     QString sTitle;
     double sngCover = 0; // not 0: the invoice statistics cover instead of a receipt
     Money dblTotal; // the charge's total
+    InpatientDetails inpatient; // filled by the job that prints an inpatient receipt
 
     // Read by layouts besides the content, at the moment they draw: the cashier, the day,
-    // the extra-information line.
+    // stored texts (the extra-information line, the deposit slip's title).
     QString sOperator;
     const Clock* clock = nullptr;
     const SettingsStore* settings = nullptr;
     QDate today() const;
-    QString extraInfo() const;
+    QString setting(const SettingKey& key) const;
 };

@@ -5,8 +5,9 @@
 #include <QList>
 
 // Records every drawing call, so a test can say "this text, at this place, in this font".
-// Text widths follow a fixed rule instead of a real font: a Chinese character is one em
-// (the font size in points × 20 twips), any other character half an em.
+// Text sizes follow a fixed rule instead of a real font: a Chinese character is one em
+// (the font size in points × 20 twips) wide, any other character half an em; every text
+// is one em high.
 class RecordingSurface final : public Surface {
 public:
     struct Text {
@@ -27,6 +28,7 @@ public:
     void setCurrentY(double twips) override { m_y = twips; }
     void print(const QString& text) override;
     double textWidth(const QString& text) override;
+    double textHeight(const QString&) override { return m_size * 20.0; }
     void setFontName(const QString& name) override { m_font = name; }
     void setFontSize(double points) override { m_size = points; }
     void setFontBold(bool bold) override { m_bold = bold; }

@@ -14,6 +14,7 @@ public:
     // Prints the text with its top-left corner at the current position.
     virtual void print(const QString& text) = 0;
     virtual double textWidth(const QString& text) = 0; // twips, in the current font
+    virtual double textHeight(const QString& text) = 0; // twips: the font's line height
 
     virtual void setFontName(const QString& name) = 0;
     virtual void setFontSize(double points) = 0;

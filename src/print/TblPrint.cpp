@@ -14,10 +14,15 @@
 void TblPrint::InitPrint(double sngCover)
 {
     PrintState& state = *m_ctx.printState;
+    // The open preview's settings are stored before they are loaded again, so what the
+    // operator set there is kept.
+    if (fPrint::openWindow())
+        PrintSettings::SaveSet(state, m_ctx.settings);
     state.cContent = cContent;
     state.cContent1 = cContent1;
     state.cContent2 = cContent2;
     state.cContent3 = cContent3;
+    state.inpatient = inpatient;
     state.iPrintMode = iPrintMode;
     state.bWithPrinter = bWithPrinter;
     state.sOperator = m_ctx.sOperator;
@@ -36,16 +41,22 @@ void TblPrint::doPrint(double sngCover)
     if (!bWithPrinter)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
+    PrintState& state = *m_ctx.printState;
     if (!basPrint::PrintOnPrinter(
-            *m_ctx.printState, m_ctx.printers ? m_ctx.printers->printer() : nullptr))
+            state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
+    // An open preview shows this receipt now, at its own scale.
+    if (fPrint* window = fPrint::openWindow())
+        window->FillFromState();
 }
 
 void TblPrint::doSetup(double sngCover)
 {
     InitPrint(sngCover);
-    fPrint* window = m_ctx.mainWindow ? m_ctx.mainWindow->findChild<fPrint*>() : nullptr;
-    if (!window)
+    fPrint* window = fPrint::openWindow();
+    if (window)
+        window->FillFromState();
+    else
         window = new fPrint(m_ctx, m_ctx.mainWindow);
     window->showMaximized();
     window->raise();

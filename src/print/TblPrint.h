@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InpatientDetails.h"
 #include "ReceiptContent.h"
 
 class AppContext;
@@ -19,6 +20,7 @@ public:
     ReceiptContent cContent1;
     ReceiptContent cContent2;
     ReceiptContent cContent3;
+    InpatientDetails inpatient; // what an inpatient receipt says besides the charge
     bool bWithPrinter = false;
 
     // Draws the receipt on the printer and sends the page. sngCover not 0 prints the

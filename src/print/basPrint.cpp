@@ -4,18 +4,18 @@
 #include "PainterSurface.h"
 #include "PrintState.h"
 #include "Surface.h"
+#include "layouts/DatongInpatientLayout.h"
+#include "layouts/DatongOutpatientLayout.h"
 #include "layouts/DefaultLayout.h"
+#include "layouts/DepositSlipLayout.h"
 #include "layouts/GuangdongLayout.h"
+#include "layouts/HengyangSmallLayout.h"
+#include "layouts/ShanghaiClinicLayout.h"
+#include "layouts/TongxiangLayout.h"
+#include "layouts/XinjiangLayout.h"
 
 #include <QPrinter>
 #include <QStringList>
-
-ReceiptGeometry::ReceiptGeometry(const PrintState& state)
-    : m_unit(56.7 * state.sngScale)
-    , m_left(state.sngLeft)
-    , m_top(state.sngTop)
-{
-}
 
 namespace basPrint {
 
@@ -63,23 +63,75 @@ Layout layoutFor(int printMode, int printStyle)
     }
 }
 
+void DrawLayout(Layout layout, PrintState& state, int firstItem)
+{
+    // No default: the compiler names a layout left out here.
+    switch (layout) {
+    case Layout::Default:
+        DefaultLayout::print(state);
+        return;
+    case Layout::Guangdong2003:
+        GuangdongLayout::print(state);
+        return;
+    case Layout::DepositSlip:
+        DepositSlipLayout::print(state);
+        return;
+    case Layout::DatongOutpatient:
+        DatongOutpatientLayout::print(state);
+        return;
+    case Layout::DatongInpatient:
+        DatongInpatientLayout::print(state);
+        return;
+    case Layout::HengyangSmall:
+        HengyangSmallLayout::print(state);
+        return;
+    case Layout::Tongxiang:
+        TongxiangLayout::print(state);
+        return;
+    case Layout::ShanghaiClinic:
+        ShanghaiClinicLayout::print(state);
+        return;
+    case Layout::XinjiangPages:
+        XinjiangLayout::PrintXinJiang(state, firstItem);
+        return;
+    }
+}
+
 void DoStylePrint(PrintState& state)
 {
     if (!state.oTarget)
         return;
-    switch (layoutFor(state.iPrintMode, state.PrintStyle)) {
-    case Layout::Guangdong2003:
-        GuangdongLayout::print(state);
-        break;
-    default:
-        // The regional layouts and the deposit slip come later; until then they print the
-        // default receipt rather than nothing.
-        DefaultLayout::print(state);
-        break;
+    const Layout layout = layoutFor(state.iPrintMode, state.PrintStyle);
+    if (layout != Layout::XinjiangPages) {
+        DrawLayout(layout, state);
+        return;
+    }
+    for (int i = 7; i <= state.cContent.count() - 1; i += XinjiangLayout::entriesPerPage) {
+        if (i > 7) {
+            // Groups drawn over one another could not be read: each gets its own page.
+            if (!state.bWithPrinter)
+                break;
+            state.oTarget->newPage();
+        }
+        XinjiangLayout::PrintXinJiang(state, i);
     }
 }
 
+int pageCount(const PrintState& state)
+{
+    if (layoutFor(state.iPrintMode, state.PrintStyle) != Layout::XinjiangPages)
+        return 1;
+    const int entries = state.cContent.count();
+    return entries < 8 ? 0 : (entries - 8) / XinjiangLayout::entriesPerPage + 1;
+}
+
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)
+{
+    return PrintOnPrinter(state, printer, DoStylePrint);
+}
+
+bool PrintOnPrinter(
+    PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw)
 {
     if (!printer)
         return false;
@@ -89,7 +141,7 @@ bool PrintOnPrinter(PrintState& state, QPrinter* printer)
         PainterSurface surface(printer);
         if (surface.isActive()) {
             state.oTarget = &surface;
-            DoStylePrint(state);
+            draw(state);
             surface.endDocument();
             printed = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 struct PrintState;
@@ -25,13 +26,23 @@ enum class Layout {
 };
 Layout layoutFor(int printMode, int printStyle);
 
-// Draws the receipt of the print state on its target, in the layout of its mode and style.
-// Layouts of regions that are not built yet draw the default layout.
+// Draws the receipt of the print state on its target, in the layout of its mode and
+// style. The Xinjiang form takes one page per group of four item pairs: on the printer
+// each group after the first starts a new page, the preview shows the first.
 void DoStylePrint(PrintState& state);
+// One page of a layout; firstItem is the first category entry of the page's group
+// (Xinjiang only).
+void DrawLayout(Layout layout, PrintState& state, int firstItem = 7);
+// How many pages the receipt of the state prints on (Xinjiang: one per group of four item
+// pairs, none without items; every other layout one).
+int pageCount(const PrintState& state);
 
 // Draws the receipt on a printer at the state's scale and ends the document, which sends
 // the page. False when there is no printer or it cannot print.
 bool PrintOnPrinter(PrintState& state, QPrinter* printer);
+// The same with another drawing of the state (the calibration page).
+bool PrintOnPrinter(
+    PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw);
 // What the operator is told when PrintOnPrinter fails.
 inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 
@@ -45,17 +56,3 @@ void PrintAt(PrintState& state, bool bMoney, double x, double y, const QString& 
 bool bWinNT();
 
 } // namespace basPrint
-
-// Millimetres on the receipt, from the margin corner, as twips on the target.
-class ReceiptGeometry {
-public:
-    explicit ReceiptGeometry(const PrintState& state);
-    double unit() const { return m_unit; } // twips per millimetre at the current scale
-    double x(double mm) const { return (m_left + mm) * m_unit; }
-    double y(double mm) const { return (m_top + mm) * m_unit; }
-
-private:
-    double m_unit;
-    double m_left;
-    double m_top;
-};

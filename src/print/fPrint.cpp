@@ -1,6 +1,7 @@
 #include "fPrint.h"
 
 #include "AppContext.h"
+#include "CalibrationPage.h"
 #include "PreviewPaper.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
@@ -10,7 +11,9 @@
 #include "SettingValue.h"
 #include "UpDown.h"
 #include "basPrint.h"
+#include "sPrinterSetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,7 +55,14 @@ bool styleOffered(int position)
     return position == 0 || position == 2 || (position >= 9 && position <= 14);
 }
 
-QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
+QLabel* labelFor(const QString& text, QWidget* box)
+{
+    auto* label = new QLabel(text, box->parentWidget());
+    label->setBuddy(box);
+    return label;
+}
+
+QComboBox* fontList(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
@@ -61,7 +71,6 @@ QComboBox* fontList(QWidget* parent, const char* name, const QString& current)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(QFontDatabase::families());
-    combo->setEditText(current);
     return combo;
 }
 
@@ -76,8 +85,41 @@ fPrint::fPrint(AppContext& ctx, QWidget* owner)
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    ResizePaper();
+    FillFromState();
     resize(1000, 700);
+}
+
+fPrint* fPrint::openWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<fPrint*>(window); preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+void fPrint::FillFromState()
+{
+    const auto show = [](QLineEdit* box, UpDown* upDown, double value, const QString& text) {
+        upDown->setValueQuietly(int(std::lround(value)));
+        box->setText(text);
+    };
+    show(txtTop, UpDown3, m_state.sngTop, SettingValue::fromNumber(m_state.sngTop));
+    show(txtLeft, UpDown4, m_state.sngLeft, SettingValue::fromNumber(m_state.sngLeft));
+    // A whole percentage: 1.1 × 100 is not exactly 110 in binary.
+    const long percent = std::lround(m_state.sngBi * 100);
+    show(txtBi, UpdBi, double(percent), QString::number(percent));
+    cekBiLi->setChecked(m_state.bBiLi);
+    cekTaoDa->setChecked(m_state.bTaoDa);
+    cekSale->setChecked(m_state.bSale);
+    // A stored style outside the list (an edited setting) selects nothing; it still prints
+    // the default layout.
+    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count()
+            ? m_state.PrintStyle
+            : -1);
+    cboTitleFontName->setEditText(m_state.sTitleFontName);
+    cboFontName->setEditText(m_state.sFontName);
+    ResizePaper();
 }
 
 void fPrint::buildControls()
@@ -86,15 +128,14 @@ void fPrint::buildControls()
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame);
     auto spinRow = [&](int row, const QString& label, const char* boxName, const char* upDownName,
-                       const QString& text, int minimum, int maximum, int step, double value) {
-        auto* box = new QLineEdit(text, frame);
+                       int minimum, int maximum, int step) {
+        auto* box = new QLineEdit(frame);
         box->setObjectName(QLatin1String(boxName));
         auto* upDown = new UpDown(minimum, maximum, step, frame);
         upDown->setObjectName(QLatin1String(upDownName));
         upDown->setBuddy(box);
-        upDown->setValueQuietly(int(std::lround(value)));
         if (!label.isEmpty())
-            grid->addWidget(new QLabel(label, frame), row, 0);
+            grid->addWidget(labelFor(label, box), row, 0);
         auto* pair = new QHBoxLayout;
         pair->setSpacing(1);
         pair->addWidget(box);
@@ -102,47 +143,39 @@ void fPrint::buildControls()
         grid->addLayout(pair, row, 1);
         return std::pair { box, upDown };
     };
-    std::tie(txtTop, UpDown3) = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3",
-        SettingValue::fromNumber(m_state.sngTop), -100, 1000, 1, m_state.sngTop);
-    std::tie(txtLeft, UpDown4) = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4",
-        SettingValue::fromNumber(m_state.sngLeft), -20, 100, 1, m_state.sngLeft);
+    std::tie(txtTop, UpDown3)
+        = spinRow(0, QStringLiteral("上边距(mm):"), "txtTop", "UpDown3", -100, 1000, 1);
+    std::tie(txtLeft, UpDown4)
+        = spinRow(1, QStringLiteral("左边距(mm):"), "txtLeft", "UpDown4", -20, 100, 1);
     cekBiLi = new QCheckBox(QStringLiteral("比例打印:(%)"), frame);
     cekBiLi->setObjectName(QStringLiteral("cekBiLi"));
-    cekBiLi->setChecked(m_state.bBiLi);
     grid->addWidget(cekBiLi, 2, 0);
-    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi",
-        SettingValue::fromNumber(m_state.sngBi * 100), 10, 300, 5, m_state.sngBi * 100);
+    std::tie(txtBi, UpdBi) = spinRow(2, QString(), "txtBi", "UpdBi", 10, 300, 5);
+    txtBi->setAccessibleName(QStringLiteral("比例打印(%)"));
 
     cboTitle = new QComboBox(frame);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     cboTitle->addItems(
         { QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
     cboTitle->setCurrentIndex(-1);
-    grid->addWidget(new QLabel(QStringLiteral("标题:"), frame), 3, 0);
+    grid->addWidget(labelFor(QStringLiteral("标题:"), cboTitle), 3, 0);
     grid->addWidget(cboTitle, 3, 1);
     cboStyle = new QComboBox(frame);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
     cboStyle->addItems(basPrint::styleNames());
-    // A stored style outside the list (an edited setting) selects nothing; it still prints
-    // the default layout.
-    cboStyle->setCurrentIndex(m_state.PrintStyle >= 0 && m_state.PrintStyle < cboStyle->count()
-            ? m_state.PrintStyle
-            : -1);
-    grid->addWidget(new QLabel(QStringLiteral("格式:"), frame), 4, 0);
+    grid->addWidget(labelFor(QStringLiteral("格式:"), cboStyle), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
-    cboTitleFontName = fontList(frame, "cboTitleFontName", m_state.sTitleFontName);
-    grid->addWidget(new QLabel(QStringLiteral("标题字体"), frame), 5, 0);
+    cboTitleFontName = fontList(frame, "cboTitleFontName");
+    grid->addWidget(labelFor(QStringLiteral("标题字体"), cboTitleFontName), 5, 0);
     grid->addWidget(cboTitleFontName, 5, 1);
-    cboFontName = fontList(frame, "cboFontName", m_state.sFontName);
-    grid->addWidget(new QLabel(QStringLiteral("内容字体"), frame), 6, 0);
+    cboFontName = fontList(frame, "cboFontName");
+    grid->addWidget(labelFor(QStringLiteral("内容字体"), cboFontName), 6, 0);
     grid->addWidget(cboFontName, 6, 1);
     cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
     cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
-    cekTaoDa->setChecked(m_state.bTaoDa);
     grid->addWidget(cekTaoDa, 7, 0, 1, 2);
     cekSale = new QCheckBox(QStringLiteral("取消附加信息"), frame);
     cekSale->setObjectName(QStringLiteral("cekSale"));
-    cekSale->setChecked(m_state.bSale);
     grid->addWidget(cekSale, 8, 0, 1, 2);
 
     auto* help = new QPlainTextEdit(helpText, this);
@@ -153,14 +186,23 @@ void fPrint::buildControls()
     cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
     cmdPrint = new QPushButton(QStringLiteral("打印 &P"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdCalibrate = new QPushButton(QStringLiteral("校准页 &C"), this);
+    cmdCalibrate->setObjectName(QStringLiteral("cmdCalibrate"));
+    cmdCalibrate->setToolTip(QStringLiteral(
+        "打印本格式发票的框线、纸边的毫米刻度和三个十字线，叠在空白发票上对光比对边距"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSetup);
     buttons->addWidget(cmdPrint);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    lblPages->setWordWrap(true);
 
     auto* panel = new QVBoxLayout;
     panel->addWidget(frame);
     panel->addWidget(help, 1);
+    panel->addWidget(lblPages);
     panel->addLayout(buttons);
+    panel->addWidget(cmdCalibrate);
     auto* panelWidget = new QWidget(this);
     panelWidget->setLayout(panel);
     panelWidget->setFixedWidth(260);
@@ -186,6 +228,7 @@ void fPrint::buildControls()
         [this](int position) { m_state.PrintStyle = qint16(position); });
     connect(cmdPrint, &QPushButton::clicked, this, &fPrint::cmdPrint_Click);
     connect(cmdSetup, &QPushButton::clicked, this, &fPrint::cmdSetup_Click);
+    connect(cmdCalibrate, &QPushButton::clicked, this, &fPrint::cmdCalibrate_Click);
     connect(picP, &PreviewPaper::doubleClicked, this, &QWidget::close);
     for (QComboBox* fonts : { cboTitleFontName, cboFontName }) {
         fonts->installEventFilter(this);
@@ -198,7 +241,7 @@ void fPrint::ResizePaper()
 {
     if (m_state.bWithPrinter || !m_ctx.printers)
         return;
-    const QSizeF page = m_ctx.printers->pageSizeTwips();
+    const QSizeF page = m_ctx.printers->pageSizeTwips(m_state.printer);
     const double twipsPerPixel = 1440.0 / picP->logicalDpiX();
     const int width = int(std::lround(page.width() / 1.5 / twipsPerPixel));
     const int height = int(std::lround(page.height() / 1.5 / twipsPerPixel));
@@ -210,6 +253,16 @@ void fPrint::ResizePaper()
 
 void fPrint::redraw()
 {
+    // The Xinjiang form takes a page per four items: the preview shows the first.
+    const bool pages = basPrint::layoutFor(m_state.iPrintMode, m_state.PrintStyle)
+        == basPrint::Layout::XinjiangPages;
+    lblPages->setVisible(pages);
+    if (pages) {
+        const int count = basPrint::pageCount(m_state);
+        lblPages->setText(count == 0
+                ? QStringLiteral("本单据没有收费项目，新疆区格式不打印。")
+                : QStringLiteral("本单据共 %1 页，预览显示第 1 页。").arg(count));
+    }
     picP->update();
     Picture1->update();
 }
@@ -296,16 +349,27 @@ void fPrint::cboStyle_LostFocus()
     m_askingStyle = false;
 }
 
-void fPrint::cmdPrint_Click()
+void fPrint::printAtFullSize(const std::function<void(PrintState&)>& draw)
 {
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    const bool printed
-        = basPrint::PrintOnPrinter(m_state, m_ctx.printers ? m_ctx.printers->printer() : nullptr);
+    const bool printed = basPrint::PrintOnPrinter(
+        m_state, m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr, draw);
     m_state.sngScale = previewScale;
     if (!printed)
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Critical);
+}
+
+void fPrint::cmdPrint_Click()
+{
+    printAtFullSize(basPrint::DoStylePrint);
+}
+
+void fPrint::cmdCalibrate_Click()
+{
+    const QSizeF page = m_ctx.printers ? m_ctx.printers->pageSizeTwips(m_state.printer) : QSizeF();
+    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); });
 }
 
 void fPrint::cmdSetup_Click()
@@ -317,8 +381,17 @@ void fPrint::cmdSetup_Click()
             PromptIcon::Information);
         return;
     }
-    if (m_ctx.printers && m_ctx.printers->setUp(this))
+    if (!m_ctx.printers)
+        return;
+    // The style's printer and paper, kept for its receipts from now on.
+    auto* dialog = new sPrinterSetup(*m_ctx.printers, m_state.printer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_state.printer = dialog->choice();
+        PrintSettings::SavePrinter(m_state, m_ctx.settings);
         ResizePaper();
+    });
+    dialog->open();
 }
 
 bool fPrint::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class AppContext;
 class PreviewArea;
 class PreviewPaper;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 struct PrintState;
@@ -14,7 +16,9 @@ class UpDown;
 
 // The print set-up and preview window: the receipt on a paper two thirds of the printer
 // page, with margins, scale, title, style, fonts and the pre-printed and extra-information
-// switches, all working on the program's print state. Closing it stores the settings.
+// switches, all working on the program's print state; the printer and paper of the
+// style's form, and a calibration page to line the form up. Closing it stores the
+// settings.
 class fPrint : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +27,12 @@ public:
 
     fPrint(AppContext& ctx, QWidget* owner);
 
+    // The preview window on the screen, or nullptr.
+    static fPrint* openWindow();
+
+    // Shows the print state in the boxes, then sizes the paper and redraws: on opening
+    // and whenever a print job has loaded the state again.
+    void FillFromState();
     // Sizes the paper after the printer's page, sets the preview scale and redraws.
     void ResizePaper();
 
@@ -41,7 +51,10 @@ private:
     void cboTitle_Click();
     void cboStyle_LostFocus();
     void cmdPrint_Click();
+    void cmdCalibrate_Click();
     void cmdSetup_Click();
+    // Prints on the style's printer at scale 1; says so when there is no printer.
+    void printAtFullSize(const std::function<void(PrintState&)>& draw);
 
     AppContext& m_ctx;
     PrintState& m_state;
@@ -62,6 +75,8 @@ private:
     QCheckBox* cekSale = nullptr;
     QPushButton* cmdSetup = nullptr;
     QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdCalibrate = nullptr;
+    QLabel* lblPages = nullptr;
     PreviewArea* Picture1 = nullptr;
     PreviewPaper* picP = nullptr;
 };

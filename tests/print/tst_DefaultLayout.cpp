@@ -5,6 +5,7 @@ class tst_DefaultLayout : public QObject {
 
 private slots:
     void headTotalAndFoot();
+    void horizontalRules();
     void itemLinesAndPitch_data();
     void itemLinesAndPitch();
     void preprintedFormPrintsOnlyTheData();
@@ -61,6 +62,14 @@ void tst_DefaultLayout::headTotalAndFoot()
     QCOMPARE(f.surface.lines.at(3).width, 1);
     QCOMPARE_TWIPS(f.surface.lines.at(3).x1, f.x(42));
     QCOMPARE_TWIPS(f.surface.lines.at(3).y2, f.y(73));
+}
+
+void tst_DefaultLayout::horizontalRules()
+{
+    LayoutFixture f;
+    f.draw();
+    using R = LayoutFixture::Rule;
+    QCOMPARE(f.horizontalRules(), (QList<R> { { 26, 1, 80 }, { 73, 1, 80 } }));
 }
 
 void tst_DefaultLayout::itemLinesAndPitch_data()

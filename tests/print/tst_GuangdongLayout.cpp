@@ -16,6 +16,7 @@ private slots:
     void subRowsCountInTheirParents();
     void rowLabelsOnlyWithATotal();
     void fontsSizesAndLineWidths();
+    void horizontalRules();
     void preprintedForm();
     void statisticsCover();
 
@@ -175,6 +176,24 @@ void tst_GuangdongLayout::fontsSizesAndLineWidths()
         for (int i = 1; i < f.surface.lines.size(); ++i)
             QCOMPARE(f.surface.lines.at(i).width, 1);
     }
+}
+
+void tst_GuangdongLayout::horizontalRules()
+{
+    LayoutFixture f;
+    f.state.PrintStyle = 2;
+    f.draw();
+    // Twelve rows of 5.4 mm from y 14; rows 4-5 are cut at 103-110 and rows 6-8 at
+    // 49.5-56 by the vertical 其/中 labels.
+    using R = LayoutFixture::Rule;
+    QCOMPARE(f.horizontalRules(),
+        (QList<R> { { 19.4, 0, 156 }, { 24.8, 0, 156 }, { 30.2, 0, 156 }, { 35.6, 0, 103 },
+            { 35.6, 110, 156 }, { 41, 0, 103 }, { 41, 110, 156 }, { 46.4, 0, 49.5 },
+            { 46.4, 56, 156 }, { 51.8, 0, 49.5 }, { 51.8, 56, 156 }, { 57.2, 0, 49.5 },
+            { 57.2, 56, 156 }, { 62.6, 0, 156 }, { 68, 0, 156 }, { 73.4, 0, 156 } }));
+    const auto& outer = f.surface.lines.first();
+    QCOMPARE_TWIPS(outer.y1, f.y(14));
+    QCOMPARE_TWIPS(outer.x1, f.x(0));
 }
 
 void tst_GuangdongLayout::preprintedForm()

@@ -1,5 +1,6 @@
 #include "CapitalDigits.h"
 #include "LayoutFixture.h"
+#include "NoPrinters.h"
 #include "PrintSettings.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
@@ -14,11 +15,15 @@ class tst_PrintJob : public QObject {
 private slots:
     void dispatch_data();
     void dispatch();
+    void eachStyleDrawsItsLayout_data();
+    void eachStyleDrawsItsLayout();
     void settingsDefaults();
     void settingsPerModeAndBadValues();
     void saveSetStoresWhatTheWindowChanges();
+    void formSettingsPerStyle();
     void jobScaleAndCover_data();
     void jobScaleAndCover();
+    void jobWithoutAPrinterSaysSo();
     void printAtMoneyMode_data();
     void printAtMoneyMode();
     void capitalDigitBoxes_data();
@@ -60,6 +65,37 @@ void tst_PrintJob::dispatch()
     QFETCH(L, layout);
     QCOMPARE(basPrint::layoutFor(mode, style), layout);
     QCOMPARE(basPrint::styleNames().size(), 15);
+}
+
+void tst_PrintJob::eachStyleDrawsItsLayout_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("caption"); // a caption only that layout prints
+    const QString defaultCaption = QStringLiteral("项 目 名 称");
+    QTest::newRow("default") << 1 << 0 << defaultCaption;
+    QTest::newRow("Guangdong 2003") << 1 << 2 << QStringLiteral("系 列 号:");
+    QTest::newRow("Datong outpatient") << 1 << 9 << QStringLiteral("电脑单号:");
+    QTest::newRow("Datong inpatient") << 2 << 9 << QStringLiteral("工作单位或住址:");
+    QTest::newRow("Hengyang small") << 1 << 10 << QStringLiteral("项目名称");
+    QTest::newRow("Hengyang: the default layout") << 1 << 11 << defaultCaption;
+    QTest::newRow("Tongxiang") << 1 << 12 << QStringLiteral("报核联:(A-1)");
+    QTest::newRow("Shanghai clinic") << 2 << 13 << QStringLiteral("收款单位收费章:");
+    QTest::newRow("Xinjiang") << 1 << 14 << QStringLiteral("凃改无效");
+    QTest::newRow("deposit slip") << 3 << 12 << QStringLiteral("(不作报销）");
+}
+
+void tst_PrintJob::eachStyleDrawsItsLayout()
+{
+    QFETCH(int, mode);
+    QFETCH(int, style);
+    QFETCH(QString, caption);
+    LayoutFixture f;
+    f.state.iPrintMode = mode;
+    f.state.PrintStyle = qint16(style);
+    f.addItems({ { "疫苗款", "20.0" } });
+    f.draw();
+    QVERIFY(f.surface.find(caption));
 }
 
 void tst_PrintJob::settingsDefaults()
@@ -134,8 +170,16 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     const auto stored = [&](const char* key) {
         return SettingKeys::printModeSetting(1, QLatin1String(key)).read(f.settings);
     };
-    QCOMPARE(stored("sngLeft"), QStringLiteral("12.5"));
-    QCOMPARE(stored("sngTop"), QStringLiteral("-3"));
+    // The margins belong to the form of the style they were loaded for (0), not to the
+    // style chosen since (9), nor to the whole mode.
+    const auto form = [&](int style, const char* key) {
+        return f.settings.read(SettingKeys::programApp, QStringLiteral("Print1Style%1").arg(style),
+            QLatin1String(key), QStringLiteral("<none>"));
+    };
+    QCOMPARE(form(0, "sngLeft"), QStringLiteral("12.5"));
+    QCOMPARE(form(0, "sngTop"), QStringLiteral("-3"));
+    QCOMPARE(form(9, "sngLeft"), QStringLiteral("<none>"));
+    QCOMPARE(stored("sngLeft"), QStringLiteral("10"));
     QCOMPARE(stored("bTaoDa"), QStringLiteral("False")); // the default: not written
     QCOMPARE(stored("bSale"), QStringLiteral("True"));
     QCOMPARE(stored("sngBi"), QStringLiteral("0.8"));
@@ -147,6 +191,56 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     state.sngCover = 0;
     PrintSettings::SaveSet(state, f.settings);
     QCOMPARE(stored("bTaoDa"), QStringLiteral("True"));
+}
+
+void tst_PrintJob::formSettingsPerStyle()
+{
+    LayoutFixture f;
+    const auto write = [&](const char* section, const char* key, const char* value) {
+        f.settings.write(SettingKeys::programApp, QLatin1String(section), QLatin1String(key),
+            QString::fromUtf8(value));
+    };
+    write("Print1", "sngLeft", "7");
+    write("Print1", "sngTop", "8");
+    write("Print1Style2", "sngLeft", "21.5");
+    write("Print1Style2", "Printer", "小票机");
+    write("Print1Style2", "Paper", "156x90");
+    write("Print2Style2", "sngTop", "30");
+    PrintState state;
+    const auto load = [&](int mode, int style) {
+        state.iPrintMode = mode;
+        SettingKeys::printStyle.write(f.settings, QString::number(style));
+        PrintSettings::LoadPrintSet(state, f.settings);
+    };
+
+    load(1, 2);
+    QCOMPARE(state.sngLeft, 21.5);
+    QCOMPARE(state.sngTop, 8.0); // none of the style's own: the mode's
+    QCOMPARE(state.printer.printerName, QStringLiteral("小票机"));
+    QCOMPARE(state.printer.paper.size(QPageSize::Millimeter), QSizeF(156, 90));
+    QCOMPARE(state.formStyle, qint16(2));
+
+    load(1, 0); // another style: the mode's margins, the default printer and its paper
+    QCOMPARE(state.sngLeft, 7.0);
+    QCOMPARE(state.sngTop, 8.0);
+    QCOMPARE(state.printer, PrinterChoice {});
+    for (const char* paper : { "80", "80x", "ax120", "0x120", "80x120x5" }) {
+        write("Print1Style0", "Paper", paper);
+        load(1, 0);
+        QVERIFY2(!state.printer.paper.isValid(), paper); // no such size: the printer's own
+    }
+
+    load(2, 2); // the same style of another mode is another form
+    QCOMPARE(state.sngLeft, 10.0);
+    QCOMPARE(state.sngTop, 30.0);
+    QCOMPARE(state.printer, PrinterChoice {});
+
+    state.printer = { QStringLiteral("小票机"), PrinterChoice::paperOfSize(210, 297) };
+    PrintSettings::SavePrinter(state, f.settings);
+    load(1, 0);
+    load(2, 2);
+    QCOMPARE(state.printer.printerName, QStringLiteral("小票机"));
+    QCOMPARE(state.printer.paper.id(), QPageSize::A4);
 }
 
 void tst_PrintJob::jobScaleAndCover_data()
@@ -185,6 +279,20 @@ void tst_PrintJob::jobScaleAndCover()
     QCOMPARE(env.printState.cContent.at(1), std::optional<QString>(QStringLiteral("803151")));
     QVERIFY(QFileInfo(env.printedPdf()).size() > 0);
     QVERIFY(env.prompter.prompts.empty());
+}
+
+void tst_PrintJob::jobWithoutAPrinterSaysSo()
+{
+    TestEnvironment env(false);
+    NoPrinters none;
+    env.ctx.printers = &none;
+    TblPrint job(env.ctx);
+    job.iPrintMode = 1;
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(!QFileInfo::exists(env.printedPdf()));
 }
 
 void tst_PrintJob::printAtMoneyMode_data()
@@ -250,6 +358,15 @@ void tst_PrintJob::capitalDigitBoxes_data()
                                   << "零零零零伍零零";
     QTest::newRow("twenty-eight") << "28"
                                   << "零零零贰捌零零";
+    QTest::newRow("every place nine") << "99999.99"
+                                      << "玖玖玖玖玖玖玖";
+    QTest::newRow("every digit in its own box") << "12345.67"
+                                                << "壹贰叁肆伍陆柒";
+    // The leading digits of a large negative total stay in the 万 box with their sign.
+    QTest::newRow("large negative") << "-123456.78"
+                                    << "-12叁肆伍陆柒捌";
+    QTest::newRow("negative below ten thousand") << "-1234.5"
+                                                 << "零壹贰叁肆伍零";
 }
 
 void tst_PrintJob::capitalDigitBoxes()

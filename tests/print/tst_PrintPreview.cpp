@@ -1,3 +1,4 @@
+#include "NoPrinters.h"
 #include "PdfText.h"
 #include "SettingKeys.h"
 #include "TblPrint.h"
@@ -5,13 +6,19 @@
 #include "UiFonts.h"
 #include "UpDown.h"
 #include "fPrint.h"
+#include "sPrinterSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class tst_PrintPreview : public QObject {
@@ -22,12 +29,18 @@ private slots:
     void paperIsTwoThirdsOfThePage();
     void marginsAndScaleFollowTheArrows();
     void printingFromThePreviewIsAtFullSize();
+    void printingWithoutAPrinterSaysSo();
     void styleChoice();
     void closingStoresMarginsButNotTheStyle();
+    void shownAgainTheBoxesShowTheState();
     void switchesAndPrompts();
     void titlePrompt();
     void fontListsTakeNoTyping();
     void doubleClickOnThePaperCloses();
+    void printerAndPaperPerStyle();
+    void calibrationPage();
+    void xinjiangPages_data();
+    void xinjiangPages();
 
 private:
     fPrint* openPreview(TestEnvironment& env, double cover = 0);
@@ -73,6 +86,26 @@ QString stored(TestEnvironment& env, const SettingKey& key)
     return env.settings.read(key.app, key.section, key.key, QStringLiteral("<none>"));
 }
 
+// A setting of the outpatient form of a style.
+SettingKey formSetting(int style, const char* key)
+{
+    return SettingKeys::printStyleSetting(1, style, QLatin1String(key));
+}
+
+// The first page's size in millimetres, as pdfinfo reads it.
+QSizeF pdfPageSize(const QString& path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), { path });
+    pdfinfo.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const auto match = size.match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    const double mmPerPoint = 25.4 / 72;
+    return match.hasMatch() ? QSizeF(
+               match.captured(1).toDouble() * mmPerPoint, match.captured(2).toDouble() * mmPerPoint)
+                            : QSizeF();
+}
+
 void leave(QWidget* from, QWidget* to)
 {
     from->setFocus(Qt::OtherFocusReason);
@@ -91,7 +124,7 @@ void tst_PrintPreview::paperIsTwoThirdsOfThePage()
         QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）"));
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     const double twipsPerPixel = 1440.0 / paperOf(window)->logicalDpiX();
-    const QSizeF page = env.printers.pageSizeTwips();
+    const QSizeF page = env.printers.pageSizeTwips(env.printState.printer);
     QVERIFY(qAbs(paperOf(window)->width() * twipsPerPixel - page.width() / 1.5) <= twipsPerPixel);
     QVERIFY(qAbs(paperOf(window)->height() * twipsPerPixel - page.height() / 1.5) <= twipsPerPixel);
     QVERIFY(qAbs(env.printState.sngScale - 2.0 / 3.0) < 0.005);
@@ -145,6 +178,20 @@ void tst_PrintPreview::printingFromThePreviewIsAtFullSize()
     window->close();
 }
 
+void tst_PrintPreview::printingWithoutAPrinterSaysSo()
+{
+    TestEnvironment env(false);
+    NoPrinters none;
+    env.ctx.printers = &none;
+    QPointer<fPrint> window = openPreview(env);
+    QVERIFY(window);
+    QTest::mouseClick(child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY(!env.printState.bWithPrinter); // the preview draws again
+    window->close();
+}
+
 void tst_PrintPreview::styleChoice()
 {
     TestEnvironment env(false);
@@ -188,8 +235,10 @@ void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
     window->close();
     const auto mode
         = [](const char* key) { return SettingKeys::printModeSetting(1, QLatin1String(key)); };
-    QCOMPARE(stored(env, mode("sngLeft")), QStringLiteral("12"));
-    QCOMPARE(stored(env, mode("sngTop")), QStringLiteral("10"));
+    // The margins are the default form's own from now on; the mode's stay as they were.
+    QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("12"));
+    QCOMPARE(stored(env, formSetting(0, "sngTop")), QStringLiteral("10"));
+    QCOMPARE(stored(env, mode("sngLeft")), QStringLiteral("<none>"));
     QCOMPARE(stored(env, mode("bTaoDa")), QStringLiteral("False"));
     QCOMPARE(stored(env, mode("bSale")), QStringLiteral("False"));
     QCOMPARE(stored(env, mode("sngBi")), QStringLiteral("1"));
@@ -201,6 +250,41 @@ void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
     window = openPreview(env);
     QCOMPARE(child<QLineEdit>(window, "txtLeft")->text(), QStringLiteral("12"));
     window->close();
+}
+
+void tst_PrintPreview::shownAgainTheBoxesShowTheState()
+{
+    TestEnvironment env(false);
+    SettingKeys::printModeSetting(1, QStringLiteral("sngBi"))
+        .write(env.settings, QStringLiteral("1.1"));
+    QPointer<fPrint> window = openPreview(env);
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("110"));
+    child<UpDown>(window, "UpDown4")->stepBy(2);
+
+    // 打印 on a receipt while the window is open shows the same window again; the margin
+    // the operator set stays, on the screen and in the state that closing stores.
+    QPointer<fPrint> again = openPreview(env);
+    QCOMPARE(again, window);
+    QCOMPARE(env.printState.sngLeft, 12.0);
+    QCOMPARE(child<QLineEdit>(window, "txtLeft")->text(), QStringLiteral("12"));
+    child<UpDown>(window, "UpDown4")->stepBy(1);
+    QCOMPARE(env.printState.sngLeft, 13.0);
+
+    // An inpatient receipt brings the values of its own mode into the boxes.
+    SettingKeys::printModeSetting(2, QStringLiteral("sngTop"))
+        .write(env.settings, QStringLiteral("25"));
+    SettingKeys::printModeSetting(2, QStringLiteral("bTaoDa"))
+        .write(env.settings, QStringLiteral("True"));
+    TblPrint inpatient(env.ctx);
+    inpatient.iPrintMode = 2;
+    inpatient.doSetup(0);
+    QCOMPARE(child<QLineEdit>(window, "txtTop")->text(), QStringLiteral("25"));
+    QVERIFY(child<QCheckBox>(window, "cekTaoDa")->isChecked());
+    QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("100"));
+    window->close();
+    QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("13"));
+    QCOMPARE(stored(env, SettingKeys::printStyleSetting(2, 0, QStringLiteral("sngTop"))),
+        QStringLiteral("25"));
 }
 
 void tst_PrintPreview::switchesAndPrompts()
@@ -288,8 +372,113 @@ void tst_PrintPreview::doubleClickOnThePaperCloses()
     QPointer<fPrint> window = openPreview(env);
     QTest::mouseDClick(paperOf(window), Qt::LeftButton);
     QTRY_VERIFY(!window);
-    QCOMPARE(stored(env, SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"))),
-        QStringLiteral("10"));
+    QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("10"));
+}
+
+void tst_PrintPreview::printerAndPaperPerStyle()
+{
+    TestEnvironment env(false);
+    PdfPrinters printers(env.printedPdf(), { QStringLiteral("PDF"), QStringLiteral("小票机") });
+    env.ctx.printers = &printers;
+    SettingKeys::printStyle.write(env.settings, QStringLiteral("10"));
+    QPointer<fPrint> window = openPreview(env);
+
+    // 设置 chooses the small receipt printer and the form's own paper.
+    QTest::mouseClick(child<QPushButton>(window, "cmdSetup"), Qt::LeftButton);
+    auto* setup = window->findChild<sPrinterSetup*>();
+    QVERIFY(setup && setup->isVisible());
+    auto* printer = child<QComboBox>(setup, "cboPrinter");
+    QCOMPARE(printer->currentText(), QStringLiteral("PDF")); // the default so far
+    printer->setCurrentIndex(printer->findText(QStringLiteral("小票机")));
+    auto* paper = child<QComboBox>(setup, "cboPaper");
+    QCOMPARE(paper->itemText(1), QStringLiteral("A4"));
+    paper->setCurrentIndex(paper->count() - 1); // the form's own size
+    child<QDoubleSpinBox>(setup, "txtPaperWidth")->setValue(80);
+    child<QDoubleSpinBox>(setup, "txtPaperHeight")->setValue(120);
+    QTest::mouseClick(child<QPushButton>(setup, "cmdOK"), Qt::LeftButton);
+
+    QCOMPARE(env.printState.printer.printerName, QStringLiteral("小票机"));
+    QCOMPARE(stored(env, formSetting(10, "Printer")), QStringLiteral("小票机"));
+    QCOMPARE(stored(env, formSetting(10, "Paper")), QStringLiteral("80x120"));
+    // The preview paper is two thirds of the new paper.
+    const double mmPerPixel = 25.4 / paperOf(window)->logicalDpiX();
+    QVERIFY(qAbs(paperOf(window)->width() * mmPerPixel - 80 / 1.5) <= mmPerPixel);
+    QTest::mouseClick(child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+    const QString small = printers.pathFor(QStringLiteral("小票机"));
+    QVERIFY(QFileInfo::exists(small));
+    QVERIFY(!QFileInfo::exists(env.printedPdf()));
+    const QSizeF page = pdfPageSize(small);
+    QVERIFY2(qAbs(page.width() - 80) < 0.5 && qAbs(page.height() - 120) < 0.5,
+        qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    window->close();
+    QFile::remove(small);
+
+    // Kept in the settings: the next receipt of this style goes to the same printer and
+    // paper; another style still prints on the default printer.
+    TblPrint job(env.ctx);
+    job.iPrintMode = 1;
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    QVERIFY(QFileInfo::exists(small));
+    SettingKeys::printStyle.write(env.settings, QStringLiteral("0"));
+    job.doPrint(0);
+    QVERIFY(QFileInfo::exists(env.printedPdf()));
+    QVERIFY(qAbs(pdfPageSize(env.printedPdf()).width() - 210) < 0.5);
+}
+
+void tst_PrintPreview::calibrationPage()
+{
+    TestEnvironment env(false);
+    SettingKeys::printStyle.write(env.settings, QStringLiteral("2"));
+    QPointer<fPrint> window = openPreview(env);
+    child<UpDown>(window, "UpDown4")->stepBy(3); // left margin 13
+    QTest::mouseClick(child<QPushButton>(window, "cmdCalibrate"), Qt::LeftButton);
+    QVERIFY(env.prompter.prompts.empty());
+    const auto words = readPdfWords(env.printedPdf());
+    // The Guangdong frame from (0, 14) to (156, 79): its corners at the margins 13 and 10.
+    for (const char* word : { "A", "B", "C", "13.0,", "169.0,", "24.0", "89.0" })
+        QVERIFY2(findWord(words, QString::fromLatin1(word)), word);
+    const PdfWord* a = findWord(words, QStringLiteral("A"));
+    QVERIFY(qAbs(a->left - (13 + 1)) < 0.5 && qAbs(a->top - (24 + 1)) < 0.5);
+    // The ruler's centimetre numbers stand over their ticks along the top edge.
+    const PdfWord* hundred = findWord(words, QStringLiteral("100"));
+    QVERIFY(hundred && qAbs((hundred->left + hundred->right) / 2 - 100) < 0.5);
+    QVERIFY(!findWord(words, QStringLiteral("803151"))); // no receipt on it
+    window->close();
+}
+
+void tst_PrintPreview::xinjiangPages_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QString>("said"); // empty: nothing said
+    QTest::newRow("Xinjiang, five items") << 14 << 5 << "本单据共 2 页，预览显示第 1 页。";
+    QTest::newRow("Xinjiang, no items") << 14 << 0 << "本单据没有收费项目，新疆区格式不打印。";
+    QTest::newRow("default") << 0 << 5 << QString();
+}
+
+void tst_PrintPreview::xinjiangPages()
+{
+    QFETCH(int, style);
+    QFETCH(int, pairs);
+    QFETCH(QString, said);
+    TestEnvironment env(false);
+    SettingKeys::printStyle.write(env.settings, QString::number(style));
+    TblPrint job(env.ctx);
+    for (const char* head : { "803151", "张小明", "", "王会计", "", "" })
+        job.cContent.append(QString::fromUtf8(head));
+    for (int i = 0; i < pairs; ++i)
+        job.cContent.addItemPair(QStringLiteral("项%1").arg(i), Money::fromYuan(i + 1));
+    job.iPrintMode = 1;
+    job.doSetup(0);
+    QPointer<fPrint> window = fPrint::openWindow();
+    QVERIFY(window);
+    auto* pages = child<QLabel>(window, "lblPages");
+    QCOMPARE(pages->isVisibleTo(window), !said.isEmpty());
+    if (!said.isEmpty())
+        QCOMPARE(pages->text(), said);
+    QVERIFY(window->grab().width() > 0);
+    window->close();
 }
 
 QTEST_MAIN(tst_PrintPreview)

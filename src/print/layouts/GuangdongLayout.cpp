@@ -2,8 +2,8 @@
 
 #include "CapitalDigits.h"
 #include "PrintState.h"
-#include "Surface.h"
-#include "basPrint.h"
+#include "ReceiptPen.h"
+#include "SettingKeys.h"
 
 #include <cmath>
 #include <vector>
@@ -74,18 +74,9 @@ const RowPrint rowPrints[rowCount] = {
     { 135, 63.6, "卫材费", 108 },
 };
 
-struct FixedText {
-    double x;
-    double y;
-    const char* text;
-};
-
 // The form's captions, all at 8 points.
-const FixedText captions[] = {
+const FormText captions[] = {
     { 0, 9, "系 列 号:" },
-    { 60, 9, "年         月        日" },
-    { 2, 15, "姓   名:" },
-    { 52, 15, "结算方式:" },
     { 2, 20.4, "医疗项目" },
     { 55, 20.4, "医疗项目" },
     { 108, 20.4, "医疗项目" },
@@ -123,6 +114,13 @@ const FixedText captions[] = {
     { 2, 74.4, "医保/公医记账金额" },
     { 83, 74.4, "个人缴费金额" },
     { 0, 80, "收费单位(盖章)：" },
+};
+
+// The captions the statistics cover replaces with its own.
+const FormText receiptCaptions[] = {
+    { 60, 9, "年         月        日" },
+    { 2, 15, "姓   名:" },
+    { 52, 15, "结算方式:" },
     { 51, 80, "审核号" },
     { 97, 80, "收费员：" },
 };
@@ -148,88 +146,66 @@ std::vector<Row> rowsFor(const QString& itemName)
 
 void print(PrintState& state)
 {
-    Surface& target = *state.oTarget;
-    const ReceiptGeometry mm(state);
-    const auto text = [&](double x, double y, const QString& s) {
-        basPrint::PrintAt(state, false, mm.x(x), mm.y(y), s);
-    };
-    const auto money = [&](double x, double y, Money amount) {
-        basPrint::PrintAt(state, true, mm.x(x), mm.y(y), amount.toPlainText());
-    };
-    const auto size = [&](double points) { target.setFontSize(points * state.sngScale); };
-    const auto rule = [&](double x1, double y1, double x2, double y2) {
-        target.line(mm.x(x1), mm.y(y1), mm.x(x2), mm.y(y2));
-    };
+    ReceiptPen pen(state);
     const bool cover = state.sngCover != 0;
-    const bool form = !state.bTaoDa;
 
     // This form always prints in 宋体, whatever fonts the settings name.
-    target.setFontName(QStringLiteral("宋体"));
-    if (form) {
-        size(14);
-        text(28, 0,
+    pen.font(QStringLiteral("宋体"), 14);
+    if (pen.form()) {
+        pen.text(28, 0,
             cover ? QStringLiteral("医 疗 收 费 （门 诊）发 票 统 计 封 面")
                   : QStringLiteral("广 东 省 医 疗 机 构 门 诊 收 费 收 据"));
 
-        target.setLineWidth(int(std::nearbyint(2 * state.sngScale)));
-        target.rectangle(mm.x(0), mm.y(14), mm.x(156), mm.y(79));
-        target.setLineWidth(1);
+        pen.lineWidth(int(std::nearbyint(2 * state.sngScale)));
+        pen.box(0, 14, 156, 79);
+        pen.lineWidth(1);
         for (int k : { 1, 2, 3, 9, 10, 11 })
-            rule(0, rowY(k), 156, rowY(k));
+            pen.rule(0, rowY(k), 156, rowY(k));
         for (int k : { 4, 5 }) {
-            rule(0, rowY(k), 103, rowY(k));
-            rule(110, rowY(k), 156, rowY(k));
-            rule(110, rowY(k) - 5.4, 110, rowY(k) + 5.4);
+            pen.rule(0, rowY(k), 103, rowY(k));
+            pen.rule(110, rowY(k), 156, rowY(k));
+            pen.rule(110, rowY(k) - 5.4, 110, rowY(k) + 5.4);
         }
         for (int k : { 6, 7, 8 }) {
-            rule(0, rowY(k), 49.5, rowY(k));
-            rule(56, rowY(k), 156, rowY(k));
-            rule(56, rowY(k) - 5.4, 56, rowY(k) + 5.4);
+            pen.rule(0, rowY(k), 49.5, rowY(k));
+            pen.rule(56, rowY(k), 156, rowY(k));
+            pen.rule(56, rowY(k) - 5.4, 56, rowY(k) + 5.4);
         }
         for (double x : { 21.0, 74.0, 103.0, 127.0 })
-            rule(x, 19.4, x, 68);
-        rule(49.5, cover ? 19.4 : 14, 49.5, 68);
-        rule(81, 73.4, 81, 78.8);
+            pen.rule(x, 19.4, x, 68);
+        pen.rule(49.5, cover ? 19.4 : 14, 49.5, 68);
+        pen.rule(81, 73.4, 81, 78.8);
 
-        size(8);
-        for (const FixedText& caption : captions) {
-            const QString s = QString::fromUtf8(caption.text);
-            const bool replacedInCover = s == QStringLiteral("姓   名:")
-                || s == QStringLiteral("结算方式:")
-                || s == QStringLiteral("年         月        日") || s == QStringLiteral("审核号")
-                || s == QStringLiteral("收费员：");
-            if (!(cover && replacedInCover))
-                text(caption.x, caption.y, s);
-        }
-        if (cover) {
+        pen.size(8);
+        pen.texts(captions);
+        if (!cover) {
+            pen.texts(receiptCaptions);
+        } else {
             if (const auto cashier = state.cContent.at(29))
-                text(2, 15,
+                pen.text(2, 15,
                     QStringLiteral("以上时间段,收费员为：") + *cashier + QStringLiteral(" ,共")
                         + QString::number(state.sngCover, 'g', 7)
                         + QStringLiteral("张发票之分项及总数累计如下："));
-            text(34, 80, QStringLiteral("收费员签名："));
+            pen.text(34, 80, QStringLiteral("收费员签名："));
         }
     }
 
-    size(8);
+    pen.size(8);
     if (!state.bSale)
-        text(0, 84, state.extraInfo());
+        pen.text(0, 84, state.setting(SettingKeys::extraInfo));
 
-    size(9);
-    if (const auto number = state.cContent.at(1))
-        text(15, 9, *number);
+    pen.size(9);
+    pen.entry(1, 15, 9);
     if (cover) {
-        text(80, 9,
-            QStringLiteral("日期: ") + state.today().toString(QStringLiteral("yyyy年MM月dd日")));
+        pen.text(80, 9, QStringLiteral("日期: ") + pen.today("yyyy年MM月dd日"));
     } else {
-        text(50, 9, state.today().toString(QStringLiteral("yyyy")));
-        text(70, 9, state.today().toString(QStringLiteral("MM")));
-        text(85, 9, state.today().toString(QStringLiteral("dd ")));
+        pen.text(50, 9, pen.today("yyyy"));
+        pen.text(70, 9, pen.today("MM"));
+        pen.text(85, 9, pen.today("dd "));
     }
-    if (const auto name = state.cContent.at(2))
-        text(16, 15, *name);
+    pen.entry(2, 16, 15);
 
-    size(10);
+    pen.size(10);
     std::array<Money, rowCount> totals {};
     int freeLine = 4;
     const int entries = state.cContent.count();
@@ -244,8 +220,8 @@ void print(PrintState& state)
         if (freeLine <= 8) {
             // Five free lines in rows 5 to 9 of the left column.
             const double y = 42 + 5.4 * (freeLine - 4);
-            text(2, y, item);
-            money(31, y, amount);
+            pen.text(2, y, item);
+            pen.money(31, y, amount);
         } else {
             totals[QiTa] += amount;
         }
@@ -255,19 +231,19 @@ void print(PrintState& state)
         if (totals[row].isZero())
             continue;
         const RowPrint& where = rowPrints[row];
-        money(where.x, where.y, totals[row]);
+        pen.money(where.x, where.y, totals[row]);
         if (where.label)
-            text(where.labelX, where.y, QString::fromUtf8(where.label));
+            pen.text(where.labelX, where.y, QString::fromUtf8(where.label));
     }
 
     const auto digits = CapitalDigits::boxes(state.dblTotal);
     const double digitX[7] = { 32, 45, 56, 67, 80, 91, 102 };
     for (int i = 0; i < 7; ++i)
-        text(digitX[i], 69, digits[size_t(i)]);
-    money(125, 69, state.dblTotal);
-    money(110, 74.4, state.dblTotal);
+        pen.text(digitX[i], 69, digits[size_t(i)]);
+    pen.money(125, 69, state.dblTotal);
+    pen.money(110, 74.4, state.dblTotal);
     if (!cover)
-        text(120, 80, state.sOperator);
+        pen.text(120, 80, state.sOperator);
 }
 
 } // namespace GuangdongLayout
