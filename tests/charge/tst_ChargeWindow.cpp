@@ -1,5 +1,6 @@
 #include "ChargeWindowFixture.h"
 #include "InputHelpers.h"
+#include "NoPrinters.h"
 #include "PdfText.h"
 #include "ReceiptCounter.h"
 #include "SettingKeys.h"
@@ -613,16 +614,6 @@ void tst_ChargeWindow::escSavesAndQuestionsHaveTheirDefaults()
     QVERIFY(f.env.prompter.last().defaultNo); // deleting is never the default
     QCOMPARE(f.rows(), 1);
 }
-
-namespace {
-
-class NoPrinters final : public PrinterProvider {
-public:
-    QPrinter* printer() override { return nullptr; }
-    bool setUp(QWidget*) override { return false; }
-};
-
-} // namespace
 
 void tst_ChargeWindow::noPrinterIsSaidAfterASave()
 {
