@@ -25,9 +25,11 @@ ListSource make(const FeeCategories& categories, const QString& condition,
         source.columns << ListColumn { QString::fromUtf8(field), QString::fromUtf8(field), kind };
     for (const FeeCategory& category : categories.all()) {
         if (category.enabled)
-            source.columns << ListColumn { category.displayName, category.field, ListValueKind::Money };
+            source.columns << ListColumn { category.displayName, category.field,
+                ListValueKind::Money };
     }
-    source.columns << ListColumn { QStringLiteral("合计"), QStringLiteral("合计"), ListValueKind::Money };
+    source.columns << ListColumn { QStringLiteral("合计"), QStringLiteral("合计"),
+        ListValueKind::Money };
     return source;
 }
 

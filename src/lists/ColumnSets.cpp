@@ -13,13 +13,15 @@ QString listName(const QString& sourceName, const QString& title)
 void save(SettingsStore& settings, const QString& listName, const QList<bool>& shown)
 {
     for (int i = 0; i < shown.size(); ++i)
-        SettingKeys::listColumnShown(listName, i).write(settings, SettingValue::fromBoolean(shown.at(i)));
+        SettingKeys::listColumnShown(listName, i)
+            .write(settings, SettingValue::fromBoolean(shown.at(i)));
 }
 
 QList<bool> recall(const SettingsStore& settings, const QString& listName, QList<bool> shown)
 {
     for (int i = 0; i < shown.size(); ++i) {
-        const auto stored = SettingValue::toBoolean(SettingKeys::listColumnShown(listName, i).read(settings));
+        const auto stored
+            = SettingValue::toBoolean(SettingKeys::listColumnShown(listName, i).read(settings));
         if (stored)
             shown[i] = *stored;
     }

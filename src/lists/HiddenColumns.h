@@ -11,7 +11,10 @@ public:
     void reset(int fields);
     bool isMade() const { return m_made; }
     int size() const { return int(m_hidden.size()); }
-    bool isHidden(int field) const { return field >= 0 && field < m_hidden.size() && m_hidden.at(field); }
+    bool isHidden(int field) const
+    {
+        return field >= 0 && field < m_hidden.size() && m_hidden.at(field);
+    }
     void setHidden(int field, bool hidden);
 
 private:

@@ -34,7 +34,8 @@ QString csvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
-QString writeCsv(const QString& path, const ListTable& table, const std::function<bool(int)>& progress)
+QString writeCsv(
+    const QString& path, const ListTable& table, const std::function<bool(int)>& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -62,8 +63,8 @@ QString writeCsv(const QString& path, const ListTable& table, const std::functio
 
 lxw_datetime excelMoment(const QDateTime& moment)
 {
-    return { moment.date().year(), moment.date().month(), moment.date().day(),
-        moment.time().hour(), moment.time().minute(), double(moment.time().second()) };
+    return { moment.date().year(), moment.date().month(), moment.date().day(), moment.time().hour(),
+        moment.time().minute(), double(moment.time().second()) };
 }
 
 // Width in the spreadsheet's character units: a Chinese character counts twice.
@@ -106,7 +107,8 @@ QString writeXlsx(const QString& path, const QString& title, const ListTable& ta
     QList<double> widths(columns, 6);
     worksheet_write_string(sheet, 0, 0, title.toUtf8().constData(), titleFormat);
     for (int c = 0; c < columns; ++c) {
-        worksheet_write_string(sheet, 1, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), headerFormat);
+        worksheet_write_string(
+            sheet, 1, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), headerFormat);
         widths[c] = qMax(widths[c], columnWidth(table.titles.at(c)));
     }
     for (int row = 0; row < table.rows.size(); ++row) {

@@ -3,8 +3,8 @@
 #include "UiFonts.h"
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 namespace {
 
@@ -29,18 +29,11 @@ ListPageLayout::ListPageLayout(ListTable table, Heading heading)
 {
 }
 
-void ListPageLayout::layOut(const QPaintDevice& device, const QRectF& area)
+void ListPageLayout::measureColumns(const QPaintDevice& device)
 {
-    m_device = &device;
-    m_area = area;
     const QFontMetricsF text(m_textFont, &device);
     const QFontMetricsF header(m_headerFont, &device);
-    const QFontMetricsF title(m_titleFont, &device);
     m_padding = text.averageCharWidth() * 0.6;
-    m_lineHeight = text.lineSpacing();
-    m_topBlock = title.lineSpacing() * 1.3 + m_lineHeight * 1.6;
-    m_footHeight = m_lineHeight * 2;
-
     // Natural widths: the widest line of each column, a cell at most 40 characters wide.
     const int columns = int(m_table.titles.size());
     const qreal longest = text.horizontalAdvance(QString(40, QChar(0x6C49)));
@@ -53,24 +46,65 @@ void ListPageLayout::layOut(const QPaintDevice& device, const QRectF& area)
             for (const QString& line : row.value(c).split(u'\n'))
                 width = qMax(width, qMin(longest, text.horizontalAdvance(line)));
         }
-        m_widths[c] = width + 2 * m_padding;
+        m_widths[c] = width + 2 * m_padding + 1;
     }
+}
+
+qreal ListPageLayout::naturalWidth(const QPaintDevice& device)
+{
+    measureColumns(device);
     qreal total = 0;
     for (qreal w : std::as_const(m_widths))
         total += w;
-    if (total > area.width() && total > 0) {
-        // Narrowed together to the paper; what no longer fits wraps.
-        const qreal scale = area.width() / total;
-        for (qreal& w : m_widths)
-            w *= scale;
+    return total;
+}
+
+void ListPageLayout::layOut(const QPaintDevice& device, const QRectF& area)
+{
+    m_device = &device;
+    m_area = area;
+    const QFontMetricsF text(m_textFont, &device);
+    const QFontMetricsF header(m_headerFont, &device);
+    const QFontMetricsF title(m_titleFont, &device);
+    m_lineHeight = text.lineSpacing();
+    m_topBlock = title.lineSpacing() * 1.3 + m_lineHeight * 1.6;
+    m_footHeight = m_lineHeight * 2;
+    const int columns = int(m_table.titles.size());
+    const qreal total = naturalWidth(device);
+    if (total > area.width()) {
+        // Too wide for the paper: the narrow columns keep their width, the wide ones share
+        // what is left equally, and what no longer fits in them wraps.
+        QList<int> open;
+        for (int c = 0; c < columns; ++c)
+            open << c;
+        qreal room = area.width();
+        bool settled = false;
+        while (!settled && !open.isEmpty()) {
+            settled = true;
+            const qreal share = room / open.size();
+            for (auto it = open.begin(); it != open.end();) {
+                if (m_widths[*it] <= share) {
+                    room -= m_widths[*it];
+                    it = open.erase(it);
+                    settled = false;
+                } else {
+                    ++it;
+                }
+            }
+            if (settled) {
+                for (int c : open)
+                    m_widths[c] = share;
+            }
+        }
     }
 
     m_headerHeight = 0;
     for (int c = 0; c < columns; ++c)
         m_headerHeight = qMax(m_headerHeight,
-            header.boundingRect(QRectF(0, 0, qMax<qreal>(1, m_widths[c] - 2 * m_padding), 1e6),
-                      textFlags, m_table.titles.at(c))
-                    .height());
+            header
+                .boundingRect(QRectF(0, 0, qMax<qreal>(1, m_widths[c] - 2 * m_padding), 1e6),
+                    textFlags, m_table.titles.at(c))
+                .height());
     m_headerHeight += m_padding;
 
     m_rowHeights.clear();
@@ -101,7 +135,8 @@ void ListPageLayout::layOut(const QPaintDevice& device, const QRectF& area)
 QList<int> ListPageLayout::rowsOfPage(int page) const
 {
     QList<int> rows;
-    const int end = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : int(m_table.rows.size());
+    const int end
+        = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : int(m_table.rows.size());
     for (int r = m_pageStarts.value(page); r < end; ++r)
         rows << r;
     return rows;
@@ -116,8 +151,8 @@ void ListPageLayout::paintPage(QPainter& painter, int page) const
 
     painter.setFont(m_titleFont);
     const qreal titleHeight = QFontMetricsF(m_titleFont, m_device).lineSpacing();
-    painter.drawText(QRectF(left, y, width, titleHeight), Qt::AlignHCenter | Qt::AlignTop,
-        m_heading.title);
+    painter.drawText(
+        QRectF(left, y, width, titleHeight), Qt::AlignHCenter | Qt::AlignTop, m_heading.title);
     y += titleHeight * 1.3;
     painter.setFont(m_textFont);
     if (!m_heading.operatorName.isEmpty())
@@ -136,8 +171,8 @@ void ListPageLayout::paintPage(QPainter& painter, int page) const
     painter.setFont(m_headerFont);
     qreal x = left;
     for (int c = 0; c < m_widths.size(); ++c) {
-        painter.drawText(QRectF(x + m_padding, y + m_padding / 2, m_widths[c] - 2 * m_padding,
-                             m_headerHeight),
+        painter.drawText(
+            QRectF(x + m_padding, y + m_padding / 2, m_widths[c] - 2 * m_padding, m_headerHeight),
             textFlags | Qt::AlignLeft | Qt::AlignTop, m_table.titles.at(c));
         x += m_widths[c];
     }
@@ -149,8 +184,8 @@ void ListPageLayout::paintPage(QPainter& painter, int page) const
         x = left;
         for (int c = 0; c < m_widths.size(); ++c) {
             const int align = m_table.rightAligned.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(QRectF(x + m_padding, y + m_padding / 2,
-                                 m_widths[c] - 2 * m_padding, m_rowHeights[r]),
+            painter.drawText(QRectF(x + m_padding, y + m_padding / 2, m_widths[c] - 2 * m_padding,
+                                 m_rowHeights[r]),
                 textFlags | align | Qt::AlignTop, m_table.rows.at(r).value(c));
             x += m_widths[c];
         }

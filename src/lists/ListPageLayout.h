@@ -26,6 +26,8 @@ public:
 
     // Measures everything for the device, on a page of `area` (device units).
     void layOut(const QPaintDevice& device, const QRectF& area);
+    // The width the table takes with no column narrowed (device units).
+    qreal naturalWidth(const QPaintDevice& device);
     int pageCount() const { return int(m_pageStarts.size()); }
     void paintPage(QPainter& painter, int page) const;
 
@@ -34,7 +36,7 @@ public:
     QList<int> rowsOfPage(int page) const;
 
 private:
-    qreal rowHeight(int row) const;
+    void measureColumns(const QPaintDevice& device);
 
     ListTable m_table;
     Heading m_heading;

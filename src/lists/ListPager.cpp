@@ -22,13 +22,14 @@ bool ListPager::descending() const
 DbError ListPager::open()
 {
     DbError error;
-    const auto last = m_db.firstRow(QStringLiteral("SELECT max(%1) FROM %2")
-                                        .arg(SqlDialect::rowIdColumn(), m_source.table),
-        {}, &error);
+    const auto last = m_db.firstRow(
+        QStringLiteral("SELECT max(%1) FROM %2").arg(SqlDialect::rowIdColumn(), m_source.table), {},
+        &error);
     if (error.failed())
         return error;
     m_lastRowId = last && !last->isNull(0) ? last->value(0).toLongLong() : 0;
-    if (m_source.condition.isEmpty() && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0) {
+    if (m_source.condition.isEmpty()
+        && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0) {
         // Every charge there is: the block table counts them without reading them.
         m_count = ChargeTable(m_db).count(&error);
         return error;
@@ -45,8 +46,8 @@ DbError ListPager::open()
     return error;
 }
 
-QString ListPager::where(bool emptyFirstKey, const ListRow* from, Direction direction,
-    QVariantList& values) const
+QString ListPager::where(
+    bool emptyFirstKey, const ListRow* from, Direction direction, QVariantList& values) const
 {
     QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ?") };
     values << m_lastRowId;
@@ -86,9 +87,9 @@ DbError ListPager::read(
     QStringList selected = m_keys;
     for (const ListColumn& column : m_source.columns)
         selected << column.expression;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-                            .arg(selected.join(u','), m_source.table, condition,
-                                ordering.join(u','));
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+              .arg(selected.join(u','), m_source.table, condition, ordering.join(u','));
     values << limit;
     Query query = m_db.query(sql, values);
     const int keyCount = int(m_keys.size());
@@ -129,7 +130,8 @@ DbError ListPager::first(int limit, QList<ListRow>& rows)
 {
     rows.clear();
     for (const bool empty : partsInOrder(!m_source.order.isEmpty(), descending())) {
-        const DbError error = read(empty, nullptr, Direction::Forward, limit - int(rows.size()), rows);
+        const DbError error
+            = read(empty, nullptr, Direction::Forward, limit - int(rows.size()), rows);
         if (error.failed())
             return error;
     }

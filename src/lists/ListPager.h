@@ -42,8 +42,8 @@ private:
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);
     bool descending() const;
-    QString where(bool emptyFirstKey, const ListRow* from, Direction direction,
-        QVariantList& values) const;
+    QString where(
+        bool emptyFirstKey, const ListRow* from, Direction direction, QVariantList& values) const;
 
     Database& m_db;
     ListSource m_source;

@@ -59,8 +59,8 @@ bool ListPrinter::PrintListView(bool bPreview, const ListTable& table, const QSt
     return print(bPreview, table, title, true);
 }
 
-bool ListPrinter::PrintCells(bool bPreview, const QStringList& titles, const QStringList& cells,
-    const QString& title, int)
+bool ListPrinter::PrintCells(
+    bool bPreview, const QStringList& titles, const QStringList& cells, const QString& title, int)
 {
     ListTable table;
     table.titles = titles;
@@ -70,8 +70,8 @@ bool ListPrinter::PrintCells(bool bPreview, const QStringList& titles, const QSt
     return print(bPreview, table, title, false);
 }
 
-bool ListPrinter::PrintRecord(bool bPreview, const QStringList& fieldNames,
-    const QStringList& values, const QString& title)
+bool ListPrinter::PrintRecord(
+    bool bPreview, const QStringList& fieldNames, const QStringList& values, const QString& title)
 {
     if (fieldNames.isEmpty())
         return false; // no record: nothing to print
@@ -85,8 +85,9 @@ bool ListPrinter::paint(
     QPrinter& printer, const ListTable& table, const QString& title, bool withOperator)
 {
     ListPageLayout layout(table, { title, withOperator ? m_operator : QString(), m_date });
-    layout.layOut(printer, printer.pageRect(QPrinter::DevicePixel).translated(
-                               -printer.pageRect(QPrinter::DevicePixel).topLeft()));
+    layout.layOut(printer,
+        printer.pageRect(QPrinter::DevicePixel)
+            .translated(-printer.pageRect(QPrinter::DevicePixel).topLeft()));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -112,27 +113,34 @@ bool ListPrinter::paint(
     return painter.end();
 }
 
-bool ListPrinter::print(bool preview, const ListTable& table, const QString& title, bool withOperator)
+bool ListPrinter::print(
+    bool preview, const ListTable& table, const QString& title, bool withOperator)
 {
     InitPrintTexts();
     std::unique_ptr<QPrinter> printer = makePrinter ? makePrinter() : nullptr;
     if (!printer && preview)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution); // a preview needs no printer
+        printer
+            = std::make_unique<QPrinter>(QPrinter::HighResolution); // a preview needs no printer
     if (!printer) {
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
         return false;
     }
-    if (const auto setup = m_setups.load(title))
+    if (const auto setup = m_setups.load(title)) {
         printer->setPageLayout(*setup);
+    } else {
+        // A list too wide for the paper upright is printed across it.
+        printer->setPageOrientation(QPageLayout::Portrait);
+        ListPageLayout measure(table, {});
+        if (measure.naturalWidth(*printer) > printer->pageRect(QPrinter::DevicePixel).width())
+            printer->setPageOrientation(QPageLayout::Landscape);
+    }
     printer->setDocName(title);
-    const bool done = preview
-        ? showPreview(*printer,
-              [&](QPrinter& target) { paint(target, table, title, withOperator); })
-        : paint(*printer, table, title, withOperator);
+    const bool done = preview ? showPreview(*printer,
+                          [&](QPrinter& target) { paint(target, table, title, withOperator); })
+                              : paint(*printer, table, title, withOperator);
     if (done)
         m_setups.keep(title, printer->pageLayout());
     else if (!preview)
-        m_ctx.prompter.message(
-            QStringLiteral("“%1”未打印完。").arg(title), PromptIcon::Warning);
+        m_ctx.prompter.message(QStringLiteral("“%1”未打印完。").arg(title), PromptIcon::Warning);
     return done;
 }

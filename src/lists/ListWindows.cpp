@@ -54,8 +54,8 @@ void ListWindows::openList(const ListSource& source, const QString& title)
     showViewer();
 }
 
-void ListWindows::printRecord(bool preview, const QStringList& fieldNames,
-    const QStringList& values, const QString& title)
+void ListWindows::printRecord(
+    bool preview, const QStringList& fieldNames, const QStringList& values, const QString& title)
 {
     m_printer.PrintRecord(preview, fieldNames, values, title);
 }

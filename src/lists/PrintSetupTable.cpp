@@ -33,7 +33,8 @@ std::optional<QPageLayout> PrintSetupTable::load(const QString& title)
     const QStringList edges = margins.split(u',');
     if (sides.size() != 2 || edges.size() != 4)
         return std::nullopt;
-    const QPageSize size(QSizeF(sides.at(0).toDouble(), sides.at(1).toDouble()), QPageSize::Millimeter);
+    const QPageSize size(
+        QSizeF(sides.at(0).toDouble(), sides.at(1).toDouble()), QPageSize::Millimeter);
     if (!size.isValid())
         return std::nullopt;
     const QMarginsF mm(edges.at(0).toDouble(), edges.at(1).toDouble(), edges.at(2).toDouble(),
@@ -55,7 +56,11 @@ void PrintSetupTable::keep(const QString& title, const QPageLayout& layout)
             layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
                                                            : QStringLiteral("portrait") },
         { marginsKey,
-            QStringLiteral("%1,%2,%3,%4").arg(mm.left()).arg(mm.top()).arg(mm.right()).arg(mm.bottom()) },
+            QStringLiteral("%1,%2,%3,%4")
+                .arg(mm.left())
+                .arg(mm.top())
+                .arg(mm.right())
+                .arg(mm.bottom()) },
     };
     Database::Transaction transaction(m_db);
     for (const auto& [key, value] : values)

@@ -26,8 +26,8 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-    const QString& tip = {})
+QPushButton* button(
+    QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -82,7 +82,8 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     background.setColor(QPalette::Window, QColor(96, 128, 192));
     setPalette(background); // the bordered background label of the window
 
-    QWidget* title = shadowedPair(this, LblTitle, "LblTitle", QStringLiteral("列表一览"), 13.5, true);
+    QWidget* title
+        = shadowedPair(this, LblTitle, "LblTitle", QStringLiteral("列表一览"), 13.5, true);
     QWidget* number = shadowedPair(this, lblNUM, "lblNUM", QStringLiteral("数量："), 10.5, false);
     setPairText(LblTitle, QStringLiteral("列表一览"));
     setPairText(lblNUM, QStringLiteral("数量："));
@@ -189,7 +190,10 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
     m_sortOrder.reset();
     setCountLabels(m_pager->count());
     if (m_pager->count() == 0) {
-        m_model->clearRows(); // the column headers stay as they were
+        // No rows, but the list's columns, so an empty list still says what it lists.
+        m_hidden.reset(int(m_pager->source().columns.size()));
+        FillHeaders();
+        m_walker.setPager(nullptr);
         updateButtons();
         return;
     }

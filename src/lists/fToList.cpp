@@ -33,10 +33,12 @@ fToList::fToList(AppContext& ctx, fPView& viewer, HiddenColumns& hidden, QWidget
         return b;
     };
     CmdList = button("CmdList", QStringLiteral("输出 &T"), QStringLiteral("输出已选项到列表"));
-    CmdOk = button("CmdOk", QStringLiteral("确定 &O"), QStringLiteral("输出已选项到列表并关闭窗口"));
+    CmdOk
+        = button("CmdOk", QStringLiteral("确定 &O"), QStringLiteral("输出已选项到列表并关闭窗口"));
     cmdClear = button("cmdClear", QStringLiteral("重选 &R"), {});
     cmdAllSel = button("cmdAllSel", QStringLiteral("全选 &A"), {});
-    cmdSave = button("cmdSave", QStringLiteral("保存 &S"), QStringLiteral("保存输出列表的序列信息"));
+    cmdSave
+        = button("cmdSave", QStringLiteral("保存 &S"), QStringLiteral("保存输出列表的序列信息"));
     cmdGet = button("cmdGet", QStringLiteral("获取 &G"),
         QStringLiteral("从以前所保存的输出列表中获得序列信息"));
     CmdCanCel = button("CmdCanCel", QStringLiteral("关闭 &C"), {});

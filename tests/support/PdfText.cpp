@@ -30,16 +30,20 @@ QList<PdfWord> readPdfWords(const QString& pdfPath)
     static const QRegularExpression word(QString::fromLatin1(pattern));
     const double mmPerPoint = 25.4 / 72.0;
     QList<PdfWord> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto match = it.next();
-        QString text = match.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        words.append({ normalised(text), match.captured(1).toDouble() * mmPerPoint,
-            match.captured(2).toDouble() * mmPerPoint, match.captured(3).toDouble() * mmPerPoint,
-            match.captured(4).toDouble() * mmPerPoint });
+    const QStringList pages = html.split(QStringLiteral("<page "));
+    for (int page = 1; page < pages.size(); ++page) {
+        for (auto it = word.globalMatch(pages.at(page)); it.hasNext();) {
+            const auto match = it.next();
+            QString text = match.captured(5);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            words.append({ normalised(text), match.captured(1).toDouble() * mmPerPoint,
+                match.captured(2).toDouble() * mmPerPoint,
+                match.captured(3).toDouble() * mmPerPoint,
+                match.captured(4).toDouble() * mmPerPoint, page });
+        }
     }
     return words;
 }

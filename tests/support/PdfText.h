@@ -12,6 +12,7 @@ struct PdfWord {
     double top = 0;
     double right = 0;
     double bottom = 0;
+    int page = 1; // counted from 1
 };
 
 QList<PdfWord> readPdfWords(const QString& pdfPath);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ListPageModel.h"
+#include "ListWindows.h"
+#include "TestEnvironment.h"
+#include "fPView.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+// The list windows on a fresh database, printing and previewing into PDF files.
+struct ListViewerFixture {
+    ListViewerFixture()
+        : lists(env.ctx, {})
+    {
+        env.ctx.sOperator = QStringLiteral("收费员甲");
+        env.ctx.lists = &lists;
+        lists.printer().makePrinter = [this] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printedPdf());
+            return printer;
+        };
+        lists.printer().showPreview
+            = [this](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+                  ++previews;
+                  printer.setOutputFormat(QPrinter::PdfFormat);
+                  printer.setOutputFileName(previewPdf());
+                  paint(printer);
+                  return true;
+              };
+    }
+
+    QString printedPdf() const { return env.folder() + QStringLiteral("/list.pdf"); }
+    QString previewPdf() const { return env.folder() + QStringLiteral("/preview.pdf"); }
+
+    // Charges numbered 1 … count, named 名1 …, one a minute, with amounts.
+    void addCharges(int count)
+    {
+        env.sql(QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO jimian (单号, 姓名, 性别, 收费日期, 疫苗款, 其它, 合计) "
+                    "SELECT i, '名' || i, '男', "
+                    "strftime('%Y-%m-%d %H:%M:%S', '2008-03-15 08:00:00', '+' || i || ' minutes'), "
+                    "i * 10000, 5000, i * 10000 + 5000 FROM n"),
+            { count });
+    }
+
+    fPView& viewer() { return lists.viewer(); }
+    QPushButton* button(const char* name)
+    {
+        return viewer().findChild<QPushButton*>(QLatin1String(name));
+    }
+    QTableView* table() { return viewer().findChild<QTableView*>(QStringLiteral("Lvw")); }
+    ListPageModel& model() { return viewer().model(); }
+    QString cell(int row, int column) { return model().rowTexts(row).value(column); }
+    int rows() { return model().rowCount(); }
+    QString countLabel()
+    {
+        return viewer().findChild<QLabel*>(QStringLiteral("lblNUM(0)"))->text();
+    }
+
+    TestEnvironment env;
+    ListWindows lists;
+    int previews = 0;
+};

@@ -1,0 +1,200 @@
+#include "ListPager.h"
+#include "PageWalker.h"
+#include "TestEnvironment.h"
+
+#include <QTest>
+
+// Paging through lists by the keys of the rows shown: the page buttons' rules, and pages
+// that always join up to the whole list, whatever the order.
+class tst_ListPaging : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theWalkOf250Rows();
+    void pagesJoinUpToTheWholeList_data();
+    void pagesJoinUpToTheWholeList();
+    void aPageSizeWithAFraction();
+    void rowsWrittenLaterStayOut();
+    void conditionsAreBoundValues();
+};
+
+namespace {
+
+ListSource numbersOf(const QList<ListSource::OrderKey>& order = {})
+{
+    ListSource source;
+    source.table = QStringLiteral("jimian");
+    source.columns = { { QStringLiteral("单号"), QStringLiteral("单号"), ListValueKind::Integer },
+        { QStringLiteral("姓名"), QStringLiteral("姓名"), ListValueKind::Text } };
+    source.order = order;
+    return source;
+}
+
+void addCharges(TestEnvironment& env, int count)
+{
+    env.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < ?) INSERT INTO jimian (单号, 姓名, 收费日期) "
+                           "SELECT i, '名' || i, '2008-03-15 10:00:00' FROM n"),
+        { count });
+}
+
+QList<qint64> numbers(const QList<ListRow>& rows)
+{
+    QList<qint64> found;
+    for (const ListRow& row : rows)
+        found << row.cells.at(0).toLongLong();
+    return found;
+}
+
+struct Page {
+    qint64 first;
+    qint64 last;
+    bool next;
+    bool previous;
+};
+
+void expectPage(const PageWalker& walker, Page page)
+{
+    const QList<qint64> shown = numbers(walker.page());
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first(), page.first);
+    QCOMPARE(shown.last(), page.last);
+    QCOMPARE(shown.size(), page.last - page.first + 1);
+    QCOMPARE(walker.nextEnabled(), page.next);
+    QCOMPARE(walker.previousEnabled(), page.previous);
+}
+
+} // namespace
+
+void tst_ListPaging::theWalkOf250Rows()
+{
+    TestEnvironment env;
+    addCharges(env, 250);
+    ListPager pager(env.db, numbersOf());
+    QVERIFY(!pager.open().failed());
+    QCOMPARE(pager.count(), 250);
+    PageWalker walker;
+    walker.setPager(&pager);
+
+    QVERIFY(!walker.fillFromStart().failed());
+    expectPage(walker, { 1, 100, true, false });
+    walker.next();
+    expectPage(walker, { 101, 200, true, true });
+    walker.next();
+    expectPage(walker, { 201, 250, false, true });
+    walker.previous();
+    expectPage(walker, { 101, 200, true, true });
+    walker.previous();
+    expectPage(walker, { 1, 100, true, true });
+    walker.previous(); // only turns 上一页 off
+    expectPage(walker, { 1, 100, true, false });
+}
+
+void tst_ListPaging::pagesJoinUpToTheWholeList_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("pageRows");
+    QTest::newRow("newest first, 7 a page") << true << 7;
+    QTest::newRow("oldest first, 7 a page") << false << 7;
+    QTest::newRow("newest first, one page") << true << 100;
+}
+
+void tst_ListPaging::pagesJoinUpToTheWholeList()
+{
+    QFETCH(bool, descending);
+    QFETCH(int, pageRows);
+    TestEnvironment env;
+    // Equal dates, dates out of row order, and charges without a date.
+    const char* const moments[] = { "2008-03-15 10:00:00", "2008-03-14 09:00:00",
+        "2008-03-15 10:00:00", nullptr, "2008-03-16 08:00:00", nullptr, "2008-03-15 10:00:00" };
+    for (int i = 0; i < 30; ++i) {
+        const char* moment = moments[i % 7];
+        env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (?, ?, ?)"),
+            { i + 1, QStringLiteral("名%1").arg(i + 1),
+                moment ? QVariant(QString::fromLatin1(moment)) : QVariant() });
+    }
+    const QString order = descending ? QStringLiteral("收费日期 DESC, rowid DESC")
+                                     : QStringLiteral("收费日期, rowid");
+    QList<qint64> expected;
+    Query all = env.db.query(QStringLiteral("SELECT 单号 FROM jimian ORDER BY ") + order);
+    while (all.next())
+        expected << all.int64(0);
+
+    ListPager pager(env.db, numbersOf({ { QStringLiteral("收费日期"), descending } }));
+    QVERIFY(!pager.open().failed());
+    PageWalker walker;
+    walker.setPager(&pager);
+    walker.setPageRows(pageRows);
+    walker.fillFromStart();
+    QList<qint64> forward = numbers(walker.page());
+    QList<QList<qint64>> pages { numbers(walker.page()) };
+    while (walker.nextEnabled()) {
+        walker.next();
+        forward += numbers(walker.page());
+        pages << numbers(walker.page());
+    }
+    QCOMPARE(forward, expected);
+    // And back again, page by page, over the same pages.
+    for (int page = int(pages.size()) - 2; page >= 0; --page) {
+        walker.previous();
+        QCOMPARE(numbers(walker.page()), pages.at(page));
+    }
+}
+
+void tst_ListPaging::aPageSizeWithAFraction()
+{
+    TestEnvironment env;
+    addCharges(env, 10);
+    ListPager pager(env.db, numbersOf());
+    pager.open();
+    PageWalker walker;
+    walker.setPager(&pager);
+    walker.setPageRows(2.5); // a page holds 2: halves round to the even number
+    walker.fillFromStart();
+    QCOMPARE(numbers(walker.page()), (QList<qint64> { 1, 2 }));
+    walker.next();
+    QCOMPARE(numbers(walker.page()), (QList<qint64> { 3, 4 }));
+    QVERIFY(walker.previousEnabled());
+    walker.setPageRows(3.5); // and 3.5 holds 4
+    walker.fillFromStart();
+    QCOMPARE(numbers(walker.page()), (QList<qint64> { 1, 2, 3, 4 }));
+}
+
+void tst_ListPaging::rowsWrittenLaterStayOut()
+{
+    TestEnvironment env;
+    addCharges(env, 5);
+    ListPager pager(env.db, numbersOf({ { QStringLiteral("收费日期"), true } }));
+    QVERIFY(!pager.open().failed());
+    // Another desk saves a charge after the list was opened, dated later than all.
+    env.sql(QStringLiteral(
+        "INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (99, '新', '2009-01-01 08:00:00')"));
+    QList<ListRow> rows;
+    QVERIFY(!pager.first(10, rows).failed());
+    QCOMPARE(rows.size(), 5);
+    QVERIFY(!numbers(rows).contains(99));
+    QCOMPARE(pager.count(), 5);
+    ListPager later(env.db, numbersOf({ { QStringLiteral("收费日期"), true } }));
+    later.open();
+    QCOMPARE(later.count(), 6); // the next opening shows it
+}
+
+void tst_ListPaging::conditionsAreBoundValues()
+{
+    TestEnvironment env;
+    addCharges(env, 20);
+    env.sql(
+        QStringLiteral("UPDATE jimian SET 姓名 = ? WHERE 单号 = 7"), { QStringLiteral("O'Brien") });
+    ListSource source = numbersOf();
+    source.condition = QStringLiteral("姓名 = ? OR 单号 > ?");
+    source.values = { QStringLiteral("O'Brien"), 18 };
+    ListPager pager(env.db, source);
+    QVERIFY(!pager.open().failed());
+    QCOMPARE(pager.count(), 3);
+    QList<ListRow> rows;
+    QVERIFY(!pager.first(10, rows).failed());
+    QCOMPARE(numbers(rows), (QList<qint64> { 7, 19, 20 }));
+}
+
+QTEST_GUILESS_MAIN(tst_ListPaging)
+#include "tst_ListPaging.moc"

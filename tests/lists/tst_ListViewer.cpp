@@ -1,0 +1,377 @@
+#include "ColumnSets.h"
+#include "ListViewerFixture.h"
+#include "PdfText.h"
+#include "SettingKeys.h"
+#include "fToList.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class tst_ListViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chargeListWithItsCountAndTotals();
+    void emptyChargeList();
+    void pageSizeAnswers_data();
+    void pageSizeAnswers();
+    void everythingUpTo5000Rows();
+    void headerClickSortsThePageByTheClickedColumn();
+    void rowDetail();
+    void columnChooser();
+    void openListOfNothingSaysNothing();
+    void exportWorkbookAndText();
+    void exportToAFolderThatCannotBeWritten();
+    void printAndPreview();
+    void chosenRowsAndAWholeRecord();
+    void awkwardValues();
+};
+
+namespace {
+
+QString unzip(const QString& file, const QString& member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), file, member });
+    unzip.waitForFinished(10000);
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+} // namespace
+
+void tst_ListViewer::chargeListWithItsCountAndTotals()
+{
+    ListViewerFixture f;
+    f.addCharges(37);
+    f.env.sql(QStringLiteral("UPDATE jimian SET 其它 = NULL WHERE 单号 = 37")); // the newest
+    f.lists.showChargeList();
+    QCOMPARE(f.viewer().title(), QStringLiteral("门诊计免凭证列表"));
+    QCOMPARE(f.countLabel(), QStringLiteral("门诊计免凭证列表  总数: 37"));
+    QVERIFY(f.viewer().isVisible());
+    // Newest first; the columns of the list and the enabled categories under their names.
+    QCOMPARE(f.model().headers(),
+        (QStringList { "单号", "姓名", "父亲姓名", "母亲姓名", "性别", "出生日期", "收费日期",
+            "疫苗款", "计免金", "妇幼金", "接种证", "出生证明", "其它", "挂号费", "材料费",
+            "体检费", "合计" }));
+    QCOMPARE(f.cell(0, 0), QStringLiteral("37"));
+    QCOMPARE(f.cell(0, 6), QStringLiteral("2008-03-15 08:37:00"));
+    QCOMPARE(f.cell(36, 0), QStringLiteral("1"));
+    QCOMPARE(f.rows(), 38);
+    // The totals row: 单号 and the second column are never summed; a column whose first
+    // row is empty (其它 of the newest charge) gets no sum however many numbers follow.
+    const QStringList totals = f.model().rowTexts(37);
+    QCOMPARE(totals.at(0), QStringLiteral("小计:"));
+    QCOMPARE(totals.at(1), QString());
+    QCOMPARE(totals.at(7), QStringLiteral("703")); // 1 + 2 + … + 37
+    QCOMPARE(totals.at(12), QString());
+    QCOMPARE(totals.at(16), QStringLiteral("721.5")); // 703 and 37 × 0.5
+    QCOMPARE(totals.at(6), QString()); // dates are no numbers
+    QVERIFY(!f.button("cmdNext")->isEnabled());
+    QVERIFY(!f.button("cmdPre")->isEnabled());
+}
+
+void tst_ListViewer::emptyChargeList()
+{
+    ListViewerFixture f;
+    f.lists.showChargeList();
+    QCOMPARE(f.countLabel(), QStringLiteral("门诊计免凭证列表  总数: 0 "));
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("小计:"));
+}
+
+void tst_ListViewer::pageSizeAnswers_data()
+{
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("rowsShown");
+    QTest::addColumn<QString>("message");
+    const QVariant cancelled;
+    QTest::newRow("cancelled") << cancelled << 100 << "";
+    QTest::newRow("one") << QVariant("1") << 100 << "";
+    QTest::newRow("zero") << QVariant("0") << 100 << "";
+    QTest::newRow("negative") << QVariant("-5") << 100 << "";
+    QTest::newRow("text") << QVariant("abc") << 100 << "";
+    QTest::newRow("five") << QVariant("5") << 5 << "";
+    QTest::newRow("fraction") << QVariant("2.5") << 2 << "";
+    QTest::newRow("5000") << QVariant("5000") << 300 << "";
+    QTest::newRow("5001") << QVariant("5001") << 100 << "数值太大";
+    QTest::newRow("huge") << QVariant("99999999999999999999") << 100 << "数值太大";
+}
+
+void tst_ListViewer::pageSizeAnswers()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(int, rowsShown);
+    QFETCH(QString, message);
+    ListViewerFixture f;
+    f.addCharges(300);
+    f.lists.showChargeList();
+    f.env.prompter.answerInput(answer.isValid() ? std::optional(answer.toString()) : std::nullopt);
+    f.button("cmdListCount")->click();
+    QCOMPARE(f.env.prompter.prompts.back().kind == ScriptedPrompter::Prompt::Kind::Input
+            ? f.env.prompter.prompts.back().text
+            : f.env.prompter.prompts.at(f.env.prompter.prompts.size() - 2).text,
+        QStringLiteral("请输入列表数目:"));
+    QCOMPARE(f.model().pageRowCount(), rowsShown);
+    if (message.isEmpty()) {
+        QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 0);
+    } else {
+        QCOMPARE(f.env.prompter.last().text, message);
+        QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    }
+}
+
+void tst_ListViewer::everythingUpTo5000Rows()
+{
+    ListViewerFixture f;
+    f.addCharges(5000);
+    f.lists.showChargeList();
+    f.button("cmdAll")->click();
+    QCOMPARE(f.model().pageRowCount(), 5000);
+    QVERIFY(!f.button("cmdNext")->isEnabled());
+    QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 0);
+
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (5001, '多')")); // 5001 rows
+    f.lists.showChargeList();
+    f.env.prompter.clear();
+    f.button("cmdAll")->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("列表内容太多"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(f.model().pageRowCount(), 5000); // the page size of before (全部 set it)
+}
+
+void tst_ListViewer::headerClickSortsThePageByTheClickedColumn()
+{
+    ListViewerFixture f;
+    f.addCharges(12);
+    f.lists.showChargeList();
+    QHeaderView* header = f.table()->horizontalHeader();
+    // 姓名 (the second column): 名1, 名10, 名11, 名12, 名2 … as texts.
+    emit header->sectionClicked(1);
+    QCOMPARE(f.cell(0, 1), QStringLiteral("名1"));
+    QCOMPARE(f.cell(1, 1), QStringLiteral("名10"));
+    QCOMPARE(f.cell(11, 1), QStringLiteral("名9"));
+    emit header->sectionClicked(1); // the order flips
+    QCOMPARE(f.cell(0, 1), QStringLiteral("名9"));
+    QCOMPARE(f.model().rowTexts(12).value(0), QStringLiteral("小计:")); // stays at the foot
+}
+
+void tst_ListViewer::rowDetail()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    f.lists.showChargeList();
+    emit f.table()->doubleClicked(f.model().index(0, 2));
+    const auto& shown = f.env.prompter.prompts.back();
+    QCOMPARE(shown.title, QStringLiteral("3"));
+    QCOMPARE(shown.icon, PromptIcon::Information);
+    QVERIFY(shown.text.startsWith(QStringLiteral("\n姓名 :  名3\n父亲姓名 :  \n")));
+    QVERIFY(shown.text.endsWith(QStringLiteral("\n合计 :  3.5")));
+}
+
+void tst_ListViewer::columnChooser()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    f.lists.showChargeList();
+    {
+        fToList chooser(f.env.ctx, f.viewer(), f.lists.hiddenColumns(), nullptr);
+        auto* entries = chooser.findChild<QListWidget*>(QStringLiteral("Lst"));
+        QCOMPARE(entries->count(), 17);
+        QCOMPARE(entries->item(1)->text(), QStringLiteral("姓名"));
+        entries->item(1)->setCheckState(Qt::Unchecked);
+        chooser.findChild<QPushButton*>(QStringLiteral("CmdList"))->click();
+        QVERIFY(!f.model().headers().contains(QStringLiteral("姓名")));
+        QCOMPARE(f.model().headers().at(1), QStringLiteral("父亲姓名"));
+        QCOMPARE(f.model().rowCount(), 3); // the first page again, without totals
+        chooser.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    }
+    QCOMPARE(
+        SettingKeys::listColumnShown(QStringLiteral("门诊计免凭证列表"), 1).read(f.env.settings),
+        QStringLiteral("False"));
+    QCOMPARE(
+        SettingKeys::listColumnShown(QStringLiteral("门诊计免凭证列表"), 0).read(f.env.settings),
+        QStringLiteral("True"));
+    {
+        // Reopened, it shows the choice applied; all, then Esc recalls the saved one.
+        fToList chooser(f.env.ctx, f.viewer(), f.lists.hiddenColumns(), nullptr);
+        auto* entries = chooser.findChild<QListWidget*>(QStringLiteral("Lst"));
+        QCOMPARE(entries->item(1)->checkState(), Qt::Unchecked);
+        chooser.findChild<QPushButton*>(QStringLiteral("cmdAllSel"))->click();
+        QCOMPARE(entries->item(1)->checkState(), Qt::Checked);
+        chooser.show();
+        QTest::keyClick(&chooser, Qt::Key_Escape);
+        QVERIFY(chooser.isVisible()); // Esc recalls, it does not close
+        QCOMPARE(entries->item(1)->checkState(), Qt::Unchecked);
+        chooser.findChild<QPushButton*>(QStringLiteral("cmdClear"))->click();
+        chooser.findChild<QPushButton*>(QStringLiteral("CmdList"))->click();
+        QCOMPARE(f.model().columnCount(), 0); // no columns, no rows
+    }
+    // A list never saved recalls every column.
+    QCOMPARE(ColumnSets::recall(f.env.settings, QStringLiteral("收费汇总表"), { false, false }),
+        (QList<bool> { true, true }));
+    QCOMPARE(ColumnSets::listName(QStringLiteral("XiangMu"), QStringLiteral("门诊收费项目")),
+        QStringLiteral("XiangMu"));
+}
+
+void tst_ListViewer::openListOfNothingSaysNothing()
+{
+    ListViewerFixture f;
+    ListSource source;
+    source.table = QStringLiteral("jimian");
+    source.columns = { { QStringLiteral("单号"), QStringLiteral("单号"), ListValueKind::Integer } };
+    f.lists.openList(source, QStringLiteral("查询结果"));
+    QVERIFY(f.env.prompter.prompts.empty());
+    QVERIFY(!f.viewer().isVisible());
+}
+
+void tst_ListViewer::exportWorkbookAndText()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    f.lists.showChargeList();
+    // The page as shown: its columns, its order, its totals row.
+    f.lists.hiddenColumns().setHidden(2, true);
+    f.lists.hiddenColumns().setHidden(3, true);
+    f.viewer().doListFill();
+    f.viewer().TongJi();
+    const QString workbook = f.env.folder() + QStringLiteral("/列表.xlsx");
+    f.env.prompter.saveFiles.push_back(workbook);
+    f.button("CmdToOut")->click();
+    QCOMPARE(f.env.prompter.prompts.back().defaultText,
+        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
+    QVERIFY(QFile::exists(workbook));
+    const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
+    QVERIFY(strings.contains(QStringLiteral("门诊计免凭证列表")));
+    QVERIFY(strings.contains(QStringLiteral("小计:")));
+    QVERIFY(!strings.contains(QStringLiteral("父亲姓名")));
+    const QString sheet = unzip(workbook, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(sheet.contains(QStringLiteral("<pane ySplit=\"2\"")));
+    QVERIFY(sheet.contains(QStringLiteral("<v>3.5</v>"))); // an amount as a number
+    QVERIFY(sheet.contains(QStringLiteral("<v>39522.335416"))); // 2008-03-15 08:03 as a date
+
+    const QString text = f.env.folder() + QStringLiteral("/列表.csv");
+    f.env.prompter.saveFiles.push_back(text);
+    f.button("CmdToOut")->click();
+    QFile csv(text);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("单号,姓名,性别,出生日期,收费日期,疫苗款")));
+    QVERIFY(lines.at(1).startsWith(QStringLiteral("3,名3,男,,2008-03-15 08:03:00,3,")));
+    QVERIFY(lines.at(4).startsWith(QStringLiteral("小计:,,,,,6,")));
+}
+
+void tst_ListViewer::exportToAFolderThatCannotBeWritten()
+{
+    ListViewerFixture f;
+    f.addCharges(2);
+    f.lists.showChargeList();
+    // A folder nobody can write in (not even the administrator), and one that is not there.
+    for (const char* target :
+        { "/proc/清单.xlsx", "/proc/清单.csv", "/不存在的文件夹/清单.xlsx" }) {
+        f.env.prompter.saveFiles.push_back(QString::fromUtf8(target));
+        f.button("CmdToOut")->click();
+        QCOMPARE(f.env.prompter.last().icon, PromptIcon::Critical);
+        QVERIFY(f.env.prompter.last().text.contains(QString::fromUtf8(target)));
+        QVERIFY(!QFile::exists(QString::fromUtf8(target)));
+    }
+    QVERIFY(f.env.prompter.last().text.contains(QStringLiteral("不存在")));
+}
+
+void tst_ListViewer::printAndPreview()
+{
+    ListViewerFixture f;
+    f.addCharges(150);
+    f.lists.showChargeList();
+    f.env.prompter.answerInput(QStringLiteral("150"));
+    f.button("cmdListCount")->click();
+    f.button("cmdPrint")->click();
+    const auto words = readPdfWords(f.printedPdf());
+    int pages = 0;
+    for (const PdfWord& w : words)
+        pages = qMax(pages, w.page);
+    QVERIFY(pages >= 3);
+    // Title, operator and date, and the column titles on every page, and the page count.
+    for (int page = 1; page <= pages; ++page) {
+        QStringList onPage;
+        for (const PdfWord& w : words) {
+            if (w.page == page)
+                onPage << w.text;
+        }
+        QVERIFY(onPage.contains(QStringLiteral("门诊计免凭证列表")));
+        QVERIFY(onPage.contains(QStringLiteral("操作员:收费员甲")));
+        QVERIFY(onPage.contains(QStringLiteral("日期:2008-03-15")));
+        QVERIFY(onPage.contains(QStringLiteral("单号")));
+        QVERIFY(onPage.contains(QStringLiteral("合计")));
+        QVERIFY(
+            onPage.join(u' ').contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(page).arg(pages)));
+    }
+    // The page set-up is kept under the list's title.
+    QVERIFY(f.env
+                .value(QStringLiteral("SELECT count(*) FROM PrintSetup WHERE Section = ?"),
+                    { QStringLiteral("门诊计免凭证列表") })
+                .toInt()
+        > 0);
+
+    f.button("cmdPrV")->click();
+    QCOMPARE(f.previews, 1);
+    QVERIFY(findWord(readPdfWords(f.previewPdf()), QStringLiteral("门诊计免凭证列表")));
+
+    // No printer: printing says so; a preview still works.
+    f.lists.printer().makePrinter = [] { return std::unique_ptr<QPrinter>(); };
+    f.button("cmdPrint")->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有可用的打印机，单据未打印。"));
+    f.button("cmdPrV")->click();
+    QCOMPARE(f.previews, 2);
+}
+
+void tst_ListViewer::chosenRowsAndAWholeRecord()
+{
+    ListViewerFixture f;
+    f.addCharges(5);
+    f.lists.showChargeList();
+    f.table()->selectRow(1);
+    f.button("cmdSet")->click();
+    const auto chosen = readPdfWords(f.previewPdf());
+    QVERIFY(findWord(chosen, QStringLiteral("名4")));
+    QVERIFY(!findWord(chosen, QStringLiteral("名5")));
+    QVERIFY(!findWord(chosen, QStringLiteral("操作员:收费员甲"))); // chosen rows carry no operator
+
+    f.lists.printRecord(false, { QStringLiteral("编号"), QStringLiteral("名称") },
+        { QStringLiteral("YM001"), QStringLiteral("乙肝疫苗") }, QStringLiteral("门诊收费项目"));
+    const auto record = readPdfWords(f.printedPdf());
+    QVERIFY(findWord(record, QStringLiteral("YM001")));
+    QVERIFY(findWord(record, QStringLiteral("门诊收费项目")));
+}
+
+void tst_ListViewer::awkwardValues()
+{
+    ListViewerFixture f;
+    const QString longName = QString(40, QChar(0x738B));
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 父亲姓名, 收费日期) VALUES "
+                             "(1, ?, ?, '2008-03-15 10:00:00')"),
+        { longName, QStringLiteral("O'Brien, \"Jr\"\n第二行") });
+    f.lists.showChargeList();
+    QCOMPARE(f.cell(0, 1), longName);
+    f.env.prompter.saveFiles.push_back(f.env.folder() + QStringLiteral("/a.csv"));
+    f.button("CmdToOut")->click();
+    QFile csv(f.env.folder() + QStringLiteral("/a.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(csv.readAll())
+                .contains(QStringLiteral(",\"O'Brien, \"\"Jr\"\"\n第二行\",")));
+    f.button("cmdPrint")->click();
+    const auto words = readPdfWords(f.printedPdf());
+    QVERIFY(findWord(words, QStringLiteral("门诊计免凭证列表")));
+    // The long name wraps inside its column instead of running off the paper.
+    QVERIFY(!findWord(words, longName));
+    for (const PdfWord& w : words)
+        QVERIFY2(w.right <= 297, qPrintable(w.text));
+}
+
+QTEST_MAIN(tst_ListViewer)
+#include "tst_ListViewer.moc"
