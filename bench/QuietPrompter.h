@@ -2,8 +2,10 @@
 
 #include "Prompter.h"
 
-// Answers No to every question and cancels every input box, so timed actions never wait
-// for a person.
+#include <utility>
+
+// Answers No to every question and cancels every input box (unless a benchmark set the
+// next answer), so timed actions never wait for a person.
 class QuietPrompter final : public Prompter {
 public:
     void message(const QString&, PromptIcon) override { }
@@ -11,7 +13,7 @@ public:
     bool ask(const QString&, PromptIcon, bool) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override
     {
-        return {};
+        return std::exchange(nextInput, std::nullopt);
     }
     std::optional<QString> chooseFolder(const QString&) override { return {}; }
     std::optional<QString> chooseSaveFile(
@@ -25,4 +27,6 @@ public:
         return {};
     }
     void beep() override { }
+
+    std::optional<QString> nextInput;
 };

@@ -11,6 +11,19 @@ ListPager::ListPager(Database& db, ListSource source)
     for (const ListSource::OrderKey& key : m_source.order)
         m_keys << key.expression;
     m_keys << SqlDialect::rowIdColumn();
+    // The columns are read first, then the keys that are not columns already; a key's
+    // place is its column's, or its own place after the columns.
+    for (const ListColumn& column : m_source.columns)
+        m_selected << column.expression;
+    for (const QString& key : std::as_const(m_keys)) {
+        const int column = int(m_selected.indexOf(key));
+        if (column >= 0 && column < m_source.columns.size()) {
+            m_keyColumns << column;
+        } else {
+            m_keyColumns << int(m_selected.size());
+            m_selected << key;
+        }
+    }
 }
 
 bool ListPager::descending() const
@@ -46,31 +59,37 @@ DbError ListPager::open()
     return error;
 }
 
-QString ListPager::where(
-    bool emptyFirstKey, const ListRow* from, Direction direction, QVariantList& values) const
+QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
 {
+    const int slot
+        = (emptyFirstKey ? 4 : 0) + (fromRow ? 2 : 0) + (direction == Direction::Backward ? 1 : 0);
+    QString& sql = m_statements[slot];
+    if (!sql.isEmpty())
+        return sql;
+
     QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ?") };
-    values << m_lastRowId;
-    if (!m_source.condition.isEmpty()) {
+    if (!m_source.condition.isEmpty())
         conditions << u'(' + m_source.condition + u')';
-        values += m_source.values;
-    }
-    int firstKey = 0;
-    if (!m_source.order.isEmpty()) {
+    // The empty first key takes no part in the order within its part.
+    const int firstKey = emptyFirstKey ? 1 : 0;
+    if (!m_source.order.isEmpty())
         conditions << m_keys.first()
                 + (emptyFirstKey ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
-        firstKey = emptyFirstKey ? 1 : 0; // the empty key takes no part in the comparison
-    }
-    if (from) {
+    const QStringList keys = m_keys.mid(firstKey);
+    if (fromRow) {
         const bool greater = descending() == (direction == Direction::Backward);
-        const QStringList keys = m_keys.mid(firstKey);
-        const QString marks = QStringLiteral("?,").repeated(keys.size()).chopped(1);
         conditions << QStringLiteral("(%1) %2 (%3)")
                           .arg(keys.join(u','), greater ? QStringLiteral(">") : QStringLiteral("<"),
-                              marks);
-        values += from->keys.mid(firstKey);
+                              QStringLiteral("?,").repeated(keys.size()).chopped(1));
     }
-    return conditions.join(QStringLiteral(" AND "));
+    const bool reverse = descending() != (direction == Direction::Backward);
+    QStringList ordering;
+    for (const QString& key : keys)
+        ordering << key + (reverse ? QStringLiteral(" DESC") : QString());
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+              .arg(m_selected.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
+                  ordering.join(u','));
+    return sql;
 }
 
 DbError ListPager::read(
@@ -78,28 +97,24 @@ DbError ListPager::read(
 {
     if (limit <= 0)
         return {};
-    QVariantList values;
-    const QString condition = where(emptyFirstKey, from, direction, values);
-    const bool reverse = descending() != (direction == Direction::Backward);
-    QStringList ordering;
-    for (const QString& key : m_keys.mid(emptyFirstKey ? 1 : 0))
-        ordering << key + (reverse ? QStringLiteral(" DESC") : QString());
-    QStringList selected = m_keys;
-    for (const ListColumn& column : m_source.columns)
-        selected << column.expression;
-    const QString sql
-        = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-              .arg(selected.join(u','), m_source.table, condition, ordering.join(u','));
+    QVariantList values { m_lastRowId };
+    values += m_source.values;
+    if (from)
+        values += from->keys.mid(emptyFirstKey ? 1 : 0);
     values << limit;
-    Query query = m_db.query(sql, values);
-    const int keyCount = int(m_keys.size());
+    Query query = m_db.query(statement(emptyFirstKey, from, direction), values);
+    const int columns = int(m_source.columns.size());
     QList<ListRow> found;
+    found.reserve(limit);
     while (query.next()) {
         ListRow row;
-        for (int i = 0; i < keyCount; ++i)
-            row.keys << query.value(i);
-        for (int i = 0; i < int(m_source.columns.size()); ++i)
-            row.cells << query.value(keyCount + i);
+        row.cells.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.cells << query.value(i);
+        // A key that is also a column is read once.
+        row.keys.reserve(m_keyColumns.size());
+        for (int i = 0; i < m_keyColumns.size(); ++i)
+            row.keys << row.cells.value(m_keyColumns.at(i), query.value(m_keyColumns.at(i)));
         found << std::move(row);
     }
     if (direction == Direction::Backward)

@@ -42,12 +42,17 @@ private:
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);
     bool descending() const;
-    QString where(
-        bool emptyFirstKey, const ListRow* from, Direction direction, QVariantList& values) const;
+    // The statement of one part and direction, made once: values are the upper row id,
+    // the condition's values, the keys of the row to start from (when there is one) and
+    // the number of rows.
+    QString statement(bool emptyFirstKey, bool fromRow, Direction direction);
 
     Database& m_db;
     ListSource m_source;
     QStringList m_keys; // the order's expressions, the row id last
+    QStringList m_selected; // what each row reads: the columns, then keys that are no column
+    QList<int> m_keyColumns; // where each key stands among what is read
+    QString m_statements[8];
     qint64 m_lastRowId = 0;
     qint64 m_count = 0;
 };

@@ -100,6 +100,7 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     Lvw->setWordWrap(false);
     Lvw->verticalHeader()->setDefaultSectionSize(Lvw->fontMetrics().height() + 6);
     Lvw->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Lvw->verticalHeader()->hide();
     Lvw->horizontalHeader()->setSectionsClickable(true);
     Lvw->horizontalHeader()->setSortIndicatorShown(true);
 
