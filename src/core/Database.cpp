@@ -367,6 +367,24 @@ std::optional<Row> Database::firstRow(
     return row;
 }
 
+void Database::setProgressHandler(std::function<void()> handler)
+{
+    m_progress = std::move(handler);
+    if (!m_db)
+        return;
+    if (!m_progress) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        m_db, 200000,
+        [](void* self) {
+            static_cast<Database*>(self)->m_progress();
+            return 0; // go on
+        },
+        this);
+}
+
 qint64 Database::lastInsertId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

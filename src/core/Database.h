@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -103,6 +104,10 @@ public:
     // The first row of a query, or nullopt when it has none (error set on failure).
     std::optional<Row> firstRow(
         const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
+    // Called now and then while a long statement runs (a schema step over years of
+    // receipts), so the program can show it is busy; empty to stop.
+    void setProgressHandler(std::function<void()> handler);
+
     // The row id given to the row the last INSERT wrote.
     qint64 lastInsertId() const;
 
@@ -132,4 +137,5 @@ private:
     QString m_path;
     std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
     std::unordered_set<Query*> m_liveQueries;
+    std::function<void()> m_progress;
 };

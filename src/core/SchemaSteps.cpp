@@ -17,6 +17,7 @@ namespace {
 const char* const stepFiles[] = {
     "00-tables.sql",
     "01-marker.sql",
+    "02-search.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");
@@ -83,10 +84,13 @@ DbError applyPending(Database& db, const std::function<void(int, int)>& progress
     if (error.failed())
         return error;
     for (int step = applied + 1; step <= latest(); ++step) {
-        if (progress)
+        if (progress) {
             progress(step, latest());
+            db.setProgressHandler([&] { progress(step, latest()); });
+        }
         Database::Transaction transaction(db);
         error = db.runScript(script(step));
+        db.setProgressHandler({});
         if (!error.failed())
             error = db.runScript(recordScript(step));
         if (!error.failed())

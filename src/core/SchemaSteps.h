@@ -25,7 +25,8 @@ bool isOurs(Database& db);
 // The last step the database has had.
 int appliedStep(Database& db, DbError* error = nullptr);
 // Applies the steps the database has not had, in order. progress(step, latest) is called
-// before each. A step that fails leaves the file as it was before that step.
+// before each and now and then while a long one runs. A step that fails leaves the file as
+// it was before that step.
 DbError applyPending(Database& db, const std::function<void(int, int)>& progress = {});
 
 } // namespace SchemaSteps

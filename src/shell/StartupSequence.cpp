@@ -7,6 +7,7 @@
 #include "fSplash.h"
 
 #include <QCoreApplication>
+#include <QProgressDialog>
 #include <QTimer>
 
 StartupSequence::StartupSequence(AppContext& ctx)
@@ -27,10 +28,29 @@ bool StartupSequence::start()
     m_splash->raise();
     QCoreApplication::processEvents();
 
-    const bool ok = InitSystem(m_ctx, [this] {
-        if (m_splash)
-            m_splash->close();
-    });
+    // Bringing a database of an earlier version up to date may take a while with years
+    // of receipts: say so, and keep the window alive meanwhile.
+    std::unique_ptr<QProgressDialog> upgrading;
+    const bool ok = InitSystem(
+        m_ctx,
+        [this] {
+            if (m_splash)
+                m_splash->close();
+        },
+        [&](int step, int latest) {
+            if (!upgrading) {
+                upgrading = std::make_unique<QProgressDialog>(
+                    QStringLiteral("正在升级数据库，请稍候…"), QString(), 0, 0);
+                upgrading->setWindowTitle(QStringLiteral("Morvane"));
+                upgrading->setCancelButton(nullptr);
+                upgrading->setMinimumDuration(0);
+                upgrading->show();
+            }
+            upgrading->setLabelText(
+                QStringLiteral("正在升级数据库（第 %1 步，共 %2 步），请稍候…").arg(step).arg(latest));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    upgrading.reset();
     if (!ok) {
         if (m_splash)
             m_splash->close();

@@ -287,17 +287,38 @@ void tst_Database::filesNotOursStayUntouched()
 
 void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
 {
-    CoreTestEnvironment env;
-    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三')"));
-    env.sql(QStringLiteral("DROP TABLE Morvane"));
-    QCOMPARE(SchemaSteps::appliedStep(env.db), 0);
-    env.db.close();
-    QVERIFY(!env.db.open(env.databasePath()).failed());
-    QVERIFY(!SchemaSteps::applyPending(env.db).failed());
-    QCOMPARE(SchemaSteps::appliedStep(env.db), SchemaSteps::latest());
-    QVERIFY(SchemaSteps::isOurs(env.db));
-    QCOMPARE(
-        env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三"));
+    // A file made before the schema steps were recorded: the first tables only, and
+    // charges in them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("JiMian.dat"));
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    const QByteArray tables = SchemaSteps::script(0).toUtf8()
+        + "INSERT INTO System (Ver) VALUES ('2.0');"
+          "INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
+          "(803150, '张三', '2008-03-15 09:00:00', 100000, 100000),"
+          "(803151, '李四', '2008-03-15 10:00:00', 50000, 50000);";
+    QCOMPARE(sqlite3_exec(raw, tables.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    Database db;
+    QVERIFY(!db.open(path).failed());
+    QCOMPARE(SchemaSteps::appliedStep(db), 0);
+    int progressCalls = 0;
+    QVERIFY(!SchemaSteps::applyPending(db, [&](int, int) { ++progressCalls; }).failed());
+    QVERIFY(progressCalls >= SchemaSteps::latest());
+    QCOMPARE(SchemaSteps::appliedStep(db), SchemaSteps::latest());
+    QVERIFY(SchemaSteps::isOurs(db));
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toInt(), 2);
+    // The charges already there are found by their fragments and counted in their day.
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = unicode('李')"))
+                 ->value(0)
+                 .toInt(),
+        2);
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT receipts || ' ' || 合计 FROM jimian_days"))
+                 ->value(0)
+                 .toString(),
+        QStringLiteral("2 150000"));
     // A new file has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
