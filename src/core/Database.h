@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -105,6 +106,17 @@ public:
         const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
     // The row id given to the row the last INSERT wrote.
     qint64 lastInsertId() const;
+
+    // Copies the whole database, as it stands at one moment, into a new file through the
+    // engine's online backup, while the connection stays usable. The copy stands alone (no
+    // write-ahead log beside it) and has passed the engine's integrity check when this
+    // returns without error; on any failure no file is left at path. progress(done, total)
+    // is told the pages copied so far; returning false stops the copy.
+    DbError backupTo(
+        const QString& path, const std::function<bool(int done, int total)>& progress = {});
+    // The engine's integrity check of the whole file: no error when every page is sound,
+    // else the first problem found.
+    DbError checkIntegrity();
 
     // All-or-nothing: rolls back unless committed.
     class Transaction {
