@@ -2,13 +2,13 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DesktopSoundPlayer.h"
 #include "DialogPrompter.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
 #include "ProgramPicture.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
-#include "DesktopSoundPlayer.h"
 #include "StartupSequence.h"
 #include "UiFonts.h"
 #include "UiTranslations.h"
@@ -45,5 +45,7 @@ int main(int argc, char* argv[])
     StartupSequence startup(ctx);
     if (!startup.start())
         return 1;
-    return app.exec();
+    const int result = app.exec();
+    windows.backUpOnExit();
+    return result;
 }
