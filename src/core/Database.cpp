@@ -449,6 +449,8 @@ DbError integrityOf(sqlite3* db)
     return error;
 }
 
+const QString stoppedText = QStringLiteral("已取消");
+
 void removeWithJournal(const QString& path)
 {
     QFile::remove(path);
@@ -475,7 +477,7 @@ DbError Database::backupTo(const QString& path, const std::function<bool(int, in
             code = sqlite3_backup_step(backup, backupPagesPerStep);
             const int total = sqlite3_backup_pagecount(backup);
             if (progress && !progress(total - sqlite3_backup_remaining(backup), total)) {
-                error = DbError::other(QStringLiteral("已取消"));
+                error = DbError::other(stoppedText);
                 break;
             }
             if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
@@ -495,7 +497,10 @@ DbError Database::backupTo(const QString& path, const std::function<bool(int, in
     }
     sqlite3_close_v2(target);
 
-    // Checked as it lies on the disk, through a connection of its own.
+    // Checked as it lies on the disk, through a connection of its own. The check takes
+    // longer than the copy, in one step of the engine that tells nobody how far it is.
+    if (!error.failed() && progress && !progress(-1, -1))
+        error = DbError::other(stoppedText);
     if (!error.failed()) {
         sqlite3* check = nullptr;
         if (sqlite3_open_v2(name.constData(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)

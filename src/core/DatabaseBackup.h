@@ -25,8 +25,8 @@ public:
     // Writes a checked copy of the open database into the folder as BackUp.dat, renames
     // the copy it replaces after the moment that one was made, and removes the oldest
     // copies beyond keep. On failure the folder holds what it held before, the database is
-    // as it was, and the error says why in the operator's words. progress(done, total)
-    // counts pages; returning false stops the copy.
+    // as it was, and the error says why in the operator's words. progress is that of
+    // Database::backupTo.
     static DbError make(Database& db, const QString& folder, int keep,
         const std::function<bool(int done, int total)>& progress = {});
 

@@ -19,10 +19,15 @@ bool run(AppContext& ctx, const QString& folder, int keep, QWidget* parent)
     progress.setAutoReset(false);
     const DbError error
         = DatabaseBackup::make(ctx.db, folder, keep, [&progress](int done, int total) {
-              progress.setMaximum(total);
-              progress.setValue(done);
-              if (done == total)
+              if (done >= 0) {
+                  progress.setMaximum(total);
+                  progress.setValue(done);
+              } else {
+                  // The check of the copy: how long it takes is not known beforehand.
                   progress.setLabelText(QStringLiteral("正在检查备份..."));
+                  progress.setRange(0, 0);
+                  progress.setValue(0);
+              }
               return !progress.wasCanceled();
           });
     const bool stopped = progress.wasCanceled();

@@ -121,20 +121,25 @@ void tst_Backup::failureChangesNothing_data()
 {
     QTest::addColumn<QString>("folderName"); // under the test folder
     QTest::addColumn<qint64>("fileSizeLimit"); // bytes any file may grow to; 0: no limit
-    QTest::addColumn<bool>("stop"); // the operator stops the copy
+    QTest::addColumn<QString>("stopIn"); // the operator stops the copy, or its check
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder missing")
-        << "unplugged/stick" << qint64(0) << false << "备份文件夹不存在";
-    QTest::newRow("a file, not a folder") << "JiMian.dat" << qint64(0) << false << "不是文件夹";
-    QTest::newRow("no room for the copy") << "." << qint64(16384) << false << "磁盘";
-    QTest::newRow("stopped") << "." << qint64(0) << true << "已取消";
+    QTest::newRow("folder missing") << "unplugged/stick" << qint64(0) << ""
+                                    << "备份文件夹不存在";
+    QTest::newRow("a file, not a folder") << "JiMian.dat" << qint64(0) << ""
+                                          << "不是文件夹";
+    QTest::newRow("no room for the copy") << "." << qint64(16384) << ""
+                                          << "磁盘";
+    QTest::newRow("stopped while copying") << "." << qint64(0) << "copy"
+                                           << "已取消";
+    QTest::newRow("stopped while checking") << "." << qint64(0) << "check"
+                                            << "已取消";
 }
 
 void tst_Backup::failureChangesNothing()
 {
     QFETCH(QString, folderName);
     QFETCH(qint64, fileSizeLimit);
-    QFETCH(bool, stop);
+    QFETCH(QString, stopIn);
     QFETCH(QString, reason);
     CoreTestEnvironment env;
     addCharges(env, 200);
@@ -156,8 +161,9 @@ void tst_Backup::failureChangesNothing()
         limited.rlim_cur = rlim_t(fileSizeLimit);
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    const DbError error
-        = DatabaseBackup::make(env.db, folder, 10, [stop](int, int) { return !stop; });
+    const DbError error = DatabaseBackup::make(env.db, folder, 10, [&](int done, int) {
+        return stopIn != (done >= 0 ? QStringLiteral("copy") : QStringLiteral("check"));
+    });
     if (fileSizeLimit > 0)
         setrlimit(RLIMIT_FSIZE, &saved);
 
