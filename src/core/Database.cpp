@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "DatabaseFile.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
 
@@ -451,12 +452,6 @@ DbError integrityOf(sqlite3* db)
 
 const QString stoppedText = QStringLiteral("已取消");
 
-void removeWithJournal(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 } // namespace
 
 DbError Database::backupTo(const QString& path, const std::function<bool(int, int)>& progress)
@@ -510,7 +505,7 @@ DbError Database::backupTo(const QString& path, const std::function<bool(int, in
         sqlite3_close_v2(check);
     }
     if (error.failed())
-        removeWithJournal(path);
+        DatabaseFile::remove(path);
     return error;
 }
 

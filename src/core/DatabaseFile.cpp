@@ -9,7 +9,8 @@ namespace DatabaseFile {
 
 QStringList companions(const QString& path)
 {
-    return { path + QStringLiteral("-wal"), path + QStringLiteral("-shm") };
+    return { path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
+        path + QStringLiteral("-journal") };
 }
 
 bool move(const QString& from, const QString& to, QString* error)

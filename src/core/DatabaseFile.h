@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// A database file on disk together with the files the engine keeps beside it while it is
-// in use: its write-ahead log (-wal), whose committed rows belong to the file, and the
-// log's index (-shm). The three move and go together, or the file is not whole.
+// A database file on disk together with the files the engine keeps beside it: its
+// write-ahead log (-wal), whose committed rows belong to the file, the log's index (-shm),
+// and the rollback journal (-journal) that a write cut short leaves to be undone. They
+// move and go together, or the file is not whole.
 namespace DatabaseFile {
 
 // The files beside the database file that belong to it, whether they exist or not.
