@@ -47,10 +47,14 @@ DbError checkFolder(const QString& folder)
 
 } // namespace
 
+QString DatabaseBackup::folder(const QString& chosen, const QString& programFolder)
+{
+    return chosen.trimmed().isEmpty() ? programFolder : chosen.trimmed();
+}
+
 QString DatabaseBackup::folder(const SettingsStore& settings, const QString& programFolder)
 {
-    const QString chosen = SettingKeys::backUpPath.read(settings).trimmed();
-    return chosen.isEmpty() ? programFolder : chosen;
+    return folder(SettingKeys::backUpPath.read(settings), programFolder);
 }
 
 int DatabaseBackup::keep(const SettingsStore& settings)

@@ -17,7 +17,8 @@ public:
     static const QString newestName; // BackUp.dat
     static constexpr int defaultKeep = 10;
 
-    // The folder the options name, or the program folder when they name none.
+    // The folder chosen in the options, or the program folder when none is chosen.
+    static QString folder(const QString& chosen, const QString& programFolder);
     static QString folder(const SettingsStore& settings, const QString& programFolder);
     // How many copies the options keep, at least one.
     static int keep(const SettingsStore& settings);

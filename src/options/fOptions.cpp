@@ -165,8 +165,7 @@ bool fOptions::commitRename()
 
 QString fOptions::backupFolder() const
 {
-    const QString chosen = ui.txtPath->text().trimmed();
-    return chosen.isEmpty() ? m_ctx.programFolder : chosen;
+    return DatabaseBackup::folder(ui.txtPath->text(), m_ctx.programFolder);
 }
 
 void fOptions::cmdPath_Click()
