@@ -27,7 +27,9 @@ private slots:
     void acceptedNames_data();
     void acceptedNames();
     void secondRenameFollowsTheFirst();
+    void renameIsAllOrNothing();
     void switchesActOnTheListsAtOnce();
+    void switchesMakeAMissingRow();
     void backupNowFromTheDialog();
     void restoreFromTheDialog();
 };
@@ -295,6 +297,23 @@ void tst_Options::secondRenameFollowsTheFirst()
     QCOMPARE(f.env.prompter.count(ScriptedKind::Question), 2);
 }
 
+void tst_Options::renameIsAllOrNothing()
+{
+    OptionsFixture f;
+    addItems(f.env, { { "1", "纱布", "sb", "1", "材料费" } });
+    // The catalogue cannot be written: the new name is not kept either.
+    f.env.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON XiangMu "
+                             "BEGIN SELECT RAISE(ABORT, '目录无法写入'); END"));
+    f.env.prompter.answerYes();
+    f.open();
+    f.rename(1, QStringLiteral("耗材"));
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("目录无法写入"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
+    QCOMPARE(f.itemsFiledUnder(QStringLiteral("材料费")), 1);
+    QCOMPARE(f.cek(7)->text(), QStringLiteral("材料费"));
+}
+
 void tst_Options::switchesActOnTheListsAtOnce()
 {
     OptionsFixture f;
@@ -319,6 +338,18 @@ void tst_Options::switchesActOnTheListsAtOnce()
     QVERIFY(f.window->isVisible());
     QCOMPARE(
         f.env.prompter.last().text, QStringLiteral("“体检费”已是其它项目的名称，请输入其它名称！"));
+}
+
+void tst_Options::switchesMakeAMissingRow()
+{
+    OptionsFixture f;
+    f.env.sql(QStringLiteral("DELETE FROM Setup"));
+    f.open();
+    QVERIFY(!f.cek(0)->isChecked());
+    f.cek(0)->setChecked(true);
+    f.button("cmdOk")->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT count(*) FROM Setup")).toInt(), 1);
+    QCOMPARE(ItemColumnList(f.env.db), QStringLiteral("疫苗款,其它,"));
 }
 
 void tst_Options::backupNowFromTheDialog()
