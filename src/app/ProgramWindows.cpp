@@ -1,12 +1,19 @@
 #include "ProgramWindows.h"
 
 #include "AppContext.h"
+#include "BackupWithProgress.h"
+#include "Database.h"
+#include "DatabaseBackup.h"
+#include "SettingKeys.h"
+#include "SettingValue.h"
 #include "ListWindows.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
 #include "fMain.h"
+#include "fOptions.h"
 #include "fXiangMu.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -24,6 +31,10 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
             m_pricing->clearLines();
     };
     m_ctx.windows.discardPricing = [this] { delete m_pricing; };
+    m_ctx.windows.showOptions = [this] { showOptions(); };
+    m_ctx.windows.chargePending
+        = [this] { return m_charge && m_charge->mode() != fJM::Mode::Browse; };
+    m_ctx.windows.closeDataWindows = [this] { return closeDataWindows(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -33,6 +44,8 @@ ProgramWindows::~ProgramWindows()
         delete m_catalogue;
     if (m_pricing && !m_pricing->parent())
         delete m_pricing;
+    if (m_options && !m_options->parent())
+        delete m_options;
 }
 
 void ProgramWindows::showInFrame(QWidget* window)
@@ -93,4 +106,50 @@ std::optional<CategoryAmounts> ProgramWindows::priceVisit()
 fJMHuaJia* ProgramWindows::pricingDialog() const
 {
     return m_pricing;
+}
+
+void ProgramWindows::showOptions()
+{
+    if (!m_options) {
+        // A fresh dialog each time, so it shows the settings as they are now.
+        m_options = new fOptions(m_ctx, m_ctx.mainWindow);
+        m_options->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_options->show();
+    m_options->raise();
+    m_options->activateWindow();
+}
+
+fOptions* ProgramWindows::optionsDialog() const
+{
+    return m_options;
+}
+
+bool ProgramWindows::closeDataWindows()
+{
+    if (auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow)) {
+        frame->workspace()->closeAllSubWindows();
+        if (!frame->workspace()->subWindowList().isEmpty())
+            return false;
+    }
+    m_charge = nullptr; // closed, and deleted once control returns to the event loop
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != m_ctx.mainWindow && window != m_options && window->isVisible())
+            window->close();
+    }
+    // Made anew from the restored file when next asked for.
+    delete m_catalogue;
+    delete m_pricing;
+    return true;
+}
+
+void ProgramWindows::backUpOnExit()
+{
+    // Nothing can have changed without an operator logged in.
+    const SettingsStore& settings = m_ctx.settings;
+    if (!m_ctx.db.isOpen() || m_ctx.sOperator.isEmpty()
+        || SettingValue::toInt16(SettingKeys::autoBackUp.read(settings)).value_or(0) == 0)
+        return;
+    BackupWithProgress::run(m_ctx, DatabaseBackup::folder(settings, m_ctx.programFolder),
+        DatabaseBackup::keep(settings), nullptr);
 }

@@ -10,11 +10,13 @@ class AppContext;
 class ListWindows;
 class fJM;
 class fJMHuaJia;
+class fOptions;
 class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
-// time inside the main window; the fee item catalogue beside it and the pricing dialog
-// over it, both owned by the main window.
+// time inside the main window; the fee item catalogue beside it, the pricing dialog over
+// it and the options dialog, all owned by the main window. Backs the data up as the
+// program ends.
 class ProgramWindows : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,13 @@ public:
     fXiangMu* catalogueWindow() const;
     std::optional<CategoryAmounts> priceVisit();
     fJMHuaJia* pricingDialog() const;
+    void showOptions();
+    fOptions* optionsDialog() const;
+    // Before the database file is replaced: closes every window showing its data.
+    bool closeDataWindows();
+    // The program is ending: with automatic backup on, the database is copied into the
+    // backup folder. A failure is told, and the program ends all the same.
+    void backUpOnExit();
 
     ListWindows& lists() { return *m_lists; }
 
@@ -40,4 +49,5 @@ private:
     QPointer<fJM> m_charge;
     QPointer<fXiangMu> m_catalogue;
     QPointer<fJMHuaJia> m_pricing;
+    QPointer<fOptions> m_options;
 };

@@ -45,5 +45,7 @@ int main(int argc, char* argv[])
     StartupSequence startup(ctx);
     if (!startup.start())
         return 1;
-    return app.exec();
+    const int result = app.exec();
+    windows.backUpOnExit();
+    return result;
 }

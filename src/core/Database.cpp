@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "DatabaseFile.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
 
@@ -160,15 +161,24 @@ Database::~Database()
     close();
 }
 
-DbError Database::lastError() const
+namespace {
+
+DbError errorOf(sqlite3* db)
 {
-    const int code = sqlite3_extended_errcode(m_db);
-    QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int code = sqlite3_extended_errcode(db);
+    QString text = QString::fromUtf8(sqlite3_errmsg(db));
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         return { DbError::Kind::DuplicateKey, text };
     if (text.startsWith(QStringLiteral("no such column")))
         return { DbError::Kind::NoSuchField, text };
     return { DbError::Kind::Other, text };
+}
+
+} // namespace
+
+DbError Database::lastError() const
+{
+    return errorOf(m_db);
 }
 
 DbError Database::open(const QString& path)
@@ -411,4 +421,115 @@ DbError Database::Transaction::commit()
     if (error.failed())
         m_db.run(QStringLiteral("ROLLBACK"));
     return error;
+}
+
+// ---- backup -----------------------------------------------------------------------------
+
+namespace {
+
+// Pages copied between two progress reports: 4 MB with the engine's default page size.
+constexpr int backupPagesPerStep = 1024;
+
+// What went wrong with a file being written, in the operator's words where the cause is
+// one an operator can act on.
+DbError fileErrorOf(sqlite3* db, int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return DbError::other(QStringLiteral("磁盘空间不足"));
+    case SQLITE_CANTOPEN:
+        return DbError::other(QStringLiteral("无法创建文件"));
+    case SQLITE_READONLY:
+        return DbError::other(QStringLiteral("文件不可写"));
+    case SQLITE_IOERR:
+        return DbError::other(
+            QStringLiteral("读写磁盘出错（%1）")
+                .arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code))));
+    default:
+        return db ? errorOf(db) : DbError::other(QString::fromUtf8(sqlite3_errstr(code)));
+    }
+}
+
+DbError integrityOf(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+        return errorOf(db);
+    DbError error;
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (qstrcmp(text, "ok") != 0)
+            error = DbError::other(QString::fromUtf8(text));
+    } else {
+        error = errorOf(db);
+    }
+    sqlite3_finalize(statement);
+    return error;
+}
+
+const QString stoppedText = QStringLiteral("已取消");
+
+} // namespace
+
+DbError Database::backupTo(const QString& path, const std::function<bool(int, int)>& progress)
+{
+    if (!m_db)
+        return DbError::other(QStringLiteral("数据库未打开"));
+    if (QFileInfo::exists(path))
+        return DbError::other(QStringLiteral("文件已存在"));
+    const QByteArray name = QFile::encodeName(path);
+    sqlite3* target = nullptr;
+    int code = sqlite3_open_v2(
+        name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbError error;
+    if (code != SQLITE_OK) {
+        error = fileErrorOf(nullptr, code);
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main")) {
+        do {
+            code = sqlite3_backup_step(backup, backupPagesPerStep);
+            const int total = sqlite3_backup_pagecount(backup);
+            if (progress && !progress(total - sqlite3_backup_remaining(backup), total)) {
+                error = DbError::other(stoppedText);
+                break;
+            }
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                sqlite3_sleep(10);
+        } while (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED);
+        code = sqlite3_backup_finish(backup);
+        if (!error.failed() && code != SQLITE_OK)
+            error = fileErrorOf(target, code);
+        // The copy carries the live file's write-ahead mode; a backup is one file on its own.
+        if (!error.failed()) {
+            code = sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK)
+                error = fileErrorOf(target, code);
+        }
+    } else {
+        error = fileErrorOf(target, sqlite3_errcode(target));
+    }
+    sqlite3_close_v2(target);
+
+    // Checked as it lies on the disk, through a connection of its own. The check takes
+    // longer than the copy, in one step of the engine that tells nobody how far it is.
+    if (!error.failed() && progress && !progress(-1, -1))
+        error = DbError::other(stoppedText);
+    if (!error.failed()) {
+        sqlite3* check = nullptr;
+        if (sqlite3_open_v2(name.constData(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            error = integrityOf(check);
+        else
+            error = fileErrorOf(check, sqlite3_errcode(check));
+        sqlite3_close_v2(check);
+    }
+    if (error.failed())
+        DatabaseFile::remove(path);
+    return error;
+}
+
+DbError Database::checkIntegrity()
+{
+    if (!m_db)
+        return DbError::other(QStringLiteral("数据库未打开"));
+    return integrityOf(m_db);
 }

@@ -111,6 +111,18 @@ public:
     // The row id given to the row the last INSERT wrote.
     qint64 lastInsertId() const;
 
+    // Copies the whole database, as it stands at one moment, into a new file through the
+    // engine's online backup, while the connection stays usable. The copy stands alone (no
+    // write-ahead log beside it) and has passed the engine's integrity check when this
+    // returns without error; on any failure no file is left at path. progress(done, total)
+    // is told the pages copied so far, then (-1, -1) as the check of the copy begins;
+    // returning false stops the work.
+    DbError backupTo(
+        const QString& path, const std::function<bool(int done, int total)>& progress = {});
+    // The engine's integrity check of the whole file: no error when every page is sound,
+    // else the first problem found.
+    DbError checkIntegrity();
+
     // All-or-nothing: rolls back unless committed.
     class Transaction {
     public:

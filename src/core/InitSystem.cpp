@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "DatabaseRestore.h"
 #include "FieldState.h"
 #include "Prompter.h"
 #include "SchemaSteps.h"
@@ -44,11 +45,12 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
     const DbError opened = ctx.db.open(path);
     if (opened.failed()) {
         closeSplash();
-        ctx.prompter.message(opened.kind == DbError::Kind::NotOurs
-                ? opened.text
-                : QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text),
-            PromptIcon::Critical);
-        return false;
+        // A damaged or lost file: the newest backup is offered in its place.
+        if (!DatabaseRestore::offerNewestBackup(ctx,
+                opened.kind == DbError::Kind::NotOurs
+                    ? opened.text
+                    : QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text)))
+            return false;
     }
 
     const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"));

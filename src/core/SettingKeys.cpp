@@ -21,6 +21,12 @@ SettingKey workDate(const QString& todayText)
     return { executableApp, QStringLiteral("system"), QStringLiteral("Date"), todayText };
 }
 
+QString mainWindowTitle(const SettingsStore& store)
+{
+    const QString stored = title.read(store).trimmed();
+    return stored.isEmpty() ? title.defaultText : stored;
+}
+
 SettingKey listColumnShown(const QString& listName, int column)
 {
     return { executableApp, QStringLiteral("ListOut"), listName + QString::number(column),

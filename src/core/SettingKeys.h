@@ -37,10 +37,15 @@ SettingKey listColumnShown(const QString& listName, int column);
 
 inline const SettingKey title { programApp, QStringLiteral("System"), QStringLiteral("Title"),
     QStringLiteral("Morvane") };
+// The caption of the main window: the stored title, or the program's name when none is set.
+QString mainWindowTitle(const SettingsStore& store);
 inline const SettingKey autoBackUp { programApp, QStringLiteral("System"),
     QStringLiteral("AutoBackUp"), QStringLiteral("0") };
 inline const SettingKey backUpPath { programApp, QStringLiteral("System"),
     QStringLiteral("BackUpPath"), QString() };
+// How many copies of the database the backup folder keeps.
+inline const SettingKey backUpKeep { programApp, QStringLiteral("System"),
+    QStringLiteral("BackUpKeep"), QStringLiteral("10") };
 inline const SettingKey receiptFormat { programApp, QStringLiteral("System"),
     QStringLiteral("cboShuJu"), QStringLiteral("0") };
 

@@ -27,4 +27,10 @@ struct WindowCommands {
     // A new charge starts with no priced lines; a closed charge window forgets them all.
     std::function<void()> clearPricedLines;
     std::function<void()> discardPricing;
+
+    // Whether the charge window holds a charge being entered or edited and not yet saved.
+    std::function<bool()> chargePending;
+    // Before the database file is replaced: closes every window that shows its data, each
+    // with its own closing steps. False when one of them stays open.
+    std::function<bool()> closeDataWindows;
 };

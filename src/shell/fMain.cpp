@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "AppContext.h"
 #include "KeyLockState.h"
+#include "SettingKeys.h"
 #include "sAddUser.h"
 #include "sChangePassword.h"
 
@@ -20,7 +21,7 @@ fMain::fMain(AppContext& ctx)
     : m_ctx(ctx)
 {
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowTitle(SettingKeys::mainWindowTitle(m_ctx.settings));
     m_workspace = new QMdiArea(this);
     m_workspace->setObjectName(QStringLiteral("workspace"));
     m_workspace->setBackground(palette().brush(QPalette::Dark));

@@ -1,0 +1,159 @@
+#include "OptionsForm.h"
+
+#include "CategorySwitches.h"
+#include "FeeCategories.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    return named(new QPushButton(caption, parent), QLatin1String(name));
+}
+
+// A label naming a box: the box takes the label's text as its accessible name.
+QLabel* labelFor(QWidget* parent, const char* name, const QString& text, QWidget* box)
+{
+    auto* label = named(new QLabel(text, parent), QLatin1String(name));
+    label->setBuddy(box);
+    box->setAccessibleName(text);
+    return label;
+}
+
+} // namespace
+
+void OptionsForm::build(QWidget* window)
+{
+    tbsOptions = named(new QTabWidget(window), QStringLiteral("tbsOptions"));
+    const QString tabs[3] = { QStringLiteral("系统设置"), QStringLiteral("自定义档案项目"),
+        QStringLiteral("项目显示") };
+    for (int i = 0; i < 3; ++i) {
+        PicOptions[size_t(i)]
+            = named(new QWidget(tbsOptions), QStringLiteral("PicOptions(%1)").arg(i));
+        tbsOptions->addTab(PicOptions[size_t(i)], tabs[i]);
+    }
+    tbsOptions->setTabToolTip(1, QStringLiteral("您可以自定义档案项目内容"));
+    tbsOptions->setTabToolTip(2, QStringLiteral("设置档案项目的内容,未显示的项目将忽略输入"));
+    buildSystemPage(PicOptions[0]);
+    buildNamesPage(PicOptions[1]);
+    buildSwitchesPage(PicOptions[2]);
+
+    cmdOk = button(window, "cmdOk", QStringLiteral("确定 &O"));
+    cmdOk->setDefault(true);
+    cmdCancel = button(window, "cmdCancel", QStringLiteral("取消 &C"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(tbsOptions);
+    layout->addLayout(buttons);
+}
+
+void OptionsForm::buildSystemPage(QWidget* page)
+{
+    txtTitle = named(new QLineEdit(page), QStringLiteral("txtTitle"));
+    txtTitle->setMaxLength(100);
+    cekAutoBackUp = named(new QCheckBox(QStringLiteral("退出时自动备份数据(备份数据缺省在本系统安装"
+                                                       "目录下BackUp.dat)。"),
+                              page),
+        QStringLiteral("cekAutoBackUp"));
+    txtPath = named(new QLineEdit(page), QStringLiteral("txtPath"));
+    txtPath->setReadOnly(true);
+    txtPath->setPlaceholderText(QStringLiteral("本系统安装目录"));
+    cmdPath = button(page, "cmdPath", QStringLiteral("..."));
+    cmdPath->setAccessibleName(QStringLiteral("选择备份路径"));
+    cmdPath->setFixedWidth(32);
+    spnKeep = named(new QSpinBox(page), QStringLiteral("spnKeep"));
+    spnKeep->setRange(1, 99);
+    cmdBackUp = button(page, "cmdBackUp", QStringLiteral("立即备份(&B)"));
+    cmdRestore = button(page, "cmdRestore", QStringLiteral("从备份恢复(&R)..."));
+    Label5
+        = named(new QLabel(QStringLiteral("  建议您选择系统退出时自动备份数据。有备无患，请将备份"
+                                          "数据目录设为非系统盘，建议用一个移动磁盘（例如U闪存盘）"
+                                          "作自动备份数据的存储磁盘。"),
+                    page),
+            QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    // Carries the stored receipt format through; the format is chosen in the print preview.
+    cboShuJu = named(new QComboBox(page), QStringLiteral("cboShuJu"));
+    cboShuJu->addItems({ QStringLiteral("0-普通格式"), QStringLiteral("1-广东省发票") });
+    cboShuJu->setAccessibleName(QStringLiteral("收据格式"));
+    cboShuJu->hide();
+    Label1 = named(new QLabel(QStringLiteral("收据格式请在打印预览界面中选定！"), page),
+        QStringLiteral("Label1"));
+
+    auto* path = new QHBoxLayout;
+    path->addWidget(txtPath, 1);
+    path->addWidget(cmdPath);
+    auto* form = new QFormLayout;
+    form->addRow(labelFor(page, "lblTitle", QStringLiteral("主窗口标题:"), txtTitle), txtTitle);
+    form->addRow(cekAutoBackUp);
+    form->addRow(labelFor(page, "lblPath", QStringLiteral("备份路径:"), txtPath), path);
+    form->addRow(labelFor(page, "lblKeep", QStringLiteral("保留备份份数:"), spnKeep), spnKeep);
+    auto* backupButtons = new QHBoxLayout;
+    backupButtons->addWidget(cmdBackUp);
+    backupButtons->addWidget(cmdRestore);
+    backupButtons->addStretch();
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addLayout(backupButtons);
+    layout->addWidget(Label5);
+    layout->addStretch();
+    layout->addWidget(Label1);
+}
+
+void OptionsForm::buildNamesPage(QWidget* page)
+{
+    Label2 = named(
+        new QLabel(QStringLiteral("系统预置了三个自定义项目,您可以重命名这三个项目:"), page),
+        QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Lst = named(new QListWidget(page), QStringLiteral("Lst"));
+    Lst->setAccessibleName(QStringLiteral("自定义项目"));
+    Label2->setBuddy(Lst);
+    txtReName = named(new QLineEdit(page), QStringLiteral("txtReName"));
+    // As long as a text field of the data file the categories came from.
+    txtReName->setMaxLength(50);
+    txtReName->setEnabled(false);
+
+    auto* rename = new QHBoxLayout;
+    rename->addWidget(lblTip = labelFor(page, "lblTip", QStringLiteral("重命名："), txtReName));
+    rename->addWidget(txtReName, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Label2);
+    layout->addWidget(Lst, 1);
+    layout->addLayout(rename);
+}
+
+void OptionsForm::buildSwitchesPage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    for (int i = 0; i < FeeCategories::count; ++i) {
+        cek[size_t(i)] = named(new QCheckBox(FeeCategories::fields()[size_t(i)], page),
+            QStringLiteral("cek(%1)").arg(i));
+        grid->addWidget(cek[size_t(i)], i / 3, i % 3);
+    }
+    cek[CategorySwitches::alwaysOn]->setEnabled(false);
+    grid->setRowStretch(FeeCategories::count / 3, 1);
+}

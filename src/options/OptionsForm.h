@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+// The controls of the options dialog and their places; its behaviour lives in fOptions.
+struct OptionsForm {
+    void build(QWidget* window);
+
+    QTabWidget* tbsOptions = nullptr;
+    std::array<QWidget*, 3> PicOptions {};
+
+    // 系统设置
+    QLineEdit* txtTitle = nullptr;
+    QCheckBox* cekAutoBackUp = nullptr;
+    QLineEdit* txtPath = nullptr;
+    QPushButton* cmdPath = nullptr;
+    QSpinBox* spnKeep = nullptr;
+    QPushButton* cmdBackUp = nullptr;
+    QPushButton* cmdRestore = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* cboShuJu = nullptr;
+    QLabel* Label1 = nullptr;
+
+    // 自定义档案项目
+    QLabel* Label2 = nullptr;
+    QListWidget* Lst = nullptr;
+    QLabel* lblTip = nullptr;
+    QLineEdit* txtReName = nullptr;
+
+    // 项目显示
+    std::array<QCheckBox*, 15> cek {};
+
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void buildSystemPage(QWidget* page);
+    void buildNamesPage(QWidget* page);
+    void buildSwitchesPage(QWidget* page);
+};
