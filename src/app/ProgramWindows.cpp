@@ -8,9 +8,11 @@
 #include "SettingValue.h"
 #include "ListWindows.h"
 #include "fJM.h"
+#include "fFind.h"
 #include "fJMHuaJia.h"
 #include "fMain.h"
 #include "fOptions.h"
+#include "fTongJi.h"
 #include "fXiangMu.h"
 
 #include <QApplication>
@@ -23,6 +25,9 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
 {
     m_ctx.lists = m_lists.get();
     m_ctx.windows.showList = [this] { m_lists->showChargeList(); };
+    m_ctx.windows.showQuery = [this] { showQuery(); };
+    m_ctx.windows.showSummary = [this] { showSummary(); };
+    m_ctx.windows.locateCharge = [this](const QString& number) { locateCharge(number); };
     m_ctx.windows.showCharge = [this] { showCharge(); };
     m_ctx.windows.showCatalogue = [this](const QString& category) { showCatalogue(category); };
     m_ctx.windows.priceVisit = [this] { return priceVisit(); };
@@ -46,6 +51,10 @@ ProgramWindows::~ProgramWindows()
         delete m_pricing;
     if (m_options && !m_options->parent())
         delete m_options;
+    if (m_summary && !m_summary->parent())
+        delete m_summary;
+    if (m_query && !m_query->parent())
+        delete m_query;
 }
 
 void ProgramWindows::showInFrame(QWidget* window)
@@ -73,6 +82,45 @@ void ProgramWindows::showCharge()
     if (!m_charge)
         m_charge = new fJM(m_ctx);
     showInFrame(m_charge);
+}
+
+void ProgramWindows::locateCharge(const QString& number)
+{
+    const bool existed = m_charge;
+    if (!existed)
+        m_charge = new fJM(m_ctx);
+    if (m_charge->bFind(number) == std::optional(true)) {
+        showInFrame(m_charge);
+        return;
+    }
+    if (!existed)
+        delete m_charge;
+}
+
+void ProgramWindows::showQuery()
+{
+    if (!m_query)
+        m_query = new fFind(m_ctx, *m_lists);
+    showInFrame(m_query);
+}
+
+void ProgramWindows::showSummary()
+{
+    if (!m_summary)
+        m_summary = new fTongJi(m_ctx, *m_lists, m_ctx.mainWindow);
+    m_summary->show();
+    m_summary->raise();
+    m_summary->activateWindow();
+}
+
+fFind* ProgramWindows::queryWindow() const
+{
+    return m_query;
+}
+
+fTongJi* ProgramWindows::summaryDialog() const
+{
+    return m_summary;
 }
 
 fJM* ProgramWindows::chargeWindow() const

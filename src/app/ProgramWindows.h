@@ -8,9 +8,11 @@
 
 class AppContext;
 class ListWindows;
+class fFind;
 class fJM;
 class fJMHuaJia;
 class fOptions;
+class fTongJi;
 class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
@@ -25,6 +27,12 @@ public:
 
     void showCharge();
     fJM* chargeWindow() const;
+    // The charge window on the receipt of that number, when it is found.
+    void locateCharge(const QString& number);
+    void showQuery();
+    fFind* queryWindow() const;
+    void showSummary();
+    fTongJi* summaryDialog() const;
     // The catalogue, showing one category's items when a category is given.
     void showCatalogue(const QString& category);
     fXiangMu* catalogueWindow() const;
@@ -50,4 +58,6 @@ private:
     QPointer<fXiangMu> m_catalogue;
     QPointer<fJMHuaJia> m_pricing;
     QPointer<fOptions> m_options;
+    QPointer<fFind> m_query;
+    QPointer<fTongJi> m_summary;
 };

@@ -37,6 +37,10 @@ struct ListSource {
     QString condition; // with ? for each value; empty for every row
     QVariantList values;
     QList<OrderKey> order; // empty: the order the rows were written in
+    // How to count the rows without reading them all, when there is a quicker way than
+    // counting the rows that meet the condition (per-day totals for a period).
+    QString countSql;
+    QVariantList countValues;
 };
 
 // The one list viewer and list printing, for the windows that hand them lists.

@@ -18,6 +18,16 @@ QStringList closingStatements()
     return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
 }
 
+QString equalsIgnoringCase(const QString& column)
+{
+    return column + QStringLiteral(" = ? COLLATE NOCASE");
+}
+
+QString likeIgnoringCase(const QString& expression)
+{
+    return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
 QString rowIdColumn()
 {
     return QStringLiteral("rowid");

@@ -21,6 +21,12 @@ QStringList closingStatements();
 // The column that numbers a table's rows in the order they were written.
 QString rowIdColumn();
 
+// A text column compared with a bound value, letters without regard to their case.
+QString equalsIgnoringCase(const QString& column);
+// A text matched against a bound LIKE pattern escaped with "\", letters without regard to
+// their case.
+QString likeIgnoringCase(const QString& expression);
+
 // The table, read in row order without any of its indexes (for a scan that stops early).
 QString withoutIndex(const QString& table);
 

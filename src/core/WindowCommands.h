@@ -18,6 +18,8 @@ struct WindowCommands {
     std::function<void()> showList; // 【列表查看】
     std::function<void()> showSummary; // 【收费统计】
     std::function<void()> showOptions; // 选项(&O)...
+    // Shows the charge window on the receipt of that number, when there is one.
+    std::function<void(const QString& number)> locateCharge;
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;

@@ -36,10 +36,17 @@ void ListPageModel::setRows(const QList<ListRow>& rows)
 
 void ListPageModel::appendTotalsRow(const QStringList& cells)
 {
-    const int row = rowCount();
+    const int row = int(m_rows.size() + m_totals.size()); // above the closing row
     beginInsertRows({}, row, row);
     m_totals << cells;
     endInsertRows();
+}
+
+void ListPageModel::setClosingRow(const QStringList& byField)
+{
+    beginResetModel();
+    m_closing = byField;
+    endResetModel();
 }
 
 void ListPageModel::clearRows()
@@ -62,6 +69,8 @@ QStringList ListPageModel::headers() const
 
 QString ListPageModel::cellText(int row, int column) const
 {
+    if (isClosingRow(row))
+        return m_closing.value(m_shown.at(column));
     if (isTotalsRow(row))
         return m_totals.at(row - m_rows.size()).value(column);
     const int field = m_shown.at(column);
@@ -99,7 +108,7 @@ QVariant ListPageModel::exportValue(int row, int column) const
 
 int ListPageModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size() + m_totals.size());
+    return parent.isValid() ? 0 : int(m_rows.size() + m_totals.size() + (m_closing.isEmpty() ? 0 : 1));
 }
 
 int ListPageModel::columnCount(const QModelIndex& parent) const

@@ -21,6 +21,9 @@ public:
     void setRows(const QList<ListRow>& rows);
     // A row of texts, one per column shown, after the rows (and after earlier totals rows).
     void appendTotalsRow(const QStringList& cells);
+    // A last row that stays below every page of the list (the totals of a whole period),
+    // one text per field of the list; empty to have none.
+    void setClosingRow(const QStringList& byField);
     void clearRows();
 
     // The columns shown, as field positions of the list.
@@ -35,6 +38,10 @@ public:
     // numbers where they are numbers.
     QVariant exportValue(int row, int column) const;
     bool isTotalsRow(int row) const { return row >= m_rows.size(); }
+    bool isClosingRow(int row) const
+    {
+        return !m_closing.isEmpty() && row == m_rows.size() + m_totals.size();
+    }
     int pageRowCount() const { return int(m_rows.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -50,4 +57,5 @@ private:
     QList<int> m_shown;
     QList<ListRow> m_rows;
     QList<QStringList> m_totals;
+    QStringList m_closing;
 };

@@ -46,12 +46,27 @@ void ListWindows::openList(const ListSource& source, const QString& title)
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
-    if (pager->count() == 0)
-        return;
+    if (pager->count() > 0)
+        openList(std::move(pager), title);
+}
+
+void ListWindows::openList(std::unique_ptr<ListPager> pager, const QString& title)
+{
     fPView& window = viewer();
     window.setStitle(title);
     window.doFill(std::move(pager));
     showViewer();
+}
+
+void ListWindows::showList(const ListSource& source, const QString& title, bool withTotals)
+{
+    showViewer();
+    fPView& window = viewer();
+    window.setStitle(title);
+    window.doFill(source);
+    window.setFocus();
+    if (withTotals)
+        window.TongJi();
 }
 
 void ListWindows::printRecord(
@@ -62,12 +77,6 @@ void ListWindows::printRecord(
 
 void ListWindows::showChargeList()
 {
-    showViewer();
-    fPView& window = viewer();
-    window.setStitle(QStringLiteral("门诊计免凭证列表"));
-    DbError error;
-    const FeeCategories categories = FeeCategories::load(m_ctx.db, &error);
-    window.doFill(ChargeListSource::allCharges(categories));
-    window.setFocus();
-    window.TongJi();
+    showList(ChargeListSource::allCharges(FeeCategories::load(m_ctx.db)),
+        QStringLiteral("门诊计免凭证列表"), true);
 }

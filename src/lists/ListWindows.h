@@ -1,12 +1,14 @@
 #pragma once
 
 #include "HiddenColumns.h"
+#include "ListPager.h"
 #include "ListPrinter.h"
 #include "ListSource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class AppContext;
 class fPView;
@@ -23,6 +25,11 @@ public:
 
     // Shows a list under its title when it has rows; says nothing when it has none.
     void openList(const ListSource& source, const QString& title) override;
+    // The same for a list opened and counted already (it has rows).
+    void openList(std::unique_ptr<ListPager> pager, const QString& title);
+    // Shows a list under its title whatever it holds, with the totals of its first page
+    // when asked: a list without rows shows its count 0 and a lone totals row.
+    void showList(const ListSource& source, const QString& title, bool withTotals);
     void printRecord(bool preview, const QStringList& fieldNames, const QStringList& values,
         const QString& title) override;
 

@@ -186,6 +186,7 @@ bool fPView::doFill(const ListSource& source)
 
 void fPView::doFill(std::unique_ptr<ListPager> pager)
 {
+    m_model->setClosingRow({});
     m_pager = std::move(pager);
     m_walker.setPager(m_pager.get());
     m_sortOrder.reset();
@@ -295,9 +296,9 @@ void fPView::TongJi()
     m_model->appendTotalsRow(PageTotals::of(m_model->pageTexts(), m_model->columnCount()));
 }
 
-void fPView::appendClosingRow(const QStringList& cells)
+void fPView::setClosingRow(const QStringList& byField)
 {
-    m_model->appendTotalsRow(cells);
+    m_model->setClosingRow(byField);
 }
 
 void fPView::sortByHeader(int column)

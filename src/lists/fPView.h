@@ -38,8 +38,9 @@ public:
     void doListFill();
     // The totals row "小计:" of the page shown.
     void TongJi();
-    // A closing row after the page (such as the totals of a whole period).
-    void appendClosingRow(const QStringList& cells);
+    // A last row below every page of this list (the totals of a whole period), one text
+    // per field of the list.
+    void setClosingRow(const QStringList& byField);
 
     void DoSelPrint(bool bSel);
     void cmdPrV_Click();

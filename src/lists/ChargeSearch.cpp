@@ -1,0 +1,164 @@
+#include "ChargeSearch.h"
+
+#include "ChargeListSource.h"
+#include "LikePattern.h"
+#include "PeriodTotals.h"
+#include "SqlDialect.h"
+
+#include <QRegularExpression>
+
+namespace ChargeSearch {
+
+namespace {
+
+// Conditions joined with AND, and their values in order.
+struct Conditions {
+    QStringList texts;
+    QVariantList values;
+    bool onlyPeriod = true; // nothing but the period: counted from the per-day totals
+
+    void add(const QString& text, const QVariantList& more = {}, bool isPeriod = false)
+    {
+        texts << text;
+        values += more;
+        onlyPeriod = onlyPeriod && isPeriod;
+    }
+};
+
+// "…" with the operator's wildcards, to be found anywhere in a field.
+QString containsPattern(const QString& typed)
+{
+    return u'%' + LikePattern::fromOperatorPattern(typed) + u'%';
+}
+
+// The receipts that hold every one of these grams (characters of names, runs of three
+// digits of numbers) and the receipts whose names were too long to be taken apart.
+void narrowByGrams(Conditions& conditions, const QList<qint64>& grams)
+{
+    for (qint64 gram : grams)
+        conditions.add(SqlDialect::rowIdColumn()
+                + QStringLiteral(" IN (SELECT row FROM jimian_grams WHERE gram IN (?, 0))"),
+            { gram });
+}
+
+// Up to two of the name's characters: the last ones, which (unlike a surname) are rarely
+// shared by many receipts. Letters count in lower case, as names match without case.
+QList<qint64> nameGrams(const QString& typed)
+{
+    QList<qint64> grams;
+    for (qsizetype i = typed.size() - 1; i >= 0 && grams.size() < 2; --i) {
+        const QChar c = typed.at(i);
+        if (c == u'*' || c == u'?' || c.isSurrogate())
+            continue;
+        const qint64 code = c.unicode() < 128 ? c.toLower().unicode() : c.unicode();
+        if (!grams.contains(code))
+            grams << code;
+    }
+    return grams;
+}
+
+// Runs of three digits of a number fragment (between the wildcards), up to two.
+QList<qint64> numberGrams(const QString& typed)
+{
+    QList<qint64> grams;
+    for (const QString& run : typed.split(QRegularExpression(QStringLiteral("[^0-9]")),
+             Qt::SkipEmptyParts)) {
+        for (qsizetype i = 0; i + 3 <= run.size() && grams.size() < 2; i += 3) {
+            const qint64 gram = -1 - run.mid(i, 3).toLongLong();
+            if (!grams.contains(gram))
+                grams << gram;
+        }
+    }
+    return grams;
+}
+
+ListSource make(const FeeCategories& categories, const Conditions& conditions,
+    const QList<ListSource::OrderKey>& order, const std::optional<std::pair<QDateTime, QDateTime>>& period)
+{
+    ListSource source = ChargeListSource::make(
+        categories, conditions.texts.join(QStringLiteral(" AND ")), conditions.values, order);
+    // A period alone is counted from the per-day totals.
+    if (period && conditions.onlyPeriod)
+        std::tie(source.countSql, source.countValues)
+            = PeriodTotals::countStatement(period->first, period->second);
+    return source;
+}
+
+std::pair<QDateTime, QDateTime> addPeriod(Conditions& conditions, const QDateTime& first, const QDateTime& last)
+{
+    conditions.add(QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
+        { SqlDialect::dateTimeText(first), SqlDialect::dateTimeText(last) }, true);
+    return { first, last };
+}
+
+QDateTime minuteStart(const QDateTime& at)
+{
+    return QDateTime(at.date(), QTime(at.time().hour(), at.time().minute()));
+}
+
+} // namespace
+
+bool periodIsBackwards(const ChargeSearchInput& input, bool wholeDays)
+{
+    if (!input.useDates)
+        return false;
+    return wholeDays ? input.from.date() > input.to.date()
+                     : minuteStart(input.from) > minuteStart(input.to);
+}
+
+ListSource fuzzy(const FeeCategories& categories, const ChargeSearchInput& input)
+{
+    Conditions conditions;
+    if (!input.number.isEmpty()) {
+        const bool hasDigits = input.number.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        if (!hasDigits && !LikePattern::hasWildcard(input.number)) {
+            conditions.add(QStringLiteral("1 = 0")); // no number is made of anything else
+        } else {
+            narrowByGrams(conditions, numberGrams(input.number));
+            conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
+                { containsPattern(input.number) });
+        }
+    }
+    if (!input.name.isEmpty()) {
+        narrowByGrams(conditions, nameGrams(input.name));
+        conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
+    }
+    if (!input.father.isEmpty())
+        conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("父亲姓名")),
+            { containsPattern(input.father) });
+    if (!input.sex.isEmpty())
+        conditions.add(QStringLiteral("性别 = ?"), { input.sex });
+    std::optional<std::pair<QDateTime, QDateTime>> period;
+    if (input.useDates) // the end is a minute on the picker: every second of it counts
+        period = addPeriod(conditions, minuteStart(input.from), minuteStart(input.to).addSecs(59));
+    return make(categories, conditions, { { QStringLiteral("收费日期"), true } }, period);
+}
+
+ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input)
+{
+    Conditions conditions;
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+)"));
+    const auto number = leadingNumber.match(input.number);
+    if (number.hasMatch() && number.captured(1).toLongLong() != 0)
+        conditions.add(QStringLiteral("单号 = ?"), { number.captured(1).toLongLong() });
+    const auto exactly = [&](const QString& field, const QString& typed) {
+        if (typed.isEmpty())
+            return;
+        if (LikePattern::hasWildcard(typed))
+            conditions.add(SqlDialect::likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
+        else
+            conditions.add(SqlDialect::equalsIgnoringCase(field), { typed });
+    };
+    exactly(QStringLiteral("姓名"), input.name);
+    exactly(QStringLiteral("父亲姓名"), input.father);
+    if (!input.sex.isEmpty())
+        conditions.add(QStringLiteral("性别 = ?"), { input.sex });
+    std::optional<std::pair<QDateTime, QDateTime>> period;
+    if (input.useDates) // dates only: the whole of the last day belongs to the period
+        period = addPeriod(conditions, QDateTime(input.from.date(), QTime(0, 0)),
+            QDateTime(input.to.date(), QTime(23, 59, 59)));
+    return make(categories, conditions,
+        { { QStringLiteral("收费日期"), false }, { QStringLiteral("单号"), false } }, period);
+}
+
+} // namespace ChargeSearch

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ChargeSearch.h"
+#include "ListSource.h"
+
+#include <QWidget>
+#include <optional>
+
+class AppContext;
+class ListWindows;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+
+// The charge query: finds receipts by number, names, sex and charge date, fuzzily (a text
+// may stand anywhere in its field) or exactly. Up to 1000 hits are listed here; more go
+// to the list viewer. A double-click shows the receipt in the charge window.
+class fFind : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ownListLimit = 1000;
+
+    fFind(AppContext& ctx, ListWindows& lists, QWidget* parent = nullptr);
+
+    void cmdFind_Click(); // 精确查找
+    void cmdBeginFind_Click(); // 开始查找
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ChargeSearchInput input() const;
+    // The search steps shared by both searches.
+    void search(const ListSource& source);
+    void cmdKong_Click();
+    void cmdView_Click();
+    void Check1_Click();
+    void LV_DblClick();
+
+    AppContext& m_ctx;
+    ListWindows& m_lists;
+    std::optional<ListSource> m_found; // the last search, for 查看
+
+    QTabBar* tbsOptions = nullptr;
+    QLineEdit* txtBanHao = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtFaName = nullptr;
+    QComboBox* cboSex = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QDateTimeEdit* dtp1 = nullptr;
+    QDateTimeEdit* dtp2 = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdBeginFind = nullptr;
+    QPushButton* cmdKong = nullptr;
+    QPushButton* cmdView = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* LV = nullptr;
+};

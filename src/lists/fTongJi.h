@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SummaryPeriod.h"
+
+#include <QDialog>
+
+class AppContext;
+class ListWindows;
+class QDateTimeEdit;
+class QPushButton;
+class QRadioButton;
+
+// The summary: a period of charge dates (free, this month, this quarter, this year) whose
+// charges are listed in the list viewer with the totals of the page and of the whole
+// period, and whose takings per day are drawn as a chart.
+class fTongJi : public QDialog {
+    Q_OBJECT
+public:
+    fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner);
+
+    void Options_Click(int index);
+    void cmdOk_Click();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    AppContext& m_ctx;
+    ListWindows& m_lists;
+    QRadioButton* Options[4] {};
+    QDateTimeEdit* dtpTimeStart = nullptr;
+    QDateTimeEdit* dtpEnd = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCanCel = nullptr;
+};
