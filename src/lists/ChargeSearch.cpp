@@ -1,6 +1,7 @@
 #include "ChargeSearch.h"
 
 #include "ChargeListSource.h"
+#include "Database.h"
 #include "LikePattern.h"
 #include "PeriodTotals.h"
 #include "SqlDialect.h"
@@ -11,19 +12,34 @@ namespace ChargeSearch {
 
 namespace {
 
-// Conditions joined with AND, and their values in order.
+// Conditions joined with AND, and their values in order. A condition may read differently
+// for counting the rows and for reading them a page at a time.
 struct Conditions {
     QStringList texts;
+    QStringList countTexts;
     QVariantList values;
     bool onlyPeriod = true; // nothing but the period: counted from the per-day totals
 
     void add(const QString& text, const QVariantList& more = {}, bool isPeriod = false)
     {
         texts << text;
+        countTexts << text;
         values += more;
         onlyPeriod = onlyPeriod && isPeriod;
     }
+    void addTwoWays(const QString& forPages, const QString& forCount, const QVariantList& more)
+    {
+        texts << forPages;
+        countTexts << forCount;
+        values += more;
+        onlyPeriod = false;
+    }
 };
+
+// Receipts holding a fragment's characters (or digit runs) that are this many or more are
+// common: their pages are read along the charge dates, testing each receipt against the
+// fragment's receipts, rather than reading every one of those and sorting them by date.
+constexpr int commonFragment = 3000;
 
 // "…" with the operator's wildcards, to be found anywhere in a field.
 QString containsPattern(const QString& typed)
@@ -31,22 +47,33 @@ QString containsPattern(const QString& typed)
     return u'%' + LikePattern::fromOperatorPattern(typed) + u'%';
 }
 
-// The receipts that hold every one of these grams (characters of names, runs of three
-// digits of numbers) and the receipts whose names were too long to be taken apart.
-void narrowByGrams(Conditions& conditions, const QList<qint64>& grams)
+// The receipts that hold the rarest two of these grams (characters of names, runs of three
+// digits of numbers), and those whose names were too long to be taken apart.
+void narrowByGrams(Database& db, Conditions& conditions, QList<qint64> grams)
 {
-    for (qint64 gram : grams)
-        conditions.add(SqlDialect::rowIdColumn()
-                + QStringLiteral(" IN (SELECT row FROM jimian_grams WHERE gram IN (?, 0))"),
-            { gram });
+    QList<std::pair<qint64, qint64>> byCount;
+    for (qint64 gram : grams) {
+        const auto counted
+            = db.firstRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM "
+                                         "jimian_grams WHERE gram = ? LIMIT ?) AS g"),
+                { gram, commonFragment });
+        byCount << std::pair { counted ? counted->value(0).toLongLong() : 0, gram };
+    }
+    std::sort(byCount.begin(), byCount.end());
+    const bool common = !byCount.isEmpty() && byCount.first().first >= commonFragment;
+    const QString receipts = SqlDialect::rowIdColumn()
+        + QStringLiteral(" IN (SELECT row FROM jimian_grams WHERE gram IN (?, 0))");
+    for (int i = 0; i < byCount.size() && i < 2; ++i)
+        conditions.addTwoWays(
+            common ? u'+' + receipts : receipts, receipts, { byCount.at(i).second });
 }
 
-// Up to two of the name's characters: the last ones, which (unlike a surname) are rarely
-// shared by many receipts. Letters count in lower case, as names match without case.
+// The name's characters (up to four, from the end: a surname is shared by more receipts
+// than the rest). Letters count in lower case, as names match without case.
 QList<qint64> nameGrams(const QString& typed)
 {
     QList<qint64> grams;
-    for (qsizetype i = typed.size() - 1; i >= 0 && grams.size() < 2; --i) {
+    for (qsizetype i = typed.size() - 1; i >= 0 && grams.size() < 4; --i) {
         const QChar c = typed.at(i);
         if (c == u'*' || c == u'?' || c.isSurrogate())
             continue;
@@ -57,13 +84,13 @@ QList<qint64> nameGrams(const QString& typed)
     return grams;
 }
 
-// Runs of three digits of a number fragment (between the wildcards), up to two.
+// Runs of three digits of a number fragment (between the wildcards), up to four.
 QList<qint64> numberGrams(const QString& typed)
 {
     QList<qint64> grams;
-    for (const QString& run : typed.split(QRegularExpression(QStringLiteral("[^0-9]")),
-             Qt::SkipEmptyParts)) {
-        for (qsizetype i = 0; i + 3 <= run.size() && grams.size() < 2; i += 3) {
+    for (const QString& run :
+        typed.split(QRegularExpression(QStringLiteral("[^0-9]")), Qt::SkipEmptyParts)) {
+        for (qsizetype i = 0; i + 3 <= run.size() && grams.size() < 4; ++i) {
             const qint64 gram = -1 - run.mid(i, 3).toLongLong();
             if (!grams.contains(gram))
                 grams << gram;
@@ -73,18 +100,25 @@ QList<qint64> numberGrams(const QString& typed)
 }
 
 ListSource make(const FeeCategories& categories, const Conditions& conditions,
-    const QList<ListSource::OrderKey>& order, const std::optional<std::pair<QDateTime, QDateTime>>& period)
+    const QList<ListSource::OrderKey>& order,
+    const std::optional<std::pair<QDateTime, QDateTime>>& period)
 {
     ListSource source = ChargeListSource::make(
         categories, conditions.texts.join(QStringLiteral(" AND ")), conditions.values, order);
-    // A period alone is counted from the per-day totals.
-    if (period && conditions.onlyPeriod)
+    if (period && conditions.onlyPeriod) {
+        // A period alone is counted from the per-day totals.
         std::tie(source.countSql, source.countValues)
             = PeriodTotals::countStatement(period->first, period->second);
+    } else if (conditions.countTexts != conditions.texts) {
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian WHERE ")
+            + conditions.countTexts.join(QStringLiteral(" AND "));
+        source.countValues = conditions.values;
+    }
     return source;
 }
 
-std::pair<QDateTime, QDateTime> addPeriod(Conditions& conditions, const QDateTime& first, const QDateTime& last)
+std::pair<QDateTime, QDateTime> addPeriod(
+    Conditions& conditions, const QDateTime& first, const QDateTime& last)
 {
     conditions.add(QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
         { SqlDialect::dateTimeText(first), SqlDialect::dateTimeText(last) }, true);
@@ -106,7 +140,7 @@ bool periodIsBackwards(const ChargeSearchInput& input, bool wholeDays)
                      : minuteStart(input.from) > minuteStart(input.to);
 }
 
-ListSource fuzzy(const FeeCategories& categories, const ChargeSearchInput& input)
+ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSearchInput& input)
 {
     Conditions conditions;
     if (!input.number.isEmpty()) {
@@ -114,14 +148,15 @@ ListSource fuzzy(const FeeCategories& categories, const ChargeSearchInput& input
         if (!hasDigits && !LikePattern::hasWildcard(input.number)) {
             conditions.add(QStringLiteral("1 = 0")); // no number is made of anything else
         } else {
-            narrowByGrams(conditions, numberGrams(input.number));
+            narrowByGrams(db, conditions, numberGrams(input.number));
             conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
                 { containsPattern(input.number) });
         }
     }
     if (!input.name.isEmpty()) {
-        narrowByGrams(conditions, nameGrams(input.name));
-        conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
+        narrowByGrams(db, conditions, nameGrams(input.name));
+        conditions.add(
+            SqlDialect::likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
     }
     if (!input.father.isEmpty())
         conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("父亲姓名")),
@@ -145,7 +180,8 @@ ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input
         if (typed.isEmpty())
             return;
         if (LikePattern::hasWildcard(typed))
-            conditions.add(SqlDialect::likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
+            conditions.add(
+                SqlDialect::likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
         else
             conditions.add(SqlDialect::equalsIgnoringCase(field), { typed });
     };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+class Database;
 class FeeCategories;
 
 // What the charge query is asked: the boxes as the operator filled them.
@@ -24,8 +25,9 @@ struct ChargeSearchInput {
 namespace ChargeSearch {
 
 // Each given text may stand anywhere in its field, newest charge first. The receipt number
-// is looked for among its digits; a period takes in the whole minute of its end.
-ListSource fuzzy(const FeeCategories& categories, const ChargeSearchInput& input);
+// is looked for among its digits; a period takes in the whole minute of its end. The
+// database is asked how common the typed fragments are, to read the fewest rows.
+ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSearchInput& input);
 // Each given text must be the field (a number only when the text begins with one), by
 // charge date and number; a period takes in whole days, its last day included.
 ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input);

@@ -28,7 +28,8 @@ bool FillList(const QList<ListRow>& rows, const QList<ListColumn>& columns,
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < shown.size(); ++column) {
             const ListColumn& kind = columns.at(shown.at(column));
-            auto* item = new QTableWidgetItem(ListCells::text(rows.at(row).cells.value(shown.at(column)), kind));
+            auto* item = new QTableWidgetItem(
+                ListCells::text(rows.at(row).cells.value(shown.at(column)), kind));
             if (ListCells::isNumeric(kind))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             lv->setItem(row, column, item);

@@ -108,7 +108,8 @@ QVariant ListPageModel::exportValue(int row, int column) const
 
 int ListPageModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size() + m_totals.size() + (m_closing.isEmpty() ? 0 : 1));
+    return parent.isValid() ? 0
+                            : int(m_rows.size() + m_totals.size() + (m_closing.isEmpty() ? 0 : 1));
 }
 
 int ListPageModel::columnCount(const QModelIndex& parent) const

@@ -119,7 +119,8 @@ DbError PeriodTotals::days(QList<Day>& out)
     return {};
 }
 
-std::pair<QString, QVariantList> PeriodTotals::countStatement(const QDateTime& from, const QDateTime& to)
+std::pair<QString, QVariantList> PeriodTotals::countStatement(
+    const QDateTime& from, const QDateTime& to)
 {
     const Parts p = parts(from, to);
     QStringList terms { QStringLiteral("0") };
@@ -130,7 +131,8 @@ std::pair<QString, QVariantList> PeriodTotals::countStatement(const QDateTime& f
         values << p.wholeFrom << p.wholeTo;
     }
     for (const auto& [first, last] : p.pieces) {
-        terms << QStringLiteral("(SELECT count(*) FROM jimian WHERE 收费日期 >= ? AND 收费日期 <= ?)");
+        terms << QStringLiteral(
+            "(SELECT count(*) FROM jimian WHERE 收费日期 >= ? AND 收费日期 <= ?)");
         values << first << last;
     }
     return { QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")), values };
@@ -141,8 +143,8 @@ QStringList PeriodTotals::closingRow(const QList<ListColumn>& columns, const Sum
     QStringList cells;
     for (int field = 0; field < columns.size(); ++field) {
         const QString& expression = columns.at(field).expression;
-        const int category = int(std::find(FeeCategories::fields().begin(), FeeCategories::fields().end(),
-                                     expression)
+        const int category = int(
+            std::find(FeeCategories::fields().begin(), FeeCategories::fields().end(), expression)
             - FeeCategories::fields().begin());
         if (field == 0)
             cells << QStringLiteral("总计:");

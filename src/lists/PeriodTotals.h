@@ -40,7 +40,8 @@ public:
 
     // The number of receipts of a period as one statement and its values, for the list
     // of the period to be counted without counting its rows.
-    static std::pair<QString, QVariantList> countStatement(const QDateTime& from, const QDateTime& to);
+    static std::pair<QString, QVariantList> countStatement(
+        const QDateTime& from, const QDateTime& to);
 
 private:
     struct Parts {

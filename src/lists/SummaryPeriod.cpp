@@ -15,14 +15,17 @@ std::optional<Period> of(Option option, QDate today)
     case Option::ThisMonth: {
         const QDate first(year, today.month(), 1);
         // Day 0 of the next month: February ends on the 28th or the 29th.
-        return Period { QDateTime(first, morning), QDateTime(first.addMonths(1).addDays(-1), evening) };
+        return Period { QDateTime(first, morning),
+            QDateTime(first.addMonths(1).addDays(-1), evening) };
     }
     case Option::ThisQuarter: {
         const QDate first(year, (today.month() - 1) / 3 * 3 + 1, 1);
-        return Period { QDateTime(first, morning), QDateTime(first.addMonths(3).addDays(-1), evening) };
+        return Period { QDateTime(first, morning),
+            QDateTime(first.addMonths(3).addDays(-1), evening) };
     }
     case Option::ThisYear:
-        return Period { QDateTime(QDate(year, 1, 1), morning), QDateTime(QDate(year, 12, 31), evening) };
+        return Period { QDateTime(QDate(year, 1, 1), morning),
+            QDateTime(QDate(year, 12, 31), evening) };
     }
     return std::nullopt;
 }

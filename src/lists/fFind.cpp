@@ -123,15 +123,20 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));
-    cmdFind = button(this, "cmdFind", QStringLiteral("精确查找(&F)"), QStringLiteral("开始查找符合条件的记录"));
+    cmdFind = button(
+        this, "cmdFind", QStringLiteral("精确查找(&F)"), QStringLiteral("开始查找符合条件的记录"));
     cmdBeginFind = button(this, "cmdBeginFind", QStringLiteral("开始查找(&F)"),
         QStringLiteral("开始查找符合条件的记录"));
-    cmdKong = button(this, "cmdKong", QStringLiteral("全部清空(&L)"), QStringLiteral("清空所有文本"));
-    cmdView = button(this, "cmdView", QStringLiteral("查 看(&V)"), QStringLiteral("大窗口查看所查找的图书。"));
-    Command1 = button(this, "Command1", QStringLiteral("关  闭(&C)"), QStringLiteral("关闭此对话框"));
+    cmdKong
+        = button(this, "cmdKong", QStringLiteral("全部清空(&L)"), QStringLiteral("清空所有文本"));
+    cmdView = button(
+        this, "cmdView", QStringLiteral("查 看(&V)"), QStringLiteral("大窗口查看所查找的图书。"));
+    Command1
+        = button(this, "Command1", QStringLiteral("关  闭(&C)"), QStringLiteral("关闭此对话框"));
     cmdView->setEnabled(false);
     Label2 = new QLabel(
-        QStringLiteral("   提示:当找到的记录数超过1000条时，系统将自动打开大窗口以方便查看。"), this);
+        QStringLiteral("   提示:当找到的记录数超过1000条时，系统将自动打开大窗口以方便查看。"),
+        this);
     Label2->setObjectName(QStringLiteral("Label2"));
 
     LV = new QTableWidget(this);
@@ -193,16 +198,18 @@ ChargeSearchInput fFind::input() const
 void fFind::cmdBeginFind_Click()
 {
     if (ChargeSearch::periodIsBackwards(input(), false)) {
-        m_ctx.prompter.message(QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::fuzzy(FeeCategories::load(m_ctx.db), input()));
+    search(ChargeSearch::fuzzy(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
 }
 
 void fFind::cmdFind_Click()
 {
     if (ChargeSearch::periodIsBackwards(input(), true)) {
-        m_ctx.prompter.message(QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
     search(ChargeSearch::exact(FeeCategories::load(m_ctx.db), input()));

@@ -113,18 +113,22 @@ void fTongJi::Options_Click(int index)
 void fTongJi::cmdOk_Click()
 {
     // The pickers show minutes: the period takes in every second of its last minute.
-    const QDateTime start(dtpTimeStart->date(), QTime(dtpTimeStart->time().hour(), dtpTimeStart->time().minute()));
-    const QDateTime end = QDateTime(dtpEnd->date(), QTime(dtpEnd->time().hour(), dtpEnd->time().minute())).addSecs(59);
+    const QDateTime start(
+        dtpTimeStart->date(), QTime(dtpTimeStart->time().hour(), dtpTimeStart->time().minute()));
+    const QDateTime end
+        = QDateTime(dtpEnd->date(), QTime(dtpEnd->time().hour(), dtpEnd->time().minute()))
+              .addSecs(59);
     if (start > end) {
-        m_ctx.prompter.message(QStringLiteral("开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
+        m_ctx.prompter.message(
+            QStringLiteral("开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
     hide();
     const FeeCategories categories = FeeCategories::load(m_ctx.db);
-    ListSource source = ChargeListSource::make(categories,
-        QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
-        { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
-        { { QStringLiteral("收费日期"), false } });
+    ListSource source
+        = ChargeListSource::make(categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
+            { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
+            { { QStringLiteral("收费日期"), false } });
     std::tie(source.countSql, source.countValues) = PeriodTotals::countStatement(start, end);
 
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);

@@ -17,8 +17,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -68,7 +68,8 @@ QChart* chartOf(const QString& title, const QDateTime& start, const QDateTime& e
     } else {
         auto* series = new QLineSeries;
         for (const PeriodTotals::Day& day : days)
-            series->append(double(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch()), day.total.toDouble());
+            series->append(
+                double(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch()), day.total.toDouble());
         chart->addSeries(series);
         auto* dates = new QDateTimeAxis;
         dates->setFormat(QStringLiteral("yyyy-MM-dd"));
@@ -89,8 +90,8 @@ fTongJiChart::fTongJiChart(AppContext& ctx, ListPrinter& printer, const QDateTim
     , m_printer(printer)
 {
     setObjectName(QStringLiteral("fTongJiChart"));
-    const QString period = start.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" 至 ")
-        + end.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString period = start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        + QStringLiteral(" 至 ") + end.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     setWindowTitle(QStringLiteral("每日收款图"));
     m_view = new QChartView(chartOf(QStringLiteral("每日收款 ") + period, start, end, days), this);
     m_view->setObjectName(QStringLiteral("chartView"));
@@ -124,7 +125,8 @@ bool fTongJiChart::print()
     QPainter painter;
     if (!painter.begin(printer.get()))
         return false;
-    m_view->render(&painter, printer->pageRect(QPrinter::DevicePixel).translated(
-                                  -printer->pageRect(QPrinter::DevicePixel).topLeft()));
+    m_view->render(&painter,
+        printer->pageRect(QPrinter::DevicePixel)
+            .translated(-printer->pageRect(QPrinter::DevicePixel).topLeft()));
     return painter.end();
 }

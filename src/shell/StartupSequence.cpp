@@ -46,8 +46,9 @@ bool StartupSequence::start()
                 upgrading->setMinimumDuration(0);
                 upgrading->show();
             }
-            upgrading->setLabelText(
-                QStringLiteral("正在升级数据库（第 %1 步，共 %2 步），请稍候…").arg(step).arg(latest));
+            upgrading->setLabelText(QStringLiteral("正在升级数据库（第 %1 步，共 %2 步），请稍候…")
+                                        .arg(step)
+                                        .arg(latest));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     upgrading.reset();

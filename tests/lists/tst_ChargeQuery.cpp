@@ -1,0 +1,267 @@
+#include "ListViewerFixture.h"
+#include "fFind.h"
+#include "fTongJi.h"
+#include "fTongJiChart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <sqlite3.h>
+#include <thread>
+
+// The charge query and the summary as the operator uses them.
+class tst_ChargeQuery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void upTo1000HitsHereMoreInTheViewer();
+    void noHitAndView();
+    void enterSearchesByNumberOrName();
+    void clearAndDoubleClick();
+    void dateSwitchesAndBackwardsPeriods();
+    void aLockedDatabaseIsSaidAndTheWindowStaysUsable();
+    void summaryOfToday();
+    void summaryOfALongPeriodClosesWithItsTotals();
+};
+
+namespace {
+
+struct QueryWindow {
+    explicit QueryWindow(ListViewerFixture& f)
+        : window(f.env.ctx, f.lists)
+    {
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+    }
+    template <typename T> T* find(const char* name)
+    {
+        return window.findChild<T*>(QLatin1String(name));
+    }
+    QLineEdit* box(const char* name) { return find<QLineEdit>(name); }
+    QPushButton* button(const char* name) { return find<QPushButton>(name); }
+    QTableWidget* list() { return find<QTableWidget>("LV"); }
+    fFind window;
+};
+
+} // namespace
+
+void tst_ChargeQuery::upTo1000HitsHereMoreInTheViewer()
+{
+    ListViewerFixture f;
+    f.addCharges(1001);
+    QueryWindow q(f);
+    q.box("txtBanHao")->setText(QStringLiteral("*"));
+    f.env.sql(QStringLiteral("UPDATE jimian SET 姓名 = '甲' WHERE 单号 > 1")); // 1000 of them
+    q.box("txtName")->setText(QStringLiteral("甲"));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 1000);
+    QCOMPARE(q.list()->item(0, 0)->text(), QStringLiteral("1001")); // newest first
+    QVERIFY(!f.viewer().isVisible());
+
+    q.box("txtName")->clear();
+    q.button("cmdBeginFind")->click(); // 1001 hits
+    QVERIFY(f.viewer().isVisible());
+    QCOMPARE(f.viewer().title(), QStringLiteral("计免凭证单据查询"));
+    QCOMPARE(f.countLabel(), QStringLiteral("计免凭证单据查询  总数: 1001"));
+    QCOMPARE(f.model().pageRowCount(), 100);
+    QCOMPARE(q.list()->rowCount(), 1000); // the window's own list as it was
+}
+
+void tst_ChargeQuery::noHitAndView()
+{
+    ListViewerFixture f;
+    f.addCharges(5);
+    QueryWindow q(f);
+    q.box("txtName")->setText(QStringLiteral("名3"));
+    q.button("cmdFind")->click();
+    QCOMPARE(q.list()->rowCount(), 1);
+    q.box("txtName")->setText(QStringLiteral("无此人"));
+    q.button("cmdFind")->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有找到资料!"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Information);
+    QCOMPARE(q.list()->rowCount(), 0);
+    QVERIFY(q.button("cmdView")->isEnabled());
+    q.button("cmdView")->click();
+    QVERIFY(!q.button("cmdView")->isEnabled());
+    QCOMPARE(f.viewer().title(), QStringLiteral("查询结果"));
+    QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 0 "));
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("小计:"));
+
+    q.box("txtName")->setText(QStringLiteral("名"));
+    q.button("cmdBeginFind")->click();
+    q.button("cmdView")->click();
+    QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 5"));
+    QCOMPARE(f.model().rowTexts(5).value(0), QStringLiteral("小计:"));
+}
+
+void tst_ChargeQuery::enterSearchesByNumberOrName()
+{
+    ListViewerFixture f;
+    f.addCharges(5);
+    QueryWindow q(f);
+    q.box("txtName")->setText(QStringLiteral("名2"));
+    q.box("txtBanHao")->setText(QStringLiteral("4"));
+    QTest::keyClick(q.box("txtBanHao"), Qt::Key_Return);
+    QVERIFY(q.box("txtName")->text().isEmpty());
+    QCOMPARE(q.list()->rowCount(), 1);
+    QCOMPARE(q.list()->item(0, 1)->text(), QStringLiteral("名4"));
+    q.box("txtName")->setText(QStringLiteral("名2"));
+    QTest::keyClick(q.box("txtName"), Qt::Key_Return);
+    QVERIFY(q.box("txtBanHao")->text().isEmpty());
+    QCOMPARE(q.list()->item(0, 0)->text(), QStringLiteral("2"));
+    // A name of 200 characters and one pasted with a line break find nothing, and say so.
+    for (const QString& typed : { QString(200, QChar(0x738B)), QStringLiteral("名2\n名3") }) {
+        q.box("txtName")->setText(typed);
+        QTest::keyClick(q.box("txtName"), Qt::Key_Return);
+        QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有找到资料!"));
+    }
+    QTest::keyClick(q.box("txtName"), Qt::Key_Escape);
+    QVERIFY(!q.window.isVisible());
+}
+
+void tst_ChargeQuery::clearAndDoubleClick()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    QStringList located;
+    f.env.ctx.windows.locateCharge = [&](const QString& number) { located << number; };
+    QueryWindow q(f);
+    q.box("txtFaName")->setText(QStringLiteral("父"));
+    q.button("cmdBeginFind")->click(); // nothing: no father's names
+    q.box("txtFaName")->clear();
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 3);
+    q.list()->setCurrentCell(1, 0);
+    emit q.list()->cellDoubleClicked(1, 0);
+    QCOMPARE(located, QStringList { "2" });
+    q.box("txtName")->setText(QStringLiteral("x"));
+    q.button("cmdKong")->click();
+    QVERIFY(q.box("txtName")->text().isEmpty());
+    QCOMPARE(q.list()->rowCount(), 0);
+}
+
+void tst_ChargeQuery::dateSwitchesAndBackwardsPeriods()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    QueryWindow q(f);
+    auto* from = q.find<QDateTimeEdit>("dtp1");
+    auto* to = q.find<QDateTimeEdit>("dtp2");
+    QCOMPARE(to->dateTime(), QDateTime(QDate(2008, 3, 15), QTime(0, 0)));
+    QVERIFY(!from->isEnabled());
+    q.find<QCheckBox>("Check1")->click();
+    QVERIFY(from->isEnabled() && to->isEnabled());
+    emit q.find<QTabBar>("tbsOptions")->tabBarClicked(0);
+    QVERIFY(!from->isEnabled() && !to->isEnabled());
+    // Still checked: the range takes part, whatever the pickers' state.
+    from->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(8, 1)));
+    to->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(8, 2)));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 2);
+    from->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(9, 0)));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(q.list()->rowCount(), 2); // nothing searched
+}
+
+void tst_ChargeQuery::aLockedDatabaseIsSaidAndTheWindowStaysUsable()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    f.env.sql(QStringLiteral("PRAGMA busy_timeout = 100"));
+    f.env.db.close();
+    QVERIFY(!f.env.db.open(f.env.databasePath()).failed());
+    f.env.db.run(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    f.env.db.run(QStringLiteral("PRAGMA busy_timeout = 100"));
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(f.env.databasePath()).constData(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QueryWindow q(f);
+    q.box("txtName")->setText(QStringLiteral("名"));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY(f.env.prompter.last().text.contains(QStringLiteral("其他程序")));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 3);
+}
+
+void tst_ChargeQuery::summaryOfToday()
+{
+    ListViewerFixture f;
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
+                             "(1, '昨', '2008-03-14 23:00:00', 10000, 10000),"
+                             "(2, '今', '2008-03-15 08:00:00', 20000, 20000),"
+                             "(3, '刚', '2008-03-15 10:00:30', 30000, 30000)"));
+    fTongJi dialog(f.env.ctx, f.lists, nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    // Today 00:00 to now (10:00): the charge saved in this very minute is in.
+    QCOMPARE(dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpTimeStart"))->dateTime(),
+        QDateTime(QDate(2008, 3, 15), QTime(0, 0)));
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(f.viewer().title(), QStringLiteral("收费汇总表"));
+    QCOMPARE(f.countLabel(), QStringLiteral("收费汇总表  总数: 2"));
+    QCOMPARE(f.model().rowTexts(2).value(0), QStringLiteral("小计:"));
+    const QStringList closing = f.model().rowTexts(3);
+    QCOMPARE(closing.value(0), QStringLiteral("总计:"));
+    QCOMPARE(closing.value(1), QStringLiteral("共2张"));
+    QCOMPARE(closing.last(), QStringLiteral("5"));
+    // The chart of the period's days.
+    fTongJiChart* chart = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* c = qobject_cast<fTongJiChart*>(w))
+            chart = c;
+    }
+    QVERIFY(chart);
+    QVERIFY(chart->print());
+    QVERIFY(QFile::exists(f.printedPdf()));
+    chart->close();
+}
+
+void tst_ChargeQuery::summaryOfALongPeriodClosesWithItsTotals()
+{
+    ListViewerFixture f;
+    f.addCharges(250); // 08:01 … 12:10 on 15 March
+    fTongJi dialog(f.env.ctx, f.lists, nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.findChild<QRadioButton*>(QStringLiteral("Options(3)"))->click(); // this year
+    QCOMPARE(dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"))->dateTime(),
+        QDateTime(QDate(2008, 12, 31), QTime(23, 59)));
+    dialog.cmdOk_Click();
+    QCOMPARE(f.model().pageRowCount(), 100);
+    const QStringList pageTotals = f.model().rowTexts(100);
+    const QStringList yearTotals = f.model().rowTexts(101);
+    QCOMPARE(yearTotals.value(0), QStringLiteral("总计:"));
+    QCOMPARE(yearTotals.value(7), QStringLiteral("31375")); // 1 + … + 250
+    QVERIFY(pageTotals.value(7) != yearTotals.value(7));
+    // The year's totals stay below every page.
+    f.button("cmdNext")->click();
+    QCOMPARE(f.model().rowTexts(f.rows() - 1).value(0), QStringLiteral("总计:"));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<fTongJiChart*>(w))
+            w->close();
+    }
+    // A period without charges shows nothing and says nothing.
+    f.env.prompter.clear();
+    dialog.findChild<QRadioButton*>(QStringLiteral("Options(0)"))->click();
+    dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpTimeStart"))
+        ->setDateTime(QDateTime(QDate(2007, 1, 1), QTime(0, 0)));
+    dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"))
+        ->setDateTime(QDateTime(QDate(2007, 2, 1), QTime(0, 0)));
+    dialog.cmdOk_Click();
+    QVERIFY(f.env.prompter.prompts.empty());
+    QCOMPARE(f.viewer().title(), QStringLiteral("收费汇总表"));
+}
+
+QTEST_MAIN(tst_ChargeQuery)
+#include "tst_ChargeQuery.moc"
