@@ -10,7 +10,10 @@ QString readProbe()
 QStringList connectionSetup()
 {
     // WAL with synchronous FULL: a saved row survives a crash or a power cut.
-    return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL") };
+    // Reads from years of receipts go through memory-mapped pages and a larger cache,
+    // not a system call per page.
+    return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+        QStringLiteral("PRAGMA cache_size=-32768"), QStringLiteral("PRAGMA mmap_size=1073741824") };
 }
 
 QStringList closingStatements()
@@ -26,6 +29,11 @@ QString equalsIgnoringCase(const QString& column)
 QString likeIgnoringCase(const QString& expression)
 {
     return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString inBoundList(const QString& column)
+{
+    return column + QStringLiteral(" IN (SELECT value FROM json_each(?))");
 }
 
 QString rowIdColumn()

@@ -27,6 +27,9 @@ QString equalsIgnoringCase(const QString& column);
 // their case.
 QString likeIgnoringCase(const QString& expression);
 
+// A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
+QString inBoundList(const QString& column);
+
 // The table, read in row order without any of its indexes (for a scan that stops early).
 QString withoutIndex(const QString& table);
 

@@ -48,9 +48,12 @@ QString containsPattern(const QString& typed)
 }
 
 // The receipts that hold the rarest two of these grams (characters of names, runs of three
-// digits of numbers), and those whose names were too long to be taken apart.
-void narrowByGrams(Database& db, Conditions& conditions, QList<qint64> grams)
+// digits of numbers), and those whose names were too long to be taken apart. The two
+// lists are matched against each other in the index before any receipt is read.
+void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& grams)
 {
+    if (grams.isEmpty())
+        return;
     QList<std::pair<qint64, qint64>> byCount;
     for (qint64 gram : grams) {
         const auto counted
@@ -60,14 +63,30 @@ void narrowByGrams(Database& db, Conditions& conditions, QList<qint64> grams)
         byCount << std::pair { counted ? counted->value(0).toLongLong() : 0, gram };
     }
     std::sort(byCount.begin(), byCount.end());
-    const bool common = !byCount.isEmpty() && byCount.first().first >= commonFragment;
-    const QString receipts = SqlDialect::rowIdColumn()
-        + QStringLiteral(" IN (SELECT row FROM jimian_grams WHERE gram IN (?, 0))");
-    for (int i = 0; i < byCount.size() && i < 2; ++i)
-        conditions.addTwoWays(
-            common ? u'+' + receipts : receipts, receipts, { byCount.at(i).second });
+    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (?, 0)");
+    QString candidates = holding;
+    QVariantList values { byCount.at(0).second };
+    if (byCount.size() > 1) {
+        candidates += QStringLiteral(" INTERSECT ") + holding;
+        values << byCount.at(1).second;
+    }
+    // Few receipts: they are found once here and handed on as a list, so the count and
+    // every page read just those.
+    QStringList found;
+    Query rows = db.query(
+        candidates + QStringLiteral(" LIMIT ?"), values + QVariantList { commonFragment });
+    while (rows.next())
+        found << QString::number(rows.int64(0));
+    if (found.size() < commonFragment && !rows.error().failed()) {
+        conditions.addTwoWays(SqlDialect::inBoundList(SqlDialect::rowIdColumn()),
+            SqlDialect::inBoundList(SqlDialect::rowIdColumn()),
+            { QString(u'[' + found.join(u',') + u']') });
+        return;
+    }
+    const QString receipts
+        = SqlDialect::rowIdColumn() + QStringLiteral(" IN (") + candidates + u')';
+    conditions.addTwoWays(u'+' + receipts, receipts, values);
 }
-
 // The name's characters (up to four, from the end: a surname is shared by more receipts
 // than the rest). Letters count in lower case, as names match without case.
 QList<qint64> nameGrams(const QString& typed)
@@ -130,6 +149,32 @@ QDateTime minuteStart(const QDateTime& at)
     return QDateTime(at.date(), QTime(at.time().hour(), at.time().minute()));
 }
 
+// A search for one character of a name, or for exactly three digits of a number, and
+// nothing else: the index holds exactly its receipts, and counts them without reading
+// one (a name too long to be taken apart is checked by itself).
+void countByTheIndexAlone(ListSource& source, const ChargeSearchInput& input)
+{
+    if (input.useDates || !input.father.isEmpty() || !input.sex.isEmpty())
+        return;
+    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
+    if (input.name.isEmpty() && threeDigits.match(input.number).hasMatch()) {
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?");
+        source.countValues = { numberGrams(input.number).value(0) };
+        return;
+    }
+    if (input.number.isEmpty() && input.name.size() == 1 && !LikePattern::hasWildcard(input.name)
+        && !input.name.at(0).isSurrogate()) {
+        const qint64 gram = nameGrams(input.name).value(0);
+        source.countSql = QStringLiteral("SELECT (SELECT count(*) FROM jimian_grams WHERE gram = "
+                                         "?) + (SELECT count(*) FROM "
+                                         "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
+                                         "WHERE gram = 0) AND rowid NOT IN "
+                                         "(SELECT row FROM jimian_grams WHERE gram = ?) AND ")
+            + SqlDialect::likeIgnoringCase(QStringLiteral("姓名")) + u')';
+        source.countValues = { gram, gram, containsPattern(input.name) };
+    }
+}
+
 } // namespace
 
 bool periodIsBackwards(const ChargeSearchInput& input, bool wholeDays)
@@ -166,7 +211,10 @@ ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSear
     std::optional<std::pair<QDateTime, QDateTime>> period;
     if (input.useDates) // the end is a minute on the picker: every second of it counts
         period = addPeriod(conditions, minuteStart(input.from), minuteStart(input.to).addSecs(59));
-    return make(categories, conditions, { { QStringLiteral("收费日期"), true } }, period);
+    ListSource source
+        = make(categories, conditions, { { QStringLiteral("收费日期"), true } }, period);
+    countByTheIndexAlone(source, input);
+    return source;
 }
 
 ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input)

@@ -41,6 +41,11 @@ DbError ListPager::open()
     if (error.failed())
         return error;
     m_lastRowId = last && !last->isNull(0) ? last->value(0).toLongLong() : 0;
+    if (!m_source.countSql.isEmpty()) {
+        const auto counted = m_db.firstRow(m_source.countSql, m_source.countValues, &error);
+        m_count = counted ? counted->value(0).toLongLong() : 0;
+        return error;
+    }
     if (m_source.condition.isEmpty()
         && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0) {
         // Every charge there is: the block table counts them without reading them.
