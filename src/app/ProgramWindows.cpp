@@ -193,9 +193,9 @@ bool ProgramWindows::closeDataWindows()
 
 void ProgramWindows::backUpOnExit()
 {
-    // Nothing can have changed without an operator logged in.
+    // Nothing can have changed without an operator logged in; a server has backups of its own.
     const SettingsStore& settings = m_ctx.settings;
-    if (!m_ctx.db.isOpen() || m_ctx.sOperator.isEmpty()
+    if (!m_ctx.db.isOpen() || m_ctx.db.isServer() || m_ctx.sOperator.isEmpty()
         || SettingValue::toInt16(SettingKeys::autoBackUp.read(settings)).value_or(0) == 0)
         return;
     BackupWithProgress::run(m_ctx, DatabaseBackup::folder(settings, m_ctx.programFolder),

@@ -83,8 +83,18 @@ DbError ChargeNavigator::moveTo(qint64 rowId)
 void ChargeNavigator::inserted(const ChargeRecord& record)
 {
     m_current = record;
-    ++m_count;
-    m_position = m_count - 1;
+    // Other desks on the same database may have saved meanwhile: the count and the place
+    // are read again (from the block counts, at little cost).
+    DbError error;
+    const qint64 count = m_table.count(&error);
+    const qint64 position = error.failed() ? 0 : m_table.positionOf(record.rowId, &error);
+    if (error.failed()) {
+        ++m_count;
+        m_position = m_count - 1;
+        return;
+    }
+    m_count = count;
+    m_position = position;
 }
 
 DbError ChargeNavigator::removeCurrent()

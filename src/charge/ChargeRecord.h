@@ -20,6 +20,9 @@ struct ChargeRecord {
     // Amounts in the fixed category order; nullopt where the box was left empty.
     std::array<std::optional<Money>, 15> amounts;
     std::optional<Money> total; // 合计
+    // Drawn by the desk for a new charge before its first attempt to save, so that saving
+    // again after a lost answer finds it stored; 0 for none.
+    qint64 saveToken = 0;
 
     Money amount(int category) const { return amounts[size_t(category)].value_or(Money()); }
 };

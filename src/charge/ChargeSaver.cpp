@@ -4,6 +4,14 @@
 #include "ReceiptCounter.h"
 #include "ReceiptWriter.h"
 
+#include <QRandomGenerator>
+
+qint64 ChargeSaver::newSaveToken()
+{
+    // 63 random bits: two tokens alike among millions of charges are beyond reckoning.
+    return qint64(QRandomGenerator::system()->generate64() >> 1) | 1;
+}
+
 ChargeSaver::Outcome ChargeSaver::save(
     ChargeRecord& record, Route route, const std::function<void(const QString&)>& renumbered)
 {

@@ -31,6 +31,9 @@ public:
         DbError error;
         bool counted = false; // counter advanced, total added: offer the receipt
     };
+    // A new token for a new charge (see ChargeRecord::saveToken).
+    static qint64 newSaveToken();
+
     // record.rowId 0 means a new charge. renumbered is told each new number text when the
     // number was taken.
     Outcome save(ChargeRecord& record, Route route,

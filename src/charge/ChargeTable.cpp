@@ -29,9 +29,11 @@ struct Sql {
     QString after = selectRow("WHERE rowid > ? ORDER BY rowid LIMIT 1");
     QString before = selectRow("WHERE rowid < ? ORDER BY rowid DESC LIMIT 1");
     QString byRowId = selectRow("WHERE rowid = ?");
+    QString bySaveToken = selectRow("WHERE SaveToken = ?");
     QString insert = QStringLiteral("INSERT INTO jimian (") + fieldList()
-        + QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(7 + FeeCategories::count)
-        + u')';
+        + QStringLiteral(",SaveToken) VALUES (?")
+        + QStringLiteral(",?").repeated(8 + FeeCategories::count)
+        + QStringLiteral(") RETURNING rowid");
     QString update = [] {
         QString assignments;
         for (const QString& field : fieldList().split(u','))
@@ -187,10 +189,24 @@ QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
 
 DbError ChargeTable::insert(ChargeRecord& record)
 {
-    const DbError error = m_db.run(sql().insert, valuesOf(record));
+    DbError error;
+    QVariantList values = valuesOf(record);
+    values << (record.saveToken ? QVariant(record.saveToken) : QVariant());
+    // A taken number may fail the write inside a transaction that must go on.
+    Database::Savepoint savepoint(m_db);
+    if (const auto rowId = readRowId(sql().insert, values, &error))
+        record.rowId = *rowId;
     if (!error.failed())
-        record.rowId = m_db.lastInsertId();
+        savepoint.release();
     return error;
+}
+
+std::optional<ChargeRecord> ChargeTable::findSaved(qint64 saveToken, DbError* error)
+{
+    auto stored = readOne(sql().bySaveToken, { saveToken }, error);
+    if (stored)
+        stored->saveToken = saveToken;
+    return stored;
 }
 
 DbError ChargeTable::update(const ChargeRecord& record)
@@ -214,9 +230,11 @@ std::optional<qint64> ChargeTable::findNumber(qint64 number, DbError* error)
 
 std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error)
 {
+    const SqlDialect& dialect = m_db.dialect();
     if (!LikePattern::hasWildcard(typed))
-        return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE "
-                                        "ORDER BY rowid LIMIT 1"),
+        return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
+                + dialect.equalsIgnoringCase(QStringLiteral("姓名"))
+                + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             { typed }, error);
 
     // The first match in row order. A pattern that begins with a wildcard can only be
@@ -227,10 +245,11 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
     // so the search costs a small multiple of the better plan without knowing beforehand
     // which it is, and never reads and sorts every match to return one.
     const QString pattern = LikePattern::fromOperatorPattern(typed);
-    const QString table = SqlDialect::withoutIndex(QStringLiteral("jimian"));
+    const QString table = dialect.withoutIndex(QStringLiteral("jimian"));
+    const QString nameMatches = dialect.likeIgnoringCase(QStringLiteral("姓名"));
     if (LikePattern::startsWithWildcard(typed))
-        return readRowId(QStringLiteral("SELECT rowid FROM ") + table
-                + QStringLiteral(" WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid LIMIT 1"),
+        return readRowId(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ")
+                + nameMatches + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             { pattern }, error);
 
     DbError result;
@@ -242,11 +261,11 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
     const qint64 lastRow
         = readRowId(QStringLiteral("SELECT max(rowid) FROM jimian"), {}, &result).value_or(0);
     const QString scan = QStringLiteral("SELECT rowid FROM ") + table
-        + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND 姓名 LIKE ? ESCAPE '\\' "
-                         "ORDER BY rowid LIMIT 1");
-    const QString fewMatches = QStringLiteral(
-        "SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE 姓名 LIKE ? "
-        "ESCAPE '\\' LIMIT ?) AS found");
+        + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND ") + nameMatches
+        + QStringLiteral(" ORDER BY rowid LIMIT 1");
+    const QString fewMatches
+        = QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
+        + nameMatches + QStringLiteral(" LIMIT ?) AS found");
     qint64 scannedTo = 0;
     for (qint64 stretch = 64; !result.failed() && scannedTo < lastRow; stretch *= 2) {
         if (const auto found

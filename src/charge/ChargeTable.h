@@ -28,8 +28,11 @@ public:
     qint64 positionOf(qint64 rowId, DbError* error = nullptr);
 
     // Writes a new row in one step and sets its rowId; a receipt number already taken
-    // comes back as a duplicate key and writes nothing.
+    // comes back as a duplicate key and writes nothing (inside a transaction, which goes
+    // on).
     DbError insert(ChargeRecord& record);
+    // The charge a save with this token stored, if one did.
+    std::optional<ChargeRecord> findSaved(qint64 saveToken, DbError* error = nullptr);
     DbError update(const ChargeRecord& record);
     DbError remove(qint64 rowId);
 

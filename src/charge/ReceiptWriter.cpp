@@ -3,13 +3,41 @@
 #include "ChargeTable.h"
 #include "ReceiptCounter.h"
 
+namespace {
+
+// Whether an earlier attempt stored the charge after all (its answer was lost with the
+// connection): then the record becomes the stored row, number and moment of saving
+// included.
+bool storedBefore(ChargeTable& table, ChargeRecord& record,
+    const std::function<void(const QString&)>& renumbered, DbError& error)
+{
+    if (!record.saveToken)
+        return false;
+    const auto stored = table.findSaved(record.saveToken, &error);
+    if (!stored)
+        return false;
+    if (renumbered && record.number != stored->number)
+        renumbered(QString::number(stored->number));
+    record = *stored;
+    return true;
+}
+
+} // namespace
+
 DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord& record,
     const std::function<void(const QString&)>& renumbered)
 {
+    DbError error;
+    if (storedBefore(table, record, renumbered, error) || error.failed())
+        return error;
     for (;;) {
-        const DbError error = table.insert(record);
+        error = table.insert(record);
         if (!error.isDuplicateKey() || counter.value() >= ReceiptCounter::maximum)
             return error;
+        // The key taken may be the token's: an attempt whose answer is still on its way.
+        DbError checked;
+        if (storedBefore(table, record, renumbered, checked) || checked.failed())
+            return checked;
         counter.advance();
         record.number = counter.number();
         if (renumbered)

@@ -27,6 +27,8 @@
 
 const QString fJM::caption = QStringLiteral("计免收费");
 const QString fJM::printQuestion = QStringLiteral("成功保存单据，打印单据吗？");
+const QString fJM::unsavedMessage = QStringLiteral(
+    "本单仍在屏幕上。服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
 
 namespace {
 
@@ -211,6 +213,8 @@ ChargeRecord fJM::recordFromBoxes() const
     ChargeRecord record;
     if (m_mode == Mode::Editing && m_navigator.current())
         record.rowId = m_navigator.current()->rowId;
+    else
+        record.saveToken = m_saveToken;
     record.number = ui.txtBanHao->text().toLongLong();
     record.name = ui.txtMingCheng->text();
     record.father = ui.txtFuqing->text();
@@ -294,6 +298,7 @@ void fJM::cmdNew_Click()
     m_showing = false;
     CalcSUM();
     SetEditState(Mode::Adding);
+    m_saveToken = ChargeSaver::newSaveToken();
     ui.txtBanHao->setText(m_ctx.counter.numberText());
     ui.dtpDate->setDate(m_ctx.clock.today());
     ui.txtJiaoLai->clear();
@@ -333,12 +338,15 @@ void fJM::writeCharge(ChargeSaver::Route route)
         record, route, [this](const QString& number) { ui.txtBanHao->setText(number); });
     if (outcome.error.failed()) {
         // A taken number is only left when the counter cannot step on: it is at its maximum.
-        m_ctx.prompter.message(outcome.error.isDuplicateKey()
-                ? QStringLiteral("单号“%1”已被使用，单号计数已到最大值，无法自动换号。"
-                                 "请点击“．”重新设置初始单号。")
-                      .arg(ui.txtBanHao->text())
-                : outcome.error.text,
-            PromptIcon::Critical);
+        // A broken connection leaves the charge on screen, to be saved again (once).
+        QString text = outcome.error.text;
+        if (outcome.error.isDuplicateKey())
+            text = QStringLiteral("单号“%1”已被使用，单号计数已到最大值，无法自动换号。"
+                                  "请点击“．”重新设置初始单号。")
+                       .arg(ui.txtBanHao->text());
+        else if (outcome.error.isUnreachable())
+            text += u'\n' + unsavedMessage;
+        m_ctx.prompter.message(text, PromptIcon::Critical);
         return;
     }
     if (adding)

@@ -24,6 +24,8 @@ public:
 
     static const QString caption;
     static const QString printQuestion;
+    // Added to the message when the connection to the database server broke during a save.
+    static const QString unsavedMessage;
 
     explicit fJM(AppContext& ctx, QWidget* parent = nullptr);
 
@@ -88,6 +90,7 @@ private:
     ChargeForm ui;
     Mode m_mode = Mode::Browse;
     ChargeSaver m_saver;
+    qint64 m_saveToken = 0; // of the new charge on screen, kept until it is stored
     bool m_showing = false; // boxes are being filled from a stored charge
     QString m_queryTag; // category of the amount box last focused
 };

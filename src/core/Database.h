@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseLocation.h"
 #include "DbError.h"
 
 #include <QHash>
@@ -9,11 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
-struct sqlite3;
-struct sqlite3_stmt;
+class DatabaseEngine;
+class EngineCursor;
+class SqlDialect;
 
 // A row read from a query: its column names and values (null where the field is null).
 class Row {
@@ -36,7 +37,6 @@ private:
 };
 
 class Database;
-struct CachedStatement;
 
 // One run of a prepared statement: bound values in, rows out. A Query has its statement
 // to itself while it lives: the connection keeps the statement for the next run and
@@ -63,21 +63,22 @@ public:
 
 private:
     friend class Database;
-    Query(Database& db, sqlite3_stmt* statement, CachedStatement* cached, DbError error);
-    // Gives the statement back (to the cache, or finalises a statement of its own).
+    Query(Database& db, std::unique_ptr<EngineCursor> cursor, DbError error);
+    // Gives the statement back to the engine.
     void release();
 
     Database* m_db;
-    sqlite3_stmt* m_statement;
-    CachedStatement* m_cached; // null when the statement was prepared for this Query alone
+    std::unique_ptr<EngineCursor> m_cursor;
     DbError m_error;
     bool m_done = false;
 };
 
-// The one connection to JiMian.dat. It opens an existing file only: a missing file is an
-// error, never a new empty database. Every statement is prepared once and run with bound
-// values, so no typed text ever becomes part of a statement. This is a thin layer on the
-// engine's own interface: a row costs little more than the engine itself.
+// The one connection to the charge desk's data: the embedded file JiMian.dat, or a
+// database on a server that several desks share (see DatabaseLocation). It opens an
+// existing database only: a missing file is an error, never a new empty database. Every
+// statement is prepared once and run with bound values, so no typed text ever becomes part
+// of a statement. This is a thin layer on the engine's own interface: a row costs little
+// more than the engine itself. What differs between the engines is in dialect().
 class Database {
 public:
     Database();
@@ -85,15 +86,22 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing database of the charge desk. Before anything is written to the
-    // file it must prove to be one of ours; any other file (an empty one included) is
-    // refused as DbError::Kind::NotOurs and left exactly as it was.
-    DbError open(const QString& path);
-    // Writes everything back into the database file and closes the connection. Queries
-    // still alive are stopped.
+    // Opens an existing database of the charge desk: a file path, or a server address
+    // ("postgresql://…"). Before anything is written it must prove to be one of ours; any
+    // other (an empty file, an empty server database included) is refused as
+    // DbError::Kind::NotOurs and left exactly as it was. A server that cannot be reached, or
+    // refuses the login, is DbError::Kind::Unreachable, its text naming the server.
+    DbError open(const QString& location);
+    DbError open(const DatabaseLocation& location);
+    // Writes everything back into the database and closes the connection. Queries still
+    // alive are stopped.
     void close();
-    bool isOpen() const { return m_db != nullptr; }
-    QString path() const { return m_path; }
+    bool isOpen() const { return m_engine != nullptr; }
+    // The database file; empty on a server.
+    QString path() const { return m_location.isServer() ? QString() : m_location.text(); }
+    const DatabaseLocation& location() const { return m_location; }
+    bool isServer() const { return m_location.isServer(); }
+    const SqlDialect& dialect() const { return *m_dialect; }
 
     // Runs a statement with its values bound in order; read the rows from the Query.
     Query query(const QString& sql, const QVariantList& values = {});
@@ -108,11 +116,9 @@ public:
     // receipts), so the program can show it is busy; empty to stop.
     void setProgressHandler(std::function<void()> handler);
 
-    // The row id given to the row the last INSERT wrote.
-    qint64 lastInsertId() const;
-
     // Copies the whole database, as it stands at one moment, into a new file through the
-    // engine's online backup, while the connection stays usable. The copy stands alone (no
+    // engine's online backup, while the connection stays usable (the embedded file only: a
+    // server has backups of its own). The copy stands alone (no
     // write-ahead log beside it) and has passed the engine's integrity check when this
     // returns without error; on any failure no file is left at path. progress(done, total)
     // is told the pages copied so far, then (-1, -1) as the check of the copy begins;
@@ -132,22 +138,36 @@ public:
 
     private:
         Database& m_db;
-        bool m_active = false;
+        DbError m_beginError;
+        bool m_active = true;
+    };
+
+    // Inside a transaction, a statement that may fail by design (a receipt number already
+    // taken, tried again with the next) runs under a savepoint: on failure the savepoint is
+    // rolled back and the transaction goes on. Without one, the server would refuse every
+    // further statement of the transaction. Outside a transaction it does nothing.
+    class Savepoint {
+    public:
+        explicit Savepoint(Database& db);
+        ~Savepoint();
+        // Keeps what was done since the savepoint; otherwise it is undone.
+        void release();
+
+    private:
+        Database& m_db;
+        QString m_name;
     };
 
 private:
     friend class Query;
-    DbError lastError() const;
-    // A statement nobody is stepping through: the cached one when it is free, otherwise
-    // one prepared for this use alone (*cached is then null).
-    sqlite3_stmt* prepared(const QString& sql, CachedStatement** cached, DbError& error);
     // Queries still alive give up their statements and read no more rows.
     void stopLiveQueries();
     void closeConnection();
 
-    sqlite3* m_db = nullptr;
-    QString m_path;
-    std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
+    std::unique_ptr<DatabaseEngine> m_engine;
+    DatabaseLocation m_location;
+    const SqlDialect* m_dialect;
     std::unordered_set<Query*> m_liveQueries;
-    std::function<void()> m_progress;
+    bool m_inTransaction = false;
+    int m_savepoints = 0;
 };

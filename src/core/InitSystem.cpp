@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "DatabaseLocation.h"
 #include "DatabaseRestore.h"
 #include "FieldState.h"
 #include "Prompter.h"
@@ -41,8 +42,15 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
         ctx.prompter.message(ReceiptCounter::clockWentBackMessage, PromptIcon::Critical);
     }
 
-    const QString path = databasePath(ctx.programFolder);
-    const DbError opened = ctx.db.open(path);
+    const DatabaseLocation location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    const QString path = location.text();
+    const DbError opened = ctx.db.open(location);
+    if (opened.failed() && location.isServer()) {
+        // Never the embedded file instead: the receipts would be split between two databases.
+        closeSplash();
+        ctx.prompter.message(opened.text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
+        return false;
+    }
     if (opened.failed()) {
         closeSplash();
         // A damaged or lost file: the newest backup is offered in its place.

@@ -1,6 +1,7 @@
 #include "SchemaSteps.h"
 
 #include "Database.h"
+#include "SqlDialect.h"
 
 #include <QFile>
 
@@ -18,6 +19,7 @@ const char* const stepFiles[] = {
     "00-tables.sql",
     "01-marker.sql",
     "02-search.sql",
+    "03-save-token.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");
@@ -29,12 +31,12 @@ int latest()
     return int(std::size(stepFiles)) - 1;
 }
 
-QString script(int step)
+QString script(const SqlDialect& dialect, int step)
 {
     if (step < 0 || step > latest())
         return {};
     initSchemaResource();
-    QFile file(QStringLiteral(":/schema/schema/sqlite/") + QLatin1String(stepFiles[step]));
+    QFile file(dialect.schemaFolder() + QLatin1String(stepFiles[step]));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -45,6 +47,14 @@ QString recordScript(int step)
     return QStringLiteral("DELETE FROM Morvane WHERE Name = 'schema';"
                           "INSERT INTO Morvane (Name, Value) VALUES ('schema', '%1');")
         .arg(step);
+}
+
+const QStringList& ownTables()
+{
+    static const QStringList tables { QStringLiteral("Morvane"), QStringLiteral("jimian_blocks"),
+        QStringLiteral("jimian_grams"), QStringLiteral("jimian_gram_positions"),
+        QStringLiteral("jimian_days") };
+    return tables;
 }
 
 bool isOurs(Database& db)
@@ -89,7 +99,7 @@ DbError applyPending(Database& db, const std::function<void(int, int)>& progress
             db.setProgressHandler([&] { progress(step, latest()); });
         }
         Database::Transaction transaction(db);
-        error = db.runScript(script(step));
+        error = db.runScript(script(db.dialect(), step));
         db.setProgressHandler({});
         if (!error.failed())
             error = db.runScript(recordScript(step));

@@ -65,6 +65,21 @@ SettingKey printModeSetting(int printMode, const QString& key);
 SettingKey printStyleSetting(
     int printMode, int printStyle, const QString& key, const QString& defaultText = QString());
 
+// Where the data lives: Engine "SQLite" (the default: JiMian.dat in the program folder) or
+// "PostgreSQL", a database server that several desks share, reached at Host and Port as
+// User, database Name. Empty parts are the server client's own defaults. No password is
+// kept here: the client reads it from ~/.pgpass or its service file.
+inline const SettingKey databaseEngine { programApp, QStringLiteral("Database"),
+    QStringLiteral("Engine"), QStringLiteral("SQLite") };
+inline const SettingKey databaseHost { programApp, QStringLiteral("Database"),
+    QStringLiteral("Host"), QString() };
+inline const SettingKey databasePort { programApp, QStringLiteral("Database"),
+    QStringLiteral("Port"), QString() };
+inline const SettingKey databaseName { programApp, QStringLiteral("Database"),
+    QStringLiteral("Name"), QStringLiteral("jimian") };
+inline const SettingKey databaseUser { programApp, QStringLiteral("Database"),
+    QStringLiteral("User"), QString() };
+
 inline const SettingKey printStyle { programApp, QStringLiteral("PrintStyle"),
     QStringLiteral("PrintStyle"), QStringLiteral("0") };
 inline const SettingKey fontName { programApp, QStringLiteral("PrintStyle"),

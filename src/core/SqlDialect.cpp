@@ -1,57 +1,115 @@
 #include "SqlDialect.h"
 
-namespace SqlDialect {
-
-QString readProbe()
+const SqlDialect& SqlDialect::of(Engine engine)
 {
-    return QStringLiteral("SELECT count(*) FROM sqlite_master");
+    static const SqlDialect file(Engine::File);
+    static const SqlDialect server(Engine::Server);
+    return engine == Engine::File ? file : server;
 }
 
-QStringList connectionSetup()
+QString SqlDialect::schemaFolder() const
 {
-    // WAL with synchronous FULL: a saved row survives a crash or a power cut.
-    // Reads from years of receipts go through memory-mapped pages and a larger cache,
-    // not a system call per page.
-    return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-        QStringLiteral("PRAGMA cache_size=-32768"), QStringLiteral("PRAGMA mmap_size=1073741824") };
+    return m_engine == Engine::File ? QStringLiteral(":/schema/schema/sqlite/")
+                                    : QStringLiteral(":/schema/schema/postgresql/");
 }
 
-QStringList closingStatements()
+QString SqlDialect::readProbe() const
 {
-    return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
+    return m_engine == Engine::File ? QStringLiteral("SELECT count(*) FROM sqlite_master")
+                                    : QStringLiteral("SELECT 1");
 }
 
-QString equalsIgnoringCase(const QString& column)
+QStringList SqlDialect::connectionSetup() const
 {
-    return column + QStringLiteral(" = ? COLLATE NOCASE");
+    // WAL with synchronous FULL: a saved row survives a crash or a power cut. Reads from
+    // years of receipts go through memory-mapped pages and a larger cache, not a system
+    // call per page.
+    // The server: a desk waits for another desk's save as long as for a busy file.
+    if (m_engine == Engine::File)
+        return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+            QStringLiteral("PRAGMA cache_size=-32768"),
+            QStringLiteral("PRAGMA mmap_size=1073741824") };
+    return { QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs) };
 }
 
-QString likeIgnoringCase(const QString& expression)
+QStringList SqlDialect::closingStatements() const
 {
-    return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    // The file stands alone at rest, without a write-ahead log beside it.
+    if (m_engine == Engine::File)
+        return { QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") };
+    return {};
 }
 
-QString inBoundList(const QString& column)
+// Text columns on the server compare byte for byte (collation "C"), where lower() folds
+// ASCII letters only, as the file's NOCASE and LIKE do. The server's names are indexed as
+// lower(姓名), which these forms use.
+QString SqlDialect::equalsIgnoringCase(const QString& column) const
 {
-    return column + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    if (m_engine == Engine::File)
+        return column + QStringLiteral(" = ? COLLATE NOCASE");
+    return QStringLiteral("lower(%1) = lower(? COLLATE \"C\")").arg(column);
 }
 
-QString rowIdColumn()
+QString SqlDialect::likeIgnoringCase(const QString& expression) const
 {
-    return QStringLiteral("rowid");
+    if (m_engine == Engine::File)
+        return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return QStringLiteral("lower(%1) LIKE lower(? COLLATE \"C\") ESCAPE '\\'").arg(expression);
 }
 
-QString withoutIndex(const QString& table)
+QString SqlDialect::inBoundList(const QString& column) const
 {
-    return table + QStringLiteral(" NOT INDEXED");
+    if (m_engine == Engine::File)
+        return column + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    return column + QStringLiteral(" = ANY (CAST(translate(?, '[]', '{}') AS BIGINT[]))");
 }
 
-QString dateText(QDate date)
+QString SqlDialect::withoutIndex(const QString& table) const
+{
+    // The server's planner takes no such hint; it weighs the order of the rows itself.
+    return m_engine == Engine::File ? table + QStringLiteral(" NOT INDEXED") : table;
+}
+
+QString SqlDialect::tablesStatement() const
+{
+    if (m_engine == Engine::File)
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                              "AND name NOT LIKE 'sqlite%' ORDER BY rowid");
+    return QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                          "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' "
+                          "ORDER BY c.oid");
+}
+
+QString SqlDialect::columnsStatement() const
+{
+    if (m_engine == Engine::File)
+        return QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                          "table_schema = current_schema() AND table_name = lower(?) "
+                          "ORDER BY ordinal_position");
+}
+
+QString SqlDialect::rowIdsFollowCopiedRows(const QString& table) const
+{
+    if (m_engine == Engine::File)
+        return {};
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), max(rowid)) "
+                          "FROM %1 HAVING count(*) > 0")
+        .arg(table);
+}
+
+QString SqlDialect::afterBulkCopy() const
+{
+    return m_engine == Engine::File ? QStringLiteral("ANALYZE")
+                                    : QStringLiteral("VACUUM ANALYZE");
+}
+
+QString SqlDialect::dateText(QDate date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString dateTimeText(const QDateTime& moment)
+QString SqlDialect::dateTimeText(const QDateTime& moment)
 {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -76,14 +134,14 @@ int number(const QString& text, int from, int count)
 } // namespace
 
 // Read often (every charge shown), so parsed by hand rather than through a format string.
-QDate dateFromText(const QString& text)
+QDate SqlDialect::dateFromText(const QString& text)
 {
     if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return {};
     return QDate(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
 }
 
-QDateTime dateTimeFromText(const QString& text)
+QDateTime SqlDialect::dateTimeFromText(const QString& text)
 {
     const QDate date = dateFromText(text);
     if (!date.isValid())
@@ -93,5 +151,3 @@ QDateTime dateTimeFromText(const QString& text)
         time = QTime(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
     return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
-
-} // namespace SqlDialect

@@ -4,39 +4,73 @@
 #include <QString>
 #include <QStringList>
 
-// Everything that differs between database engines stands here, so that a shared
-// server engine can later take the place of the local file.
-namespace SqlDialect {
+// Everything in the program's SQL that differs between the two engines stands here (and in
+// the schema files, one folder per engine): the embedded file (SQLite) and a database
+// server shared by several desks (PostgreSQL). A statement built from these pieces runs on
+// either engine; the rest of the program does not know which one it talks to.
+//
+// What both engines share, and every statement keeps to: ? for each bound value; a column
+// rowid that numbers the rows of jimian, XiangMu, Item, Sysuser and PrintSetup in the order
+// they were written; names of tables and columns unquoted (the server folds ASCII letters
+// to lower case, so a column comes back as "item1"; Row::indexOf ignores case); text
+// compared byte for byte; dates as text yyyy-MM-dd and moments yyyy-MM-dd HH:mm:ss;
+// amounts as whole numbers; INSERT … RETURNING rowid for the row just written;
+// INSERT … ON CONFLICT (key) DO UPDATE SET x = excluded.x; a subquery in FROM named with AS.
+class SqlDialect {
+public:
+    enum class Engine { File, Server };
 
-// How long a statement waits for another program that holds the file.
-inline constexpr int busyTimeoutMs = 5000;
+    static const SqlDialect& of(Engine engine);
+    Engine engine() const { return m_engine; }
 
-// A statement that reads the file, so a file that is no database fails at once.
-QString readProbe();
-// Statements run on every new connection (durability and locking).
-QStringList connectionSetup();
-// Statements run before the connection closes, so the file stands alone at rest.
-QStringList closingStatements();
+    // How long a statement waits for another program (another desk) that holds what it
+    // needs, before it gives up with the busy message.
+    static constexpr int busyTimeoutMs = 5000;
 
-// The column that numbers a table's rows in the order they were written.
-QString rowIdColumn();
+    // The folder of the schema steps in the program's resources.
+    QString schemaFolder() const;
+    // A statement that reads the database, so a file that is no database fails at once.
+    QString readProbe() const;
+    // Statements run on every new connection.
+    QStringList connectionSetup() const;
+    // Statements run before the connection closes.
+    QStringList closingStatements() const;
 
-// A text column compared with a bound value, letters without regard to their case.
-QString equalsIgnoringCase(const QString& column);
-// A text matched against a bound LIKE pattern escaped with "\", letters without regard to
-// their case.
-QString likeIgnoringCase(const QString& expression);
+    // The column that numbers a table's rows in the order they were written.
+    static QString rowIdColumn() { return QStringLiteral("rowid"); }
 
-// A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
-QString inBoundList(const QString& column);
+    // A text column compared with a bound value, ASCII letters without regard to their case.
+    QString equalsIgnoringCase(const QString& column) const;
+    // A text matched against a bound LIKE pattern escaped with "\", ASCII letters without
+    // regard to their case.
+    QString likeIgnoringCase(const QString& expression) const;
 
-// The table, read in row order without any of its indexes (for a scan that stops early).
-QString withoutIndex(const QString& table);
+    // A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
+    QString inBoundList(const QString& column) const;
 
-// Dates and times are stored as text that sorts and compares as dates.
-QString dateText(QDate date);
-QString dateTimeText(const QDateTime& moment);
-QDate dateFromText(const QString& text);
-QDateTime dateTimeFromText(const QString& text);
+    // The table, read in row order without any of its indexes (for a scan that stops early).
+    QString withoutIndex(const QString& table) const;
 
-} // namespace SqlDialect
+    // The database's own catalogue: its tables, and the columns of one (bound by name).
+    QString tablesStatement() const;
+    QString columnsStatement() const;
+    // After rows were written with their row ids given (a copy of a database), new rows are
+    // numbered after them; empty when the engine does that by itself.
+    QString rowIdsFollowCopiedRows(const QString& table) const;
+    // After a bulk copy: the planner learns the new contents.
+    QString afterBulkCopy() const;
+
+    // Dates and times are stored as text that sorts and compares as dates.
+    static QString dateText(QDate date);
+    static QString dateTimeText(const QDateTime& moment);
+    static QDate dateFromText(const QString& text);
+    static QDateTime dateTimeFromText(const QString& text);
+
+private:
+    explicit SqlDialect(Engine engine)
+        : m_engine(engine)
+    {
+    }
+
+    Engine m_engine;
+};

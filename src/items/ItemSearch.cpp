@@ -2,21 +2,22 @@
 
 #include "LikePattern.h"
 #include "SettingValue.h"
+#include "SqlDialect.h"
 
 ItemSearch::Step ItemSearch::equal(const char* field, const QString& text)
 {
     return { QString::fromUtf8(field) + QStringLiteral(" = ?"), text };
 }
 
-ItemSearch::Step ItemSearch::beginsWith(const char* field, const QString& text)
+ItemSearch::Step ItemSearch::beginsWith(const char* field, const QString& text) const
 {
-    return { QString::fromUtf8(field) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+    return { m_table.dialect().likeIgnoringCase(QString::fromUtf8(field)),
         LikePattern::fromOperatorPattern(text) + u'%' };
 }
 
-ItemSearch::Step ItemSearch::contains(const char* field, const QString& text)
+ItemSearch::Step ItemSearch::contains(const char* field, const QString& text) const
 {
-    return { QString::fromUtf8(field) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+    return { m_table.dialect().likeIgnoringCase(QString::fromUtf8(field)),
         u'%' + LikePattern::fromOperatorPattern(text) + u'%' };
 }
 

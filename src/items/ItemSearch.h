@@ -29,8 +29,8 @@ private:
         bool operator==(const Step&) const = default;
     };
     static Step equal(const char* field, const QString& text);
-    static Step beginsWith(const char* field, const QString& text);
-    static Step contains(const char* field, const QString& text);
+    Step beginsWith(const char* field, const QString& text) const;
+    Step contains(const char* field, const QString& text) const;
     // The row ids of the items found by the first step that finds any, in table order; a
     // step equal to one already run is not run again.
     QList<qint64> firstFinding(const QList<Step>& steps, DbError* error);

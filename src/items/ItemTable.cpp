@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "LikePattern.h"
+#include "SqlDialect.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ QList<qint64> ItemTable::rowIdsWhere(
     return rowIds;
 }
 
+const SqlDialect& ItemTable::dialect() const
+{
+    return m_db.dialect();
+}
+
 std::optional<FeeItem> ItemTable::byRowId(qint64 rowId, DbError* error)
 {
     const QList<FeeItem> items = where(QStringLiteral("rowid = ?"), { rowId }, error);
@@ -109,12 +115,13 @@ bool ItemTable::nameTaken(const QString& name, DbError* error)
 
 DbError ItemTable::insert(FeeItem& item)
 {
-    const DbError error = m_db.run(QStringLiteral("INSERT INTO XiangMu "
+    DbError error;
+    const auto row = m_db.firstRow(QStringLiteral("INSERT INTO XiangMu "
                                                   "(编号,名称,拼音码,单价,单位,费用归类,备注) "
-                                                  "VALUES (?,?,?,?,?,?,?)"),
-        valuesOf(item));
-    if (!error.failed())
-        item.rowId = m_db.lastInsertId();
+                                                  "VALUES (?,?,?,?,?,?,?) RETURNING rowid"),
+        valuesOf(item), &error);
+    if (row && !error.failed())
+        item.rowId = row->value(0).toLongLong();
     return error;
 }
 
@@ -153,6 +160,6 @@ std::optional<qint64> ItemTable::findNumber(
 std::optional<qint64> ItemTable::findNameContaining(
     const QString& typed, const QString& category, DbError* error)
 {
-    return firstRowId(QStringLiteral("名称 LIKE ? ESCAPE '\\'"),
+    return firstRowId(dialect().likeIgnoringCase(QStringLiteral("名称")),
         { u'%' + LikePattern::fromOperatorPattern(typed) + u'%' }, category, error);
 }

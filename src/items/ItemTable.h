@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+class SqlDialect;
 
 // The fee items of table XiangMu. Every list comes in the order the items were written.
 // Numbers and names are unique: writing a taken one comes back as a duplicate key.
@@ -27,6 +28,8 @@ public:
     QList<qint64> rowIdsWhere(
         const QString& condition, const QVariantList& values, DbError* error = nullptr);
     std::optional<FeeItem> byRowId(qint64 rowId, DbError* error = nullptr);
+    // How conditions are written for the database in use.
+    const SqlDialect& dialect() const;
 
     bool numberTaken(const QString& number, DbError* error = nullptr);
     bool nameTaken(const QString& name, DbError* error = nullptr);

@@ -78,8 +78,8 @@ void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& gr
     while (rows.next())
         found << QString::number(rows.int64(0));
     if (found.size() < commonFragment && !rows.error().failed()) {
-        conditions.addTwoWays(SqlDialect::inBoundList(SqlDialect::rowIdColumn()),
-            SqlDialect::inBoundList(SqlDialect::rowIdColumn()),
+        const QString inList = db.dialect().inBoundList(SqlDialect::rowIdColumn());
+        conditions.addTwoWays(inList, inList,
             { QString(u'[' + found.join(u',') + u']') });
         return;
     }
@@ -152,7 +152,8 @@ QDateTime minuteStart(const QDateTime& at)
 // A search for one character of a name, or for exactly three digits of a number, and
 // nothing else: the index holds exactly its receipts, and counts them without reading
 // one (a name too long to be taken apart is checked by itself).
-void countByTheIndexAlone(ListSource& source, const ChargeSearchInput& input)
+void countByTheIndexAlone(
+    const SqlDialect& dialect, ListSource& source, const ChargeSearchInput& input)
 {
     if (input.useDates || !input.father.isEmpty() || !input.sex.isEmpty())
         return;
@@ -170,7 +171,7 @@ void countByTheIndexAlone(ListSource& source, const ChargeSearchInput& input)
                                          "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
                                          "WHERE gram = 0) AND rowid NOT IN "
                                          "(SELECT row FROM jimian_grams WHERE gram = ?) AND ")
-            + SqlDialect::likeIgnoringCase(QStringLiteral("姓名")) + u')';
+            + dialect.likeIgnoringCase(QStringLiteral("姓名")) + u')';
         source.countValues = { gram, gram, containsPattern(input.name) };
     }
 }
@@ -187,6 +188,7 @@ bool periodIsBackwards(const ChargeSearchInput& input, bool wholeDays)
 
 ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSearchInput& input)
 {
+    const SqlDialect& dialect = db.dialect();
     Conditions conditions;
     if (!input.number.isEmpty()) {
         const bool hasDigits = input.number.contains(QRegularExpression(QStringLiteral("[0-9]")));
@@ -194,17 +196,17 @@ ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSear
             conditions.add(QStringLiteral("1 = 0")); // no number is made of anything else
         } else {
             narrowByGrams(db, conditions, numberGrams(input.number));
-            conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
+            conditions.add(dialect.likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
                 { containsPattern(input.number) });
         }
     }
     if (!input.name.isEmpty()) {
         narrowByGrams(db, conditions, nameGrams(input.name));
         conditions.add(
-            SqlDialect::likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
+            dialect.likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
     }
     if (!input.father.isEmpty())
-        conditions.add(SqlDialect::likeIgnoringCase(QStringLiteral("父亲姓名")),
+        conditions.add(dialect.likeIgnoringCase(QStringLiteral("父亲姓名")),
             { containsPattern(input.father) });
     if (!input.sex.isEmpty())
         conditions.add(QStringLiteral("性别 = ?"), { input.sex });
@@ -213,12 +215,13 @@ ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSear
         period = addPeriod(conditions, minuteStart(input.from), minuteStart(input.to).addSecs(59));
     ListSource source
         = make(categories, conditions, { { QStringLiteral("收费日期"), true } }, period);
-    countByTheIndexAlone(source, input);
+    countByTheIndexAlone(dialect, source, input);
     return source;
 }
 
-ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input)
+ListSource exact(Database& db, const FeeCategories& categories, const ChargeSearchInput& input)
 {
+    const SqlDialect& dialect = db.dialect();
     Conditions conditions;
     static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+)"));
     const auto number = leadingNumber.match(input.number);
@@ -229,9 +232,9 @@ ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input
             return;
         if (LikePattern::hasWildcard(typed))
             conditions.add(
-                SqlDialect::likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
+                dialect.likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
         else
-            conditions.add(SqlDialect::equalsIgnoringCase(field), { typed });
+            conditions.add(dialect.equalsIgnoringCase(field), { typed });
     };
     exactly(QStringLiteral("姓名"), input.name);
     exactly(QStringLiteral("父亲姓名"), input.father);

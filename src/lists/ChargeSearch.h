@@ -30,7 +30,7 @@ namespace ChargeSearch {
 ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSearchInput& input);
 // Each given text must be the field (a number only when the text begins with one), by
 // charge date and number; a period takes in whole days, its last day included.
-ListSource exact(const FeeCategories& categories, const ChargeSearchInput& input);
+ListSource exact(Database& db, const FeeCategories& categories, const ChargeSearchInput& input);
 
 // The period runs backwards (its start lies after its end).
 bool periodIsBackwards(const ChargeSearchInput& input, bool wholeDays);

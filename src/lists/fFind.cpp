@@ -212,7 +212,7 @@ void fFind::cmdFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::exact(FeeCategories::load(m_ctx.db), input()));
+    search(ChargeSearch::exact(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
 }
 
 void fFind::search(const ListSource& source)

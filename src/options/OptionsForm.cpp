@@ -94,6 +94,9 @@ void OptionsForm::buildSystemPage(QWidget* page)
                     page),
             QStringLiteral("Label5"));
     Label5->setWordWrap(true);
+    lblServerBackUp = named(new QLabel(serverBackUpText, page), QStringLiteral("lblServerBackUp"));
+    lblServerBackUp->setWordWrap(true);
+    lblServerBackUp->hide();
     // Carries the stored receipt format through; the format is chosen in the print preview.
     cboShuJu = named(new QComboBox(page), QStringLiteral("cboShuJu"));
     cboShuJu->addItems({ QStringLiteral("0-普通格式"), QStringLiteral("1-广东省发票") });
@@ -119,8 +122,21 @@ void OptionsForm::buildSystemPage(QWidget* page)
     layout->addLayout(form);
     layout->addLayout(backupButtons);
     layout->addWidget(Label5);
+    layout->addWidget(lblServerBackUp);
     layout->addStretch();
     layout->addWidget(Label1);
+}
+
+const QString OptionsForm::serverBackUpText = QStringLiteral(
+    "数据保存在数据库服务器上，由服务器自己的备份保护，本程序的备份与恢复在此不可用。");
+
+void OptionsForm::showServerBackUp()
+{
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             cekAutoBackUp, txtPath, cmdPath, spnKeep, cmdBackUp, cmdRestore })
+        control->setEnabled(false);
+    Label5->hide();
+    lblServerBackUp->show();
 }
 
 void OptionsForm::buildNamesPage(QWidget* page)

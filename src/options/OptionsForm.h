@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 
 class QCheckBox;
@@ -14,7 +15,11 @@ class QWidget;
 
 // The controls of the options dialog and their places; its behaviour lives in fOptions.
 struct OptionsForm {
+    static const QString serverBackUpText;
+
     void build(QWidget* window);
+    // The data lives on a database server: its own backups serve, not the program's.
+    void showServerBackUp();
 
     QTabWidget* tbsOptions = nullptr;
     std::array<QWidget*, 3> PicOptions {};
@@ -28,6 +33,7 @@ struct OptionsForm {
     QPushButton* cmdBackUp = nullptr;
     QPushButton* cmdRestore = nullptr;
     QLabel* Label5 = nullptr;
+    QLabel* lblServerBackUp = nullptr;
     QComboBox* cboShuJu = nullptr;
     QLabel* Label1 = nullptr;
 

@@ -47,6 +47,8 @@ fOptions::fOptions(AppContext& ctx, QWidget* parent)
 
     loadSettings();
     loadCategories();
+    if (m_ctx.db.isServer())
+        ui.showServerBackUp();
     resize(520, 420);
 }
 

@@ -560,7 +560,7 @@ void tst_ChargeWindow::anotherDesksSavesShowInTheCount()
     f.addCharge(QStringLiteral("本机"), QStringLiteral("1"));
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
     Database other;
-    QVERIFY(!other.open(f.env.databasePath()).failed());
+    QVERIFY(!other.open(f.env.location()).failed());
     QVERIFY(!other
                  .run(QStringLiteral(
                      "INSERT INTO jimian (单号, 姓名) VALUES (1, '别处一'), (2, '别处二')"))

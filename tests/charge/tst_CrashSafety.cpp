@@ -1,5 +1,5 @@
 // A save is one atomic, durable write: a program killed in the middle of saving leaves
-// neither a damaged file nor a half-written charge. The test kills a process that saves
+// neither a damaged database nor a half-written charge. The test kills a process that saves
 // charges as fast as it can, again and again, and checks the file after each kill.
 #include "ChargeTable.h"
 #include "Clock.h"
@@ -15,10 +15,10 @@
 namespace {
 
 // The child: saves charges until it is killed.
-int saveForever(const QString& folder)
+int saveForever(const QString& folder, const QString& location)
 {
     Database db;
-    if (db.open(folder + QStringLiteral("/JiMian.dat")).failed())
+    if (db.open(location).failed())
         return 3;
     SettingsStore settings(folder + QStringLiteral("/settings"));
     SystemClock clock;
@@ -60,16 +60,17 @@ void tst_CrashSafety::killedWhileSaving()
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--save-forever"), env.folder() });
+            { QStringLiteral("--save-forever"), env.folder(), env.location() });
         QVERIFY(child.waitForReadyRead(10000));
         QTest::qWait(30 + QRandomGenerator::global()->bounded(120));
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        QVERIFY(!env.db.open(env.databasePath()).failed());
-        QCOMPARE(
-            env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(!env.db.open(env.location()).failed());
+        if (!CoreTestEnvironment::onServer())
+            QCOMPARE(env.value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                QStringLiteral("ok"));
         const qint64 rows = env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong();
         QVERIFY2(rows > before, "every round saves something");
         before = rows;
@@ -92,9 +93,9 @@ void tst_CrashSafety::killedWhileSaving()
 
 int main(int argc, char* argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--save-forever") == 0) {
+    if (argc == 4 && qstrcmp(argv[1], "--save-forever") == 0) {
         QCoreApplication app(argc, argv);
-        return saveForever(QString::fromLocal8Bit(argv[2]));
+        return saveForever(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
     tst_CrashSafety test;

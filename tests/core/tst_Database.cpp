@@ -3,7 +3,9 @@
 #include "FieldState.h"
 #include "LikePattern.h"
 #include "OperatorTable.h"
+#include "PostgresEngine.h"
 #include "SchemaSteps.h"
+#include "SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,37 @@
 #include <QTest>
 #include <sqlite3.h>
 #include <thread>
+
+namespace {
+
+// A database made by a script rather than by the program: a file, or an empty schema of
+// its own on the test server when the run is on the server engine.
+struct MadeElsewhere {
+    explicit MadeElsewhere(const QByteArray& script)
+    {
+        if (CoreTestEnvironment::onServer()) {
+            server = std::make_unique<TestServer::Schema>(TestServer::Schema::Contents::Empty);
+            location = server->address();
+            DbError error;
+            auto engine = PostgresEngine::connect(DatabaseLocation::parse(location), error);
+            if (!engine || (!script.isEmpty() && engine->runScript(QString::fromUtf8(script)).failed()))
+                qFatal("cannot make the database: %s", qPrintable(error.text));
+            return;
+        }
+        location = dir.filePath(QStringLiteral("JiMian.dat"));
+        sqlite3* raw = nullptr;
+        if (sqlite3_open(QFile::encodeName(location).constData(), &raw) != SQLITE_OK
+            || sqlite3_exec(raw, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("cannot make the database file");
+        sqlite3_close(raw);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestServer::Schema> server;
+    QString location;
+};
+
+} // namespace
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -31,7 +64,14 @@ private slots:
     void queryOutlivingItsDatabaseIsHarmless();
     void filesNotOursStayUntouched_data();
     void filesNotOursStayUntouched();
-    void fileFromBeforeTheMarkerGetsTheSteps();
+    void databaseFromBeforeTheMarkerGetsTheSteps();
+    void serverDatabaseNotOursStaysUntouched_data();
+    void serverDatabaseNotOursStaysUntouched();
+    void unreachableServerIsNamed();
+    void refusedLoginNamesTheServerWithoutThePassword_data();
+    void refusedLoginNamesTheServerWithoutThePassword();
+    void brokenConnectionIsRenewed();
+    void savepointKeepsTheTransactionGoing();
     void openWaitsForAFileHeldByAnotherProgram();
 };
 
@@ -115,6 +155,8 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans_data()
     QTest::newRow("percent literal") << "5%" << QStringList { "5%" };
     QTest::newRow("underscore literal") << "a_b" << QStringList { "a_b" };
     QTest::newRow("quote") << "O'*" << QStringList { "O'Brien" };
+    QTest::newRow("ASCII letters without case") << "o'brien" << QStringList { "O'Brien" };
+    QTest::newRow("other letters keep their case") << "ä*" << QStringList();
 }
 
 void tst_Database::likePatternMatchesAsTheOperatorMeans()
@@ -123,11 +165,12 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
     QFETCH(QStringList, matches);
     CoreTestEnvironment env;
     int number = 1;
-    for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien" })
+    for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien", "Ärzte" })
         env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
             { number++, QString::fromUtf8(name) });
-    Query query = env.db.query(
-        QStringLiteral("SELECT 姓名 FROM jimian WHERE 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid"),
+    Query query = env.db.query(QStringLiteral("SELECT 姓名 FROM jimian WHERE ")
+            + env.db.dialect().likeIgnoringCase(QStringLiteral("姓名"))
+            + QStringLiteral(" ORDER BY rowid"),
         { LikePattern::fromOperatorPattern(typed) });
     QStringList found;
     while (query.next())
@@ -138,6 +181,8 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
 
 void tst_Database::closingLeavesTheFileStandingAlone()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     CoreTestEnvironment env;
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三')"));
     QVERIFY(QFile::exists(env.databasePath() + QStringLiteral("-wal")));
@@ -151,6 +196,8 @@ void tst_Database::closingLeavesTheFileStandingAlone()
 
 void tst_Database::savedRowsAreDurable()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     CoreTestEnvironment env;
     QCOMPARE(env.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(env.value(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
@@ -161,10 +208,11 @@ void tst_Database::deliveredRows()
     CoreTestEnvironment env;
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 9);
     QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 项目名称) FROM Item")).toInt(), 9);
-    QCOMPARE(env.value(QStringLiteral(
-                           "SELECT group_concat(Item) FROM (SELECT Item FROM Item ORDER BY rowid)"))
-                 .toString(),
-        QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
+    QStringList slotKeys;
+    Query items = env.db.query(QStringLiteral("SELECT Item FROM Item ORDER BY rowid"));
+    while (items.next())
+        slotKeys << items.text(0);
+    QCOMPARE(slotKeys.join(u','), QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
     QCOMPARE(env.value(QStringLiteral(
                            "SELECT 疫苗款+计免金+妇幼金+接种证+出生证明+其它+Item1+Item2+Item3 "
                            "+Item4+Item5+Item6+Item7+Item8+Item9 FROM Setup"))
@@ -180,6 +228,8 @@ void tst_Database::deliveredRows()
 
 void tst_Database::newFileIgnoresAStaleLog()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     // A file deleted by hand while its write-ahead log survived (the program was killed):
     // a new file at the same place must not take the old file's rows from that log.
     CoreTestEnvironment env;
@@ -233,7 +283,7 @@ void tst_Database::queryOutlivingItsDatabaseIsHarmless()
     QVERIFY(afterClose.isNull(0));
 
     auto db = std::make_unique<Database>();
-    QVERIFY(!db->open(env.databasePath()).failed());
+    QVERIFY(!db->open(env.location()).failed());
     Query orphan = db->query(QStringLiteral("SELECT 单号 FROM jimian"));
     db.reset();
     QVERIFY(!orphan.next());
@@ -253,6 +303,8 @@ void tst_Database::filesNotOursStayUntouched_data()
 
 void tst_Database::filesNotOursStayUntouched()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     QFETCH(QByteArray, contents);
     QFETCH(QString, foreignTable);
     QTemporaryDir dir;
@@ -285,24 +337,21 @@ void tst_Database::filesNotOursStayUntouched()
     QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
 }
 
-void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
+void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
 {
-    // A file made before the schema steps were recorded: the first tables only, and
+    // A database made before the schema steps were recorded: the first tables only, and
     // charges in them.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("JiMian.dat"));
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    const QByteArray tables = SchemaSteps::script(0).toUtf8()
+    const SqlDialect& dialect = SqlDialect::of(CoreTestEnvironment::onServer()
+            ? SqlDialect::Engine::Server
+            : SqlDialect::Engine::File);
+    MadeElsewhere old(SchemaSteps::script(dialect, 0).toUtf8()
         + "INSERT INTO System (Ver) VALUES ('2.0');"
           "INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
           "(803150, '张三', '2008-03-15 09:00:00', 100000, 100000),"
-          "(803151, '李四', '2008-03-15 10:00:00', 50000, 50000);";
-    QCOMPARE(sqlite3_exec(raw, tables.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+          "(803151, '李四', '2008-03-15 10:00:00', 50000, 50000);");
 
     Database db;
-    QVERIFY(!db.open(path).failed());
+    QVERIFY(!db.open(old.location).failed());
     QCOMPARE(SchemaSteps::appliedStep(db), 0);
     int progressCalls = 0;
     QVERIFY(!SchemaSteps::applyPending(db, [&](int, int) { ++progressCalls; }).failed());
@@ -311,21 +360,179 @@ void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
     QVERIFY(SchemaSteps::isOurs(db));
     QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toInt(), 2);
     // The charges already there are found by their fragments and counted in their day.
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = unicode('李')"))
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?"),
+                   { qint64(QChar(u'李').unicode()) })
                  ->value(0)
                  .toInt(),
         2);
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT receipts || ' ' || 合计 FROM jimian_days"))
-                 ->value(0)
-                 .toString(),
-        QStringLiteral("2 150000"));
-    // A new file has had every step already.
+    const auto day = db.firstRow(QStringLiteral("SELECT receipts, 合计 FROM jimian_days"));
+    QVERIFY(day);
+    QCOMPARE(day->value(0).toLongLong(), 2);
+    QCOMPARE(day->value(1).toLongLong(), 150000);
+    // A new database has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
 }
 
+void tst_Database::serverDatabaseNotOursStaysUntouched_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("empty database") << QByteArray();
+    QTest::newRow("another program's tables") << QByteArray("CREATE TABLE notes (t TEXT)");
+}
+
+void tst_Database::serverDatabaseNotOursStaysUntouched()
+{
+    QFETCH(QByteArray, script);
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    MadeElsewhere foreign(script);
+    const auto tables = [&] {
+        DbError error;
+        const auto engine
+            = PostgresEngine::connect(DatabaseLocation::parse(foreign.location), error);
+        auto rows = engine->query(QStringLiteral("SELECT string_agg(tablename, ',') FROM "
+                                                 "pg_tables WHERE schemaname = current_schema()"),
+            {}, error);
+        return rows && rows->next(error) ? rows->text(0) : QStringLiteral("?");
+    };
+    const QString before = tables();
+
+    Database db;
+    const DbError error = db.open(foreign.location);
+    QCOMPARE(error.kind, DbError::Kind::NotOurs);
+    const DatabaseLocation location = DatabaseLocation::parse(foreign.location);
+    QVERIFY2(error.text.contains(location.serverText()), qPrintable(error.text));
+    QVERIFY(error.text.contains(QStringLiteral("不是本系统的数据库，未作任何改动")));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(tables(), before);
+}
+
+void tst_Database::unreachableServerIsNamed()
+{
+    // Nothing listens on port 1 of this machine.
+    Database db;
+    const DbError error = db.open(QStringLiteral("postgresql://desk@127.0.0.1:1/jimian"));
+    QCOMPARE(error.kind, DbError::Kind::Unreachable);
+    QVERIFY2(error.text.contains(QStringLiteral("127.0.0.1:1")), qPrintable(error.text));
+    QVERIFY(error.text.startsWith(QStringLiteral("无法连接数据库服务器")));
+    QVERIFY(!db.isOpen());
+}
+
+void tst_Database::refusedLoginNamesTheServerWithoutThePassword_data()
+{
+    QTest::addColumn<QString>("passwordFile"); // what ~/.pgpass holds for the desk
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("wrong password") << "wrong-Secret-91" << "拒绝了用户“morvane_password”的登录";
+    QTest::newRow("no password") << QString() << "要求用户“morvane_password”的密码";
+}
+
+void tst_Database::refusedLoginNamesTheServerWithoutThePassword()
+{
+    QFETCH(QString, passwordFile);
+    QFETCH(QString, saying);
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    // The test server asks this role, and no other, for its password.
+    TestServer::administer(QStringLiteral(
+        "DO $$ BEGIN CREATE ROLE morvane_password LOGIN PASSWORD 'right-Secret-17'; "
+        "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    const DatabaseLocation server = DatabaseLocation::parse(TestServer::adminAddress());
+    const QString address = QStringLiteral("postgresql://morvane_password@%1:%2/%3")
+                                .arg(server.host(), server.port(), server.databaseName());
+    QTemporaryDir home;
+    const QString pgpass = home.filePath(QStringLiteral("pgpass"));
+    QFile file(pgpass);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!passwordFile.isEmpty())
+        file.write(QStringLiteral("*:*:*:morvane_password:%1\n").arg(passwordFile).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", QFile::encodeName(pgpass));
+
+    Database db;
+    DbError error = db.open(address);
+    QCOMPARE(error.kind, DbError::Kind::Unreachable);
+    QVERIFY2(error.text.contains(saying), qPrintable(error.text));
+    QVERIFY(error.text.contains(server.serverText()));
+    QVERIFY(!error.text.contains(QStringLiteral("Secret")));
+
+    // The right password in the password file lets the desk in (to a database that is not
+    // a charge desk's).
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("*:*:*:morvane_password:right-Secret-17\n");
+    file.close();
+    error = db.open(address);
+    qunsetenv("PGPASSFILE");
+    QCOMPARE(error.kind, DbError::Kind::NotOurs);
+}
+
+void tst_Database::brokenConnectionIsRenewed()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    CoreTestEnvironment env;
+    const auto cut = [&] {
+        TestServer::administer(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)")
+                                   .arg(env.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
+    };
+    const QString count = QStringLiteral("SELECT count(*) FROM jimian");
+    const QString insert = QStringLiteral("INSERT INTO jimian (单号) VALUES (?)");
+
+    // A read finds the connection gone and is sent again over a new one.
+    cut();
+    DbError error;
+    const auto read = env.db.firstRow(count, {}, &error);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QCOMPARE(read->value(0).toInt(), 0);
+
+    // A write is not: it might have been done. The next statement has a new connection.
+    cut();
+    QCOMPARE(env.db.run(insert, { 1 }).kind, DbError::Kind::Unreachable);
+    QVERIFY(!env.db.run(insert, { 2 }).failed());
+
+    // Inside a transaction the connection is not renewed: the transaction is lost whole.
+    {
+        Database::Transaction transaction(env.db);
+        QVERIFY(!env.db.run(insert, { 3 }).failed());
+        cut();
+        QCOMPARE(env.db.run(insert, { 4 }).kind, DbError::Kind::Unreachable);
+        QCOMPARE(env.db.firstRow(count, {}, &error), std::nullopt);
+        QCOMPARE(error.kind, DbError::Kind::Unreachable);
+        QVERIFY(transaction.commit().failed());
+    }
+    QCOMPARE(env.value(QStringLiteral("SELECT string_agg(CAST(单号 AS TEXT), ',') FROM jimian")),
+        QVariant(QStringLiteral("2")));
+}
+
+void tst_Database::savepointKeepsTheTransactionGoing()
+{
+    CoreTestEnvironment env;
+    const QString insert = QStringLiteral("INSERT INTO jimian (单号) VALUES (?)");
+    {
+        Database::Transaction transaction(env.db);
+        QVERIFY(!env.db.run(insert, { 1 }).failed());
+        {
+            Database::Savepoint savepoint(env.db);
+            QVERIFY(env.db.run(insert, { 1 }).isDuplicateKey());
+        }
+        {
+            Database::Savepoint savepoint(env.db);
+            QVERIFY(!env.db.run(insert, { 2 }).failed());
+            savepoint.release();
+        }
+        QVERIFY(!transaction.commit().failed());
+    }
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 2);
+    // Outside a transaction a savepoint does nothing; the statement stands on its own.
+    Database::Savepoint alone(env.db);
+    QVERIFY(!env.db.run(insert, { 3 }).failed());
+}
+
 void tst_Database::openWaitsForAFileHeldByAnotherProgram()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     CoreTestEnvironment env;
     env.db.close();
     // Another program holds the whole file for a moment (as one that recovers the file

@@ -17,6 +17,8 @@ private slots:
     void missingDatabaseNamesThePath();
     void fileThatIsNotOursIsRefused_data();
     void fileThatIsNotOursIsRefused();
+    void unreachableServerEndsTheProgram();
+    void serverDatabaseNotOursEndsTheProgram();
     void oldDatabase_data();
     void oldDatabase();
     void databasePathHasNoDoubledSeparator_data();
@@ -82,6 +84,8 @@ void tst_InitSystem::unreadableCounterStartsAtZero()
 
 void tst_InitSystem::missingDatabaseNamesThePath()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     CoreTestEnvironment env(false);
     QVERIFY(QFile::remove(env.databasePath()));
     QVERIFY(!InitSystem(env.ctx, closeSplash));
@@ -102,6 +106,8 @@ void tst_InitSystem::fileThatIsNotOursIsRefused_data()
 
 void tst_InitSystem::fileThatIsNotOursIsRefused()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     QFETCH(QByteArray, contents);
     QFETCH(QString, saying);
     CoreTestEnvironment env(false);
@@ -115,6 +121,38 @@ void tst_InitSystem::fileThatIsNotOursIsRefused()
     QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
     QVERIFY(!env.db.isOpen());
     QCOMPARE(QFileInfo(env.databasePath()).size(), qint64(contents.size()));
+}
+
+void tst_InitSystem::unreachableServerEndsTheProgram()
+{
+    // A desk set to a server never falls back to the embedded file beside it, or the
+    // receipts would be split between two databases.
+    CoreTestEnvironment env(false);
+    SettingKeys::databaseEngine.write(env.settings, QStringLiteral("PostgreSQL"));
+    SettingKeys::databaseHost.write(env.settings, QStringLiteral("127.0.0.1"));
+    SettingKeys::databasePort.write(env.settings, QStringLiteral("1"));
+    splashClosings = 0;
+    QVERIFY(!InitSystem(env.ctx, closeSplash));
+    QVERIFY(!env.db.isOpen());
+    QCOMPARE(splashClosings, 1);
+    QCOMPARE(env.prompter.prompts.size(), size_t(1));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY2(env.prompter.last().text.contains(QStringLiteral("127.0.0.1:1")),
+        qPrintable(env.prompter.last().text));
+    QVERIFY(env.prompter.last().text.endsWith(QStringLiteral("程序将退出。")));
+}
+
+void tst_InitSystem::serverDatabaseNotOursEndsTheProgram()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    CoreTestEnvironment env(false);
+    TestServer::Schema empty(TestServer::Schema::Contents::Empty);
+    SettingKeys::databaseUser.write(env.settings, empty.user());
+    QVERIFY(!InitSystem(env.ctx, closeSplash));
+    QVERIFY(!env.db.isOpen());
+    QVERIFY(env.prompter.last().text.contains(QStringLiteral("不是本系统的数据库")));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
 }
 
 void tst_InitSystem::oldDatabase_data()

@@ -4,6 +4,7 @@
 #include "ListPager.h"
 #include "PeriodTotals.h"
 #include "SummaryPeriod.h"
+#include "SqlDialect.h"
 #include "TestEnvironment.h"
 
 #include <QRandomGenerator>
@@ -142,12 +143,15 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
 {
     // So many receipts hold 李 that its pages are read along the charge dates.
     TestEnvironment env;
-    env.sql(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4800) "
-        "INSERT INTO jimian (单号, 姓名, 收费日期) SELECT 803000000 + i, "
-        "CASE WHEN i % 3 = 0 THEN '王五' ELSE '李' || i END, "
-        "strftime('%Y-%m-%d %H:%M:%S', '2008-03-15', '+' || (i * 37 % 4800) || ' minutes') FROM "
-        "n"));
+    {
+        Database::Transaction transaction(env.db);
+        const QDateTime start(QDate(2008, 3, 15), QTime(0, 0));
+        for (int i = 1; i <= 4800; ++i)
+            env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (?, ?, ?)"),
+                { 803000000 + i, i % 3 == 0 ? QStringLiteral("王五") : QStringLiteral("李%1").arg(i),
+                    SqlDialect::dateTimeText(start.addSecs(60 * (i * 37 % 4800))) });
+        QVERIFY(!transaction.commit().failed());
+    }
     ChargeSearchInput in;
     in.name = QStringLiteral("李");
     const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in);
@@ -234,7 +238,7 @@ void tst_ChargeSearch::exactSearch()
     ChargeSearchInput in;
     in.number = number;
     in.name = name;
-    ListPager pager(env.db, ChargeSearch::exact(FeeCategories::load(env.db), in));
+    ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
     pager.first(100, rows);
@@ -265,7 +269,7 @@ void tst_ChargeSearch::periodsTakeInTheirLastMinuteOrDay()
     // The exact search's dates take in the whole last day.
     in.to = QDateTime(QDate(2008, 3, 16), QTime(8, 0));
     QCOMPARE(
-        found(env, ChargeSearch::exact(categories, in), &counted), (QSet<qint64> { 2, 3, 4, 5 }));
+        found(env, ChargeSearch::exact(env.db, categories, in), &counted), (QSet<qint64> { 2, 3, 4, 5 }));
     QCOMPARE(counted, 4);
     // A period that runs backwards searches nothing.
     in.from = QDateTime(QDate(2008, 3, 16), QTime(9, 0));

@@ -1,10 +1,12 @@
 #include "../items/ItemFixture.h"
 #include "FeeCategories.h"
 #include "OptionsFixture.h"
+#include "OptionsForm.h"
 #include "SettingKeys.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QTabWidget>
 
 using ScriptedKind = ScriptedPrompter::Prompt::Kind;
@@ -30,6 +32,7 @@ private slots:
     void renameIsAllOrNothing();
     void switchesActOnTheListsAtOnce();
     void switchesMakeAMissingRow();
+    void backupIsTheServersOwn();
     void backupNowFromTheDialog();
     void restoreFromTheDialog();
 };
@@ -352,8 +355,24 @@ void tst_Options::switchesMakeAMissingRow()
     QCOMPARE(ItemColumnList(f.env.db), QStringLiteral("疫苗款,其它,"));
 }
 
+void tst_Options::backupIsTheServersOwn()
+{
+    OptionsFixture f;
+    f.open();
+    const bool onServer = CoreTestEnvironment::onServer();
+    for (const char* name : { "cekAutoBackUp", "txtPath", "cmdPath", "spnKeep", "cmdBackUp",
+             "cmdRestore" })
+        QCOMPARE(f.child(QLatin1String(name))->isEnabled(), !onServer);
+    const auto* line = f.child<QLabel>(QStringLiteral("lblServerBackUp"));
+    QCOMPARE(line->isVisible(), onServer);
+    QCOMPARE(line->text(), OptionsForm::serverBackUpText);
+    QCOMPARE(f.child(QStringLiteral("Label5"))->isVisible(), !onServer);
+}
+
 void tst_Options::backupNowFromTheDialog()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own backup");
     OptionsFixture f;
     const QString folder = f.env.folder() + QStringLiteral("/u盘");
     f.env.prompter.folders.push_back(folder);
@@ -377,6 +396,8 @@ void tst_Options::backupNowFromTheDialog()
 
 void tst_Options::restoreFromTheDialog()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own backup");
     OptionsFixture f;
     bool pending = true;
     int closings = 0;

@@ -1,6 +1,7 @@
 #include "CoreTestEnvironment.h"
 
 #include "DatabaseCreator.h"
+#include "SettingKeys.h"
 
 #include <QFile>
 #include <QTest>
@@ -29,11 +30,21 @@ CoreTestEnvironment::CoreTestEnvironment(bool openDatabase, QDateTime now)
     , settings(m_dir.filePath(QStringLiteral("settings")))
     , ctx(db, settings, clock, prompter, sound, m_dir.path())
 {
-    if (!QFile::copy(templateDatabase(), databasePath()))
-        qFatal("cannot copy the test database");
-    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    if (onServer()) {
+        // The program's settings lead to the same database (start-up reads them).
+        m_server = std::make_unique<TestServer::Schema>();
+        SettingKeys::databaseEngine.write(settings, QStringLiteral("PostgreSQL"));
+        SettingKeys::databaseHost.write(settings, m_server->host());
+        SettingKeys::databasePort.write(settings, m_server->port());
+        SettingKeys::databaseName.write(settings, m_server->databaseName());
+        SettingKeys::databaseUser.write(settings, m_server->user());
+    } else {
+        if (!QFile::copy(templateDatabase(), databasePath()))
+            qFatal("cannot copy the test database");
+        QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
     if (openDatabase) {
-        const DbError error = db.open(databasePath());
+        const DbError error = db.open(location());
         if (error.failed())
             qFatal("cannot open the test database: %s", qPrintable(error.text));
     }

@@ -1,12 +1,16 @@
 #include "DatabaseCreator.h"
 
+#include "DatabaseLocation.h"
 #include "OperatorTable.h"
 #include "PasswordHash.h"
+#include "PostgresEngine.h"
 #include "SchemaSteps.h"
+#include "SqlDialect.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -31,7 +35,9 @@ QString runScript(sqlite3* db, const QByteArray& sql)
     return text;
 }
 
-// Runs one statement with text values bound in order.
+// Runs one statement with text values bound in order; empty, or what went wrong.
+using Insert = std::function<QString(const char* sql, const QStringList& values)>;
+
 QString insert(sqlite3* db, const char* sql, const QStringList& values)
 {
     sqlite3_stmt* statement = nullptr;
@@ -49,38 +55,97 @@ QString insert(sqlite3* db, const char* sql, const QStringList& values)
 const char* const extraCategoryNames[9] = { "挂号费", "材料费", "体检费", "自定义项目4",
     "自定义项目5", "自定义项目6", "自定义项目7", "自定义项目8", "自定义项目9" };
 
-QString fillFirstRows(sqlite3* db, const QString& adminPassword)
+QString fillFirstRows(const Insert& insert, const QString& adminHash)
 {
     for (int i = 0; i < 9; ++i) {
-        const QString error = insert(db, "INSERT INTO Item (Item, 项目名称) VALUES (?, ?)",
+        const QString error = insert("INSERT INTO Item (Item, 项目名称) VALUES (?, ?)",
             { QStringLiteral("Item%1").arg(i + 1), QString::fromUtf8(extraCategoryNames[i]) });
         if (!error.isEmpty())
             return error;
     }
     // The six fixed categories and the first three extra ones are offered.
-    QString error = runScript(db,
-        "INSERT INTO Setup VALUES (1,1,1,1,1,1, 1,1,1, 0,0,0,0,0,0);"
-        "INSERT INTO System (Ver) VALUES ('2.0');");
+    QString error = insert("INSERT INTO Setup VALUES (1,1,1,1,1,1, 1,1,1, 0,0,0,0,0,0)", {});
+    if (error.isEmpty())
+        error = insert("INSERT INTO System (Ver) VALUES ('2.0')", {});
     if (!error.isEmpty())
         return error;
-    const QString hash = PasswordHash::hash(adminPassword);
-    if (hash.isEmpty())
+    if (adminHash.isEmpty())
         return QStringLiteral("无法生成密码摘要");
-    return insert(db, "INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)",
-        { QStringLiteral("0"), QStringLiteral("admin"), hash });
+    return insert("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)",
+        { QStringLiteral("0"), QStringLiteral("admin"), adminHash });
 }
 
-// Every schema step, as an existing file would get them one by one, and the record of them.
-QByteArray schemaText()
+QString adminHashOf(const DatabaseCreator::Options& options)
+{
+    if (!options.adminPasswordHash.isEmpty())
+        return options.adminPasswordHash;
+    return PasswordHash::hash(options.adminPassword.isEmpty() ? OperatorTable::initialAdminPassword
+                                                              : options.adminPassword);
+}
+
+// Every schema step, as an existing database would get them one by one, and the record
+// of them.
+QByteArray schemaText(const SqlDialect& dialect)
 {
     QString text;
     for (int step = 0; step <= SchemaSteps::latest(); ++step) {
-        const QString script = SchemaSteps::script(step);
+        const QString script = SchemaSteps::script(dialect, step);
         if (script.isEmpty())
             return {};
         text += script + u'\n';
     }
     return (text + SchemaSteps::recordScript(SchemaSteps::latest())).toUtf8();
+}
+
+// The tables in an empty database on a server, in one transaction.
+QString createOnServer(const DatabaseLocation& location, const DatabaseCreator::Options& options)
+{
+    DbError error;
+    const auto engine = PostgresEngine::connect(location, error);
+    if (!engine)
+        return error.text;
+    const auto count = [&](const char* sql) {
+        qint64 found = 0;
+        if (auto rows = engine->query(QString::fromUtf8(sql), {}, error); rows && rows->next(error))
+            found = rows->int64(0);
+        return found;
+    };
+    // Tables of anything else are never touched, whatever is asked.
+    const qint64 tables
+        = count("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+    if (error.failed())
+        return error.text;
+    if (tables > 0)
+        return QStringLiteral("数据库服务器 %1 上的数据库“%2”不是空的（已有 %3 张表），未作任何改动。")
+            .arg(location.serverText(), location.databaseName())
+            .arg(tables);
+    const QByteArray schema = schemaText(SqlDialect::of(SqlDialect::Engine::Server));
+    if (schema.isEmpty())
+        return QStringLiteral("找不到数据库结构");
+    error = engine->begin();
+    if (!error.failed())
+        error = engine->runScript(QString::fromUtf8(schema));
+    if (error.failed()) {
+        engine->rollback();
+        return error.text;
+    }
+    const QString filled = fillFirstRows(
+        [&](const char* sql, const QStringList& values) {
+            DbError failure;
+            QVariantList bound;
+            for (const QString& value : values)
+                bound << value;
+            if (auto run = engine->query(QString::fromUtf8(sql), bound, failure))
+                run->next(failure);
+            return failure.text;
+        },
+        adminHashOf(options));
+    if (!filled.isEmpty()) {
+        engine->rollback();
+        return filled;
+    }
+    error = engine->commit();
+    return error.text;
 }
 
 } // namespace
@@ -89,10 +154,13 @@ namespace DatabaseCreator {
 
 QString create(const QString& path, const Options& options)
 {
+    const DatabaseLocation location = DatabaseLocation::parse(path);
+    if (location.isServer())
+        return createOnServer(location, options);
     const QFileInfo target(path);
     if (target.exists() && !options.overwrite)
         return QStringLiteral("文件已存在：%1").arg(target.absoluteFilePath());
-    const QByteArray schema = schemaText();
+    const QByteArray schema = schemaText(SqlDialect::of(SqlDialect::Engine::File));
     if (schema.isEmpty())
         return QStringLiteral("找不到数据库结构");
 
@@ -115,9 +183,11 @@ QString create(const QString& path, const Options& options)
         if (error.isEmpty())
             error = runScript(db.get(), schema);
         if (error.isEmpty())
-            error = fillFirstRows(db.get(),
-                options.adminPassword.isEmpty() ? OperatorTable::initialAdminPassword
-                                                : options.adminPassword);
+            error = fillFirstRows(
+                [&](const char* sql, const QStringList& values) {
+                    return insert(db.get(), sql, values);
+                },
+                adminHashOf(options));
         if (error.isEmpty())
             error = runScript(db.get(), "COMMIT; PRAGMA journal_mode=WAL;");
     }

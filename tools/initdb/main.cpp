@@ -1,4 +1,5 @@
-// jimian-initdb: writes a new, empty JiMian.dat for the charge desk.
+// jimian-initdb: writes a new, empty JiMian.dat for the charge desk, or makes the tables
+// in an empty database on a PostgreSQL server.
 #include "DatabaseCreator.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,10 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     if (!usable || path.isEmpty()) {
         err << "usage: jimian-initdb [--force] [--admin-password TEXT] PATH/JiMian.dat\n"
+               "       jimian-initdb [--admin-password TEXT] postgresql://USER@HOST:PORT/NAME\n"
                "Writes a new database with its tables and first rows; an existing file is\n"
-               "kept unless --force is given.\n";
+               "kept unless --force is given. A server database must exist and be empty\n"
+               "(createdb NAME); its password comes from ~/.pgpass, never from here.\n";
         return 2;
     }
     const QString error = DatabaseCreator::create(path, options);

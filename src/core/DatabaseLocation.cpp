@@ -1,0 +1,98 @@
+#include "DatabaseLocation.h"
+
+#include "InitSystem.h"
+#include "SettingKeys.h"
+
+#include <QUrl>
+#include <libpq-fe.h>
+
+namespace {
+
+bool isServerAddress(const QString& text)
+{
+    return text.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive)
+        || text.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+QString encoded(const QString& part)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(part));
+}
+
+// One option of the address as the client library reads it, or its default.
+QString option(const QString& address, const char* keyword, const char* environment,
+    const QString& fallback)
+{
+    PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), nullptr);
+    QString value;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
+            value = QString::fromUtf8(o->val);
+    }
+    PQconninfoFree(options);
+    if (value.isEmpty())
+        value = qEnvironmentVariable(environment, fallback);
+    return value;
+}
+
+} // namespace
+
+DatabaseLocation DatabaseLocation::parse(const QString& text)
+{
+    DatabaseLocation location;
+    location.m_server = isServerAddress(text);
+    location.m_text = text;
+    return location;
+}
+
+DatabaseLocation DatabaseLocation::file(const QString& path)
+{
+    DatabaseLocation location;
+    location.m_text = path;
+    return location;
+}
+
+DatabaseLocation DatabaseLocation::fromSettings(
+    const SettingsStore& store, const QString& programFolder)
+{
+    if (SettingKeys::databaseEngine.read(store).compare(u"PostgreSQL", Qt::CaseInsensitive) != 0)
+        return file(databasePath(programFolder));
+    // Parts left empty are the client library's own defaults (its environment, the local
+    // server).
+    const QString user = SettingKeys::databaseUser.read(store).trimmed();
+    const QString host = SettingKeys::databaseHost.read(store).trimmed();
+    const QString port = SettingKeys::databasePort.read(store).trimmed();
+    QString address = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        address += encoded(user) + u'@';
+    address += encoded(host);
+    if (!port.isEmpty())
+        address += u':' + encoded(port);
+    address += u'/' + encoded(SettingKeys::databaseName.read(store).trimmed());
+    return parse(address);
+}
+
+QString DatabaseLocation::host() const
+{
+    return option(m_text, "host", "PGHOST", QStringLiteral("localhost"));
+}
+
+QString DatabaseLocation::port() const
+{
+    return option(m_text, "port", "PGPORT", QStringLiteral("5432"));
+}
+
+QString DatabaseLocation::databaseName() const
+{
+    return option(m_text, "dbname", "PGDATABASE", user());
+}
+
+QString DatabaseLocation::user() const
+{
+    return option(m_text, "user", "PGUSER", qEnvironmentVariable("USER"));
+}
+
+QString DatabaseLocation::serverText() const
+{
+    return host() + u':' + port();
+}

@@ -1,0 +1,112 @@
+// The charge window on a database server whose connection fails while a charge is saved:
+// the charge stays on screen with a message, and saving it again once the server is back
+// stores it once, even when the first save reached the server and only its answer was lost.
+#include "ChargeWindowFixture.h"
+#include "ServerProxy.h"
+#include "SettingKeys.h"
+
+class tst_ServerFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serverAwayWhileSaving();
+    void answerLostAfterTheSave();
+};
+
+namespace {
+
+// The charge window connected to the test server through a proxy that can fail.
+struct FailingNetwork {
+    FailingNetwork()
+        : proxy(f.env.server()->host(), f.env.server()->port().toInt())
+    {
+        const QString address = QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+                                    .arg(f.env.server()->user())
+                                    .arg(proxy.port())
+                                    .arg(f.env.server()->databaseName());
+        if (f.env.db.open(address).failed())
+            qFatal("cannot reach the test server through the proxy");
+        if (direct.open(f.env.location()).failed())
+            qFatal("cannot reach the test server");
+        f.open();
+    }
+
+    void startCharge(const QString& name)
+    {
+        f.button(QStringLiteral("cmdNew"))->click();
+        f.box(QStringLiteral("txtMingCheng"))->setText(name);
+        f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("35.5"));
+    }
+    void save() { f.button(QStringLiteral("cmdSave"))->click(); }
+    // Counted past the proxy.
+    qint64 stored(const QString& name)
+    {
+        return direct.firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name })
+            ->value(0)
+            .toLongLong();
+    }
+
+    ChargeWindowFixture f;
+    ServerProxy proxy;
+    Database direct;
+};
+
+} // namespace
+
+void tst_ServerFaults::serverAwayWhileSaving()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    FailingNetwork net;
+    net.startCharge(QStringLiteral("张三"));
+    net.proxy.setDown(true);
+    net.save();
+
+    const auto& told = net.f.env.prompter.last();
+    QCOMPARE(told.icon, PromptIcon::Critical);
+    QVERIFY2(told.text.contains(QStringLiteral("127.0.0.1:%1").arg(net.proxy.port())),
+        qPrintable(told.text));
+    QVERIFY(told.text.endsWith(fJM::unsavedMessage));
+    // The charge is still there to be saved, and nothing was stored or counted.
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
+    QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
+    QCOMPARE(net.stored(QStringLiteral("张三")), 0);
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("0"));
+
+    net.proxy.setDown(false);
+    net.save();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(net.stored(QStringLiteral("张三")), 1);
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
+    QCOMPARE(net.f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
+}
+
+void tst_ServerFaults::answerLostAfterTheSave()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    FailingNetwork net;
+    // Another desk took the first number: the first attempt renumbers, then its answer is lost.
+    net.direct.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '别的收费台')"));
+    net.startCharge(QStringLiteral("李四"));
+    net.proxy.loseAnswerHolding("INSERT 0 1");
+    net.save();
+    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
+    QCOMPARE(net.stored(QStringLiteral("李四")), 1); // the server has it
+
+    net.f.env.prompter.clear();
+    net.save();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.stored(QStringLiteral("李四")), 1); // and only once
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(net.f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
+    QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
+    // Counted once: the next charge gets the next number.
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("2"));
+    QCOMPARE(net.f.navigatorCaption(), QStringLiteral("共:2 ；第2"));
+}
+
+QTEST_MAIN(tst_ServerFaults)
+#include "tst_ServerFaults.moc"

@@ -1,0 +1,176 @@
+// Moving a clinic from its JiMian.dat to a database server: every table arrives whole, in
+// one transaction, checked on both sides; a server database with receipts is refused.
+#include "ChargeTable.h"
+#include "CoreTestEnvironment.h"
+#include "DatabaseCreator.h"
+#include "DatabaseMigration.h"
+#include "ItemTable.h"
+#include "OperatorTable.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Migrate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTableArrivesWhole_data();
+    void everyTableArrivesWhole();
+    void serverWithReceiptsIsRefused();
+    void serverDatabaseOfAnotherProgramIsRefused();
+};
+
+namespace {
+
+// A clinic's file: its receipts (some with empty amounts, dates or names), its catalogue,
+// operators, renamed categories and list page set-ups.
+struct ClinicFile {
+    ClinicFile()
+    {
+        if (!DatabaseCreator::create(path()).isEmpty() || db.open(path()).failed())
+            qFatal("cannot make the clinic's file");
+        ChargeTable charges(db);
+        Database::Transaction transaction(db);
+        for (int i = 0; i < 1300; ++i) {
+            ChargeRecord record;
+            record.number = 803150000 + i;
+            record.name = i % 7 == 0 ? QStringLiteral("O'Brien %1").arg(i) : QStringLiteral("张小%1").arg(i);
+            if (i % 5 != 0)
+                record.chargedAt = QDateTime(QDate(2008, 3, 1 + i % 28), QTime(9, i % 60));
+            record.amounts[0] = Money::fromUnits(i * 10000 + 5000);
+            if (i % 3 == 0)
+                record.amounts[14] = Money::fromUnits(1);
+            record.total = record.amounts[0].value() + record.amounts[14].value_or(Money());
+            charges.insert(record);
+        }
+        // Removed receipts leave gaps in the row numbers, which the copy keeps.
+        db.run(QStringLiteral("DELETE FROM jimian WHERE 单号 % 100 = 7"));
+        ItemTable items(db);
+        for (int i = 0; i < 3; ++i) {
+            FeeItem item;
+            item.number = QStringLiteral("00%1").arg(i);
+            item.name = QStringLiteral("乙肝疫苗%1").arg(i);
+            item.price = Money::fromUnits(355000 + i);
+            item.category = QStringLiteral("疫苗款");
+            items.insert(item);
+        }
+        OperatorTable(db).add(QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw"));
+        db.run(QStringLiteral("UPDATE Item SET 项目名称 = '接种费' WHERE Item = 'Item1'"));
+        db.run(QStringLiteral("UPDATE Setup SET Item4 = 1"));
+        db.run(QStringLiteral(
+            "INSERT INTO PrintSetup (Section, Key, Value) VALUES ('门诊计免凭证列表', 'paper', '210,297')"));
+        if (transaction.commit().failed())
+            qFatal("cannot fill the clinic's file");
+        db.close();
+    }
+    QString path() const { return dir.filePath(QStringLiteral("JiMian.dat")); }
+
+    QTemporaryDir dir;
+    Database db;
+};
+
+// Every row of a table in row order, each value as text.
+QStringList rowsOf(Database& db, const QString& table, const QString& columns)
+{
+    QStringList rows;
+    Query query = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                               .arg(columns, table,
+                                   table == u"Setup" || table == u"System" ? QStringLiteral("1")
+                                                                           : QStringLiteral("rowid")));
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.columnCount(); ++i)
+            values << (query.isNull(i) ? QStringLiteral("∅") : query.text(i));
+        rows << values.join(u'|');
+    }
+    if (query.error().failed())
+        qFatal("%s: %s", qPrintable(table), qPrintable(query.error().text));
+    return rows;
+}
+
+} // namespace
+
+void tst_Migrate::everyTableArrivesWhole_data()
+{
+    QTest::addColumn<bool>("emptyServerDatabase");
+    QTest::newRow("made by jimian-initdb") << false;
+    QTest::newRow("empty: its tables are made first") << true;
+}
+
+void tst_Migrate::everyTableArrivesWhole()
+{
+    QFETCH(bool, emptyServerDatabase);
+    ClinicFile file;
+    TestServer::Schema server(emptyServerDatabase ? TestServer::Schema::Contents::Empty
+                                                  : TestServer::Schema::Contents::Delivered);
+    DatabaseMigration::Report report;
+    QStringList said;
+    const DbError error = DatabaseMigration::run(
+        file.path(), server.address(), report, [&](const QString& step) { said << step; });
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QVERIFY(report.matches());
+    QVERIFY(said.contains(QStringLiteral("正在核对")));
+    const QStringList lines = report.lines();
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+        QVERIFY2(line.endsWith(QStringLiteral("相符")), qPrintable(line));
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("jimian：文件 1287 行，服务器 1287 行；疫苗款 合计"));
+    }));
+
+    Database source;
+    Database target;
+    QVERIFY(!source.open(file.path()).failed());
+    QVERIFY(!target.open(server.address()).failed());
+    const std::pair<const char*, const char*> tables[] = {
+        { "jimian", "rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,Item9,合计" },
+        { "XiangMu", "rowid,编号,名称,拼音码,单价,单位,费用归类,备注" },
+        { "Item", "rowid,Item,项目名称" },
+        { "Setup", "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,"
+                   "Item7,Item8,Item9" },
+        { "Sysuser", "rowid,ID,Name,Pwd" },
+        { "System", "Ver" },
+        { "PrintSetup", "rowid,Section,Key,Value" },
+    };
+    for (const auto& [table, columns] : tables)
+        QCOMPARE(rowsOf(target, QLatin1String(table), QString::fromUtf8(columns)),
+            rowsOf(source, QLatin1String(table), QString::fromUtf8(columns)));
+    // What the server keeps itself was built from the copied receipts.
+    for (const char* kept : { "SELECT count(*) FROM jimian_grams",
+             "SELECT count(*) || ' ' || sum(合计) FROM jimian_days WHERE receipts > 0" })
+        QCOMPARE(target.firstRow(QString::fromUtf8(kept))->value(0).toString(),
+            source.firstRow(QString::fromUtf8(kept))->value(0).toString());
+    // A new receipt is numbered after the copied ones.
+    ChargeRecord next;
+    next.number = 803160001;
+    QVERIFY(!ChargeTable(target).insert(next).failed());
+    QCOMPARE(next.rowId, source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong() + 1);
+}
+
+void tst_Migrate::serverWithReceiptsIsRefused()
+{
+    ClinicFile file;
+    TestServer::Schema server;
+    Database target;
+    QVERIFY(!target.open(server.address()).failed());
+    QVERIFY(!target.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '已有')")).failed());
+    DatabaseMigration::Report report;
+    const DbError error = DatabaseMigration::run(file.path(), server.address(), report);
+    QCOMPARE(error.text, QStringLiteral("服务器上的数据库已有 1 张收费单据，未作任何改动。"));
+    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toInt(), 1);
+    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu"))->value(0).toInt(), 0);
+}
+
+void tst_Migrate::serverDatabaseOfAnotherProgramIsRefused()
+{
+    ClinicFile file;
+    TestServer::Schema server(TestServer::Schema::Contents::Empty);
+    TestServer::administer(QStringLiteral("CREATE TABLE %1.notes (t TEXT)").arg(server.user()));
+    DatabaseMigration::Report report;
+    const DbError error = DatabaseMigration::run(file.path(), server.address(), report);
+    QVERIFY2(error.text.contains(QStringLiteral("不是空的")), qPrintable(error.text));
+    QVERIFY(report.tables.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Migrate)
+#include "tst_Migrate.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Moves a clinic from its embedded file to a database server: every table of a JiMian.dat
+// is copied into a server database that holds no receipts yet (made by jimian-initdb, or
+// empty: its tables are made first), in one transaction. Before that transaction commits,
+// the row count of every table and the sum of every amount column are compared on both
+// sides, and so are the per-day totals the server builds from the copied receipts; on any
+// difference nothing is kept. The file is only read.
+namespace DatabaseMigration {
+
+struct Sum {
+    QString column;
+    qint64 file = 0;
+    qint64 server = 0;
+};
+
+struct TableCheck {
+    QString table;
+    qint64 fileRows = 0;
+    qint64 serverRows = 0;
+    QList<Sum> sums;
+    bool matches() const;
+};
+
+struct Report {
+    QList<TableCheck> tables;
+    bool matches() const;
+    // One line per table, for the person moving the clinic.
+    QStringList lines() const;
+};
+
+// Copies file into the server database at address. Refused, with nothing changed, when the
+// file is in use or not a charge desk's database, or the server database holds receipts
+// or is not empty and not a charge desk's. progress is told what is being done.
+DbError run(const QString& file, const QString& address, Report& report,
+    const std::function<void(const QString&)>& progress = {});
+
+} // namespace DatabaseMigration
