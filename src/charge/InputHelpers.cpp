@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -89,4 +91,25 @@ int FilterKey(int keyAscii, const QString& allowed)
         return 0;
     const QString typed = QString(QChar(char16_t(keyAscii))).toUpper();
     return set.contains(typed, Qt::CaseInsensitive) ? keyAscii : 0;
+}
+
+bool HandleEntryKeys(
+    QObject* watched, QKeyEvent* event, QPushButton* escButton, QPushButton* enterButton)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (escButton->isEnabled())
+            escButton->click();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (enterButton->isEnabled())
+        enterButton->click();
+    return true;
 }

@@ -534,24 +534,9 @@ void fJM::keyPressEvent(QKeyEvent* event)
 
 bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (ui.cmdSave->isEnabled())
-            ui.cmdSave->click();
-        return true;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
-        if (button->isEnabled())
-            button->click();
-        return true;
-    }
-    if (m_mode == Mode::Editing)
-        ui.cmdEdit->click();
-    else if (ui.cmdNew->isEnabled())
-        ui.cmdNew->click();
-    return true;
+    // Enter walks the boxes and saves (confirms an edit while editing); Esc saves.
+    return HandleEntryKeys(
+        watched, event, ui.cmdSave, m_mode == Mode::Editing ? ui.cmdEdit : ui.cmdNew);
 }
 
 bool fJM::isAmountBox(const QObject* box) const
