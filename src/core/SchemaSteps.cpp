@@ -17,6 +17,8 @@ namespace {
 const char* const stepFiles[] = {
     "00-tables.sql",
     "01-marker.sql",
+    "02-reserved.sql",
+    "03-cashier.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");

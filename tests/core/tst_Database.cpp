@@ -287,12 +287,18 @@ void tst_Database::filesNotOursStayUntouched()
 
 void tst_Database::fileFromBeforeTheMarkerGetsTheSteps()
 {
-    CoreTestEnvironment env;
-    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三')"));
-    env.sql(QStringLiteral("DROP TABLE Morvane"));
-    QCOMPARE(SchemaSteps::appliedStep(env.db), 0);
-    env.db.close();
+    // A file as made before steps were recorded: the first tables, and nothing later.
+    CoreTestEnvironment env(false);
+    QVERIFY(QFile::remove(env.databasePath()));
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(env.databasePath()).constData(), &raw), SQLITE_OK);
+    const QByteArray old = (SchemaSteps::script(0)
+        + QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '张三');"))
+                               .toUtf8();
+    QCOMPARE(sqlite3_exec(raw, old.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
     QVERIFY(!env.db.open(env.databasePath()).failed());
+    QCOMPARE(SchemaSteps::appliedStep(env.db), 0);
     QVERIFY(!SchemaSteps::applyPending(env.db).failed());
     QCOMPARE(SchemaSteps::appliedStep(env.db), SchemaSteps::latest());
     QVERIFY(SchemaSteps::isOurs(env.db));

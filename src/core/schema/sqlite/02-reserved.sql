@@ -1,0 +1,1 @@
+-- Reserved: this step is being written on another branch.

@@ -1,0 +1,124 @@
+// A receipt and its row of the trail are kept together or lost together: the test kills a
+// process that saves, edits and deletes receipts as fast as it can, again and again, and
+// checks after each kill that the trail explains the table exactly.
+#include "ChargeNavigator.h"
+#include "ChargeSaver.h"
+#include "ChargeTable.h"
+#include "Clock.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// The child: changes receipts until it is killed. Every third receipt is edited, every
+// fifth deleted.
+int changeForever(const QString& folder)
+{
+    Database db;
+    if (db.open(folder + QStringLiteral("/JiMian.dat")).failed())
+        return 3;
+    SettingsStore settings(folder + QStringLiteral("/settings"));
+    SystemClock clock;
+    ReceiptCounter counter(settings, clock);
+    counter.load();
+    ChargeTable table(db);
+    ChargeSaver saver(table, counter);
+    ChargeNavigator navigator(table);
+    const QString operatorName = QStringLiteral("O'Brien");
+    printf("ready\n");
+    fflush(stdout);
+    for (int i = 0;; ++i) {
+        ChargeRecord record;
+        record.number = counter.number();
+        record.name = QStringLiteral("儿童%1").arg(i);
+        record.amounts[0] = Money::fromUnits(qint64(i % 97 + 1) * 500);
+        record.total = record.amounts[0];
+        record.chargedAt = clock.now();
+        if (saver.save(record, ChargeSaver::Route::Save, operatorName).error.failed())
+            return 4;
+        if (i % 3 == 0) {
+            record.amounts[1] = Money::fromYuan(2);
+            record.total = *record.amounts[0] + *record.amounts[1];
+            if (saver.save(record, ChargeSaver::Route::ConfirmEdit, operatorName).error.failed())
+                return 5;
+        }
+        if (i % 5 == 0
+            && (navigator.moveTo(record.rowId).failed()
+                || navigator.removeCurrent(operatorName, clock.now()).failed()))
+            return 6;
+    }
+}
+
+} // namespace
+
+class tst_TrailCrashSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWhileChanging();
+};
+
+void tst_TrailCrashSafety::killedWhileChanging()
+{
+    TestEnvironment env(false);
+    qint64 before = 0;
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--change-forever"), env.folder() });
+        QVERIFY(child.waitForReadyRead(10000));
+        QTest::qWait(30 + QRandomGenerator::global()->bounded(120));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QVERIFY(!env.db.open(env.databasePath()).failed());
+        QCOMPARE(
+            env.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const qint64 trail
+            = env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).toLongLong();
+        QVERIFY2(trail > before, "every round changes something");
+        before = trail;
+        // Receipts saved less receipts deleted is what the table holds.
+        QCOMPARE(env.value(QStringLiteral(
+                               "SELECT (SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '新增') - "
+                               "(SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '删除') - "
+                               "(SELECT count(*) FROM jimian)"))
+                     .toLongLong(),
+            0);
+        // Each receipt stands as the last trail row of its number left it, and the last
+        // row of every number not in the table is its deletion.
+        const QString last = QStringLiteral(
+            "FROM CaoZuoJiLu t WHERE t.rowid = (SELECT max(rowid) FROM CaoZuoJiLu u "
+            "WHERE u.单号 = t.单号)");
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian j WHERE NOT EXISTS "
+                                          "(SELECT 1 %1 AND t.单号 = j.单号 AND t.操作 <> '删除' "
+                                          "AND t.疫苗款 = j.疫苗款 AND t.合计 = j.合计 "
+                                          "AND t.姓名 = j.姓名)")
+                               .arg(last))
+                     .toLongLong(),
+            0);
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) %1 AND t.操作 = '删除' AND EXISTS "
+                                          "(SELECT 1 FROM jimian j WHERE j.单号 = t.单号)")
+                               .arg(last))
+                     .toLongLong(),
+            0);
+        env.db.close();
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--change-forever") == 0)
+        return changeForever(QString::fromLocal8Bit(argv[2]));
+    tst_TrailCrashSafety test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_TrailCrashSafety.moc"
