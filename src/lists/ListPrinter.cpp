@@ -81,10 +81,28 @@ bool ListPrinter::PrintRecord(bool bPreview, const QStringList& fieldNames,
     return print(bPreview, table, title, true);
 }
 
+bool ListPrinter::PrintReport(
+    bool bPreview, const ListTable& table, const ListPageLayout::Heading& heading)
+{
+    return print(bPreview, table, heading);
+}
+
+ListPageLayout::Heading ListPrinter::headingOf(const QString& title, bool withOperator) const
+{
+    return { title, withOperator ? m_operator : QString(), m_date, {} };
+}
+
 bool ListPrinter::paint(
     QPrinter& printer, const ListTable& table, const QString& title, bool withOperator)
 {
-    ListPageLayout layout(table, { title, withOperator ? m_operator : QString(), m_date });
+    return paint(printer, table, headingOf(title, withOperator));
+}
+
+bool ListPrinter::paint(
+    QPrinter& printer, const ListTable& table, const ListPageLayout::Heading& heading)
+{
+    const QString& title = heading.title;
+    ListPageLayout layout(table, heading);
     layout.layOut(printer, printer.pageRect(QPrinter::DevicePixel).translated(
                                -printer.pageRect(QPrinter::DevicePixel).topLeft()));
     QPainter painter;
@@ -115,6 +133,13 @@ bool ListPrinter::paint(
 bool ListPrinter::print(bool preview, const ListTable& table, const QString& title, bool withOperator)
 {
     InitPrintTexts();
+    return print(preview, table, headingOf(title, withOperator));
+}
+
+bool ListPrinter::print(
+    bool preview, const ListTable& table, const ListPageLayout::Heading& heading)
+{
+    const QString& title = heading.title;
     std::unique_ptr<QPrinter> printer = makePrinter ? makePrinter() : nullptr;
     if (!printer && preview)
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution); // a preview needs no printer
@@ -126,9 +151,8 @@ bool ListPrinter::print(bool preview, const ListTable& table, const QString& tit
         printer->setPageLayout(*setup);
     printer->setDocName(title);
     const bool done = preview
-        ? showPreview(*printer,
-              [&](QPrinter& target) { paint(target, table, title, withOperator); })
-        : paint(*printer, table, title, withOperator);
+        ? showPreview(*printer, [&](QPrinter& target) { paint(target, table, heading); })
+        : paint(*printer, table, heading);
     if (done)
         m_setups.keep(title, printer->pageLayout());
     else if (!preview)
