@@ -2,9 +2,11 @@
 
 #include "AppContext.h"
 #include "ListWindows.h"
+#include "fCaoZuoJiLu.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
 #include "fMain.h"
+#include "fRiJie.h"
 #include "fXiangMu.h"
 
 #include <QMdiArea>
@@ -24,6 +26,8 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
             m_pricing->clearLines();
     };
     m_ctx.windows.discardPricing = [this] { delete m_pricing; };
+    m_ctx.windows.showTrail = [this] { showTrail(); };
+    m_ctx.windows.showDayClose = [this] { showDayClose(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -33,6 +37,10 @@ ProgramWindows::~ProgramWindows()
         delete m_catalogue;
     if (m_pricing && !m_pricing->parent())
         delete m_pricing;
+    if (m_trail && !m_trail->parent())
+        delete m_trail;
+    if (m_dayClose && !m_dayClose->parent())
+        delete m_dayClose;
 }
 
 void ProgramWindows::showInFrame(QWidget* window)
@@ -93,4 +101,39 @@ std::optional<CategoryAmounts> ProgramWindows::priceVisit()
 fJMHuaJia* ProgramWindows::pricingDialog() const
 {
     return m_pricing;
+}
+
+namespace {
+
+void bringForward(QDialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace
+
+void ProgramWindows::showTrail()
+{
+    if (!m_trail)
+        m_trail = new fCaoZuoJiLu(m_ctx, m_ctx.mainWindow);
+    bringForward(m_trail);
+}
+
+fCaoZuoJiLu* ProgramWindows::trailDialog() const
+{
+    return m_trail;
+}
+
+void ProgramWindows::showDayClose()
+{
+    if (!m_dayClose)
+        m_dayClose = new fRiJie(m_ctx, m_lists->printer(), m_ctx.mainWindow);
+    bringForward(m_dayClose);
+}
+
+fRiJie* ProgramWindows::dayCloseDialog() const
+{
+    return m_dayClose;
 }

@@ -8,8 +8,10 @@
 
 class AppContext;
 class ListWindows;
+class fCaoZuoJiLu;
 class fJM;
 class fJMHuaJia;
+class fRiJie;
 class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
@@ -30,6 +32,11 @@ public:
     fJMHuaJia* pricingDialog() const;
 
     ListWindows& lists() { return *m_lists; }
+    // 操作记录 and 日结单: modeless over the main window, each made once.
+    void showTrail();
+    void showDayClose();
+    fCaoZuoJiLu* trailDialog() const;
+    fRiJie* dayCloseDialog() const;
 
 private:
     // Shows a window inside the main window, maximised, in front of the others.
@@ -40,4 +47,6 @@ private:
     QPointer<fJM> m_charge;
     QPointer<fXiangMu> m_catalogue;
     QPointer<fJMHuaJia> m_pricing;
+    QPointer<fCaoZuoJiLu> m_trail;
+    QPointer<fRiJie> m_dayClose;
 };

@@ -18,6 +18,8 @@ struct WindowCommands {
     std::function<void()> showList; // 【列表查看】
     std::function<void()> showSummary; // 【收费统计】
     std::function<void()> showOptions; // 选项(&O)...
+    std::function<void()> showTrail; // 操作记录: every change to a receipt
+    std::function<void()> showDayClose; // 日结单: an operator's or the desk's day
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;
