@@ -136,10 +136,12 @@ void fRiJie::print(bool preview)
     PrintSetupTable setups(m_ctx.db);
     keepA4Unless(setups);
     const QDateTime now = m_ctx.clock.now();
-    const bool printed = m_printer.PrintReport(
-        preview, tableOf(*close), DayCloseReport::heading(*close, now, firstPrint));
-    if (printed && !preview)
-        reportFailure(prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
+    // Recorded once it is on paper: printed at once, or from the preview.
+    m_printer.PrintReport(
+        preview, tableOf(*close), DayCloseReport::heading(*close, now, firstPrint), [&] {
+            reportFailure(
+                prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
+        });
 }
 
 void fRiJie::cmdPrV_Click()

@@ -7,6 +7,7 @@
 #include "basPrint.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -81,10 +82,10 @@ bool ListPrinter::PrintRecord(bool bPreview, const QStringList& fieldNames,
     return print(bPreview, table, title, true);
 }
 
-bool ListPrinter::PrintReport(
-    bool bPreview, const ListTable& table, const ListPageLayout::Heading& heading)
+bool ListPrinter::PrintReport(bool bPreview, const ListTable& table,
+    const ListPageLayout::Heading& heading, const std::function<void()>& onPaper)
 {
-    return print(bPreview, table, heading);
+    return print(bPreview, table, heading, onPaper);
 }
 
 ListPageLayout::Heading ListPrinter::headingOf(const QString& title, bool withOperator) const
@@ -136,8 +137,8 @@ bool ListPrinter::print(bool preview, const ListTable& table, const QString& tit
     return print(preview, table, headingOf(title, withOperator));
 }
 
-bool ListPrinter::print(
-    bool preview, const ListTable& table, const ListPageLayout::Heading& heading)
+bool ListPrinter::print(bool preview, const ListTable& table,
+    const ListPageLayout::Heading& heading, const std::function<void()>& onPaper)
 {
     const QString& title = heading.title;
     std::unique_ptr<QPrinter> printer = makePrinter ? makePrinter() : nullptr;
@@ -150,9 +151,16 @@ bool ListPrinter::print(
     if (const auto setup = m_setups.load(title))
         printer->setPageLayout(*setup);
     printer->setDocName(title);
-    const bool done = preview
-        ? showPreview(*printer, [&](QPrinter& target) { paint(target, table, heading); })
-        : paint(*printer, table, heading);
+    const auto draw = [&](QPrinter& target) {
+        // A preview draws through an engine of its own; everything else reaches paper.
+        const bool onScreen = target.paintEngine()->type() == QPaintEngine::Picture;
+        const bool drawn = paint(target, table, heading);
+        if (drawn && !onScreen && onPaper)
+            onPaper();
+        return drawn;
+    };
+    const bool done = preview ? showPreview(*printer, [&](QPrinter& target) { draw(target); })
+                              : draw(*printer);
     if (done)
         m_setups.keep(title, printer->pageLayout());
     else if (!preview)

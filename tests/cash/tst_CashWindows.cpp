@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -43,11 +44,23 @@ struct Frame {
         main.refreshCommands();
         ListPrinter& printer = windows.lists().printer();
         printer.makePrinter = [this] { return pdfPrinter(); };
-        printer.showPreview = [this](QPrinter&, const std::function<void(QPrinter&)>& paint) {
-            const auto target = pdfPrinter(QStringLiteral("preview"));
-            paint(*target);
-            return true;
-        };
+        // The preview draws as the preview window does; its print button, when the test
+        // presses it, prints to a PDF file.
+        printer.showPreview
+            = [this](QPrinter& target, const std::function<void(QPrinter&)>& paint) {
+                  QPrintPreviewWidget preview(&target);
+                  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+                      [&](QPrinter* printer) { paint(*printer); });
+                  preview.updatePreview();
+                  previewPages = preview.pageCount();
+                  if (printFromPreview) {
+                      target.setOutputFormat(QPrinter::PdfFormat);
+                      lastPdf = QStringLiteral("%1/preview-%2.pdf").arg(folder).arg(++pages);
+                      target.setOutputFileName(lastPdf);
+                      preview.print();
+                  }
+                  return true;
+              };
     }
 
     std::unique_ptr<QPrinter> pdfPrinter(const QString& kind = QStringLiteral("print"))
@@ -75,6 +88,8 @@ struct Frame {
     QString folder;
     QString lastPdf;
     int pages = 0;
+    int previewPages = 0;
+    bool printFromPreview = false;
 };
 
 template <typename T> T* child(QWidget* window, const char* name)
@@ -98,7 +113,7 @@ class tst_CashWindows : public QObject {
 private slots:
     void trailOpensInTheViewer();
     void dayClosePrintsThenReprints();
-    void previewRecordsNothing();
+    void onlyPaperRecordsTheClose();
     void emptyCloseSaysSo();
     void closeExportsLikeAList();
     void chargeWindowNamesItsOperator();
@@ -171,7 +186,8 @@ void tst_CashWindows::dayClosePrintsThenReprints()
     desk.env.clock.set(QDateTime(QDate(2008, 3, 15), QTime(18, 10)));
     child<QPushButton>(dialog, "cmdPrint")->click();
     const QString again = frame.lastPdfText();
-    QFile::remove("/tmp/close-reprint.pdf"); QFile::copy(frame.lastPdf, "/tmp/close-reprint.pdf");
+    QFile::remove("/tmp/close-reprint.pdf");
+    QFile::copy(frame.lastPdf, "/tmp/close-reprint.pdf");
     QVERIFY2(again.contains(
                  QStringLiteral("打印时间:2008-03-15 18:10:00 重打(首次打印:2008-03-15 18:00:00)")),
         qPrintable(again));
@@ -182,20 +198,26 @@ void tst_CashWindows::dayClosePrintsThenReprints()
     QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
 }
 
-void tst_CashWindows::previewRecordsNothing()
+void tst_CashWindows::onlyPaperRecordsTheClose()
 {
     CashDesk desk;
     desk.take(jia, QTime(9, 0), 35);
     Frame frame(desk);
     frame.trigger("mnuRiJie");
-    fRiJie* dialog = frame.windows.dayCloseDialog();
-    child<QPushButton>(dialog, "cmdPrV")->click();
-    QVERIFY(frame.lastPdf.contains(QStringLiteral("preview")));
-    QVERIFY(frame.lastPdfText().contains(QStringLiteral("收费 1 张")));
+    auto* preview = child<QPushButton>(frame.windows.dayCloseDialog(), "cmdPrV");
+    preview->click();
+    QCOMPARE(frame.previewPages, 1);
     QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM RiJie")).toInt(), 0);
-    child<QPushButton>(dialog, "cmdPrint")->click();
-    child<QPushButton>(dialog, "cmdPrV")->click();
+
+    // Printed from the preview: on paper, so recorded, and the next paper is a reprint.
+    frame.printFromPreview = true;
+    preview->click();
+    QVERIFY(frame.lastPdfText().contains(QStringLiteral("收费 1 张")));
+    QVERIFY(!frame.lastPdfText().contains(QStringLiteral("重打")));
+    QCOMPARE(desk.env.value(QStringLiteral("SELECT 打印次数 FROM RiJie")).toInt(), 1);
+    child<QPushButton>(frame.windows.dayCloseDialog(), "cmdPrint")->click();
     QVERIFY(frame.lastPdfText().contains(QStringLiteral("重打")));
+    QCOMPARE(desk.env.value(QStringLiteral("SELECT 打印次数 FROM RiJie")).toInt(), 2);
 }
 
 void tst_CashWindows::emptyCloseSaysSo()
