@@ -11,6 +11,7 @@
 #include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
+#include "SchemaSteps.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "fJM.h"
@@ -446,7 +447,8 @@ int main(int argc, char* argv[])
     world = &w;
     w.folder = QString::fromLocal8Bit(argv[1]);
     const QString path = w.folder + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed()) {
+    // A file made by an earlier version gets the schema steps it has not had.
+    if (w.db.open(path).failed() || SchemaSteps::applyPending(w.db).failed()) {
         fprintf(stderr, "cannot open %s\n", qPrintable(path));
         return 1;
     }
