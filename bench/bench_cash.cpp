@@ -14,6 +14,7 @@
 #include "Database.h"
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
+#include "EngineRows.h"
 #include "FeeCategories.h"
 #include "QuietPrompter.h"
 #include "SchemaSteps.h"
@@ -107,21 +108,6 @@ struct Stmt {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
-    // Steps through every row and reads every column, as the program does.
-    qint64 readAll()
-    {
-        qint64 checksum = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                    checksum += sqlite3_column_bytes(s, i);
-                else
-                    checksum += sqlite3_column_int64(s, i);
-            }
-        }
-        sqlite3_reset(s);
-        return checksum;
-    }
 };
 
 // The close's two statements: the day's takings, then its edits and deletions.
@@ -151,7 +137,7 @@ void closeEngine(benchmark::State& state, bool byOperator)
             statement->bind(2, to);
             if (byOperator)
                 statement->bind(3, world->operatorName);
-            benchmark::DoNotOptimize(statement->readAll());
+            benchmark::DoNotOptimize(readRows(statement->s));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
+#include "EngineRows.h"
 #include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
@@ -70,17 +71,7 @@ const char* const selectRow
 // Steps a statement and reads every column of its first row, as the program does.
 qint64 readRow(sqlite3_stmt* s)
 {
-    qint64 checksum = 0;
-    if (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                checksum += sqlite3_column_bytes16(s, i);
-            else
-                checksum += sqlite3_column_int64(s, i);
-        }
-    }
-    sqlite3_reset(s);
-    return checksum;
+    return readRows(s, 1);
 }
 
 qint64 readInt(sqlite3_stmt* s)

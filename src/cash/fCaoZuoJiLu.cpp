@@ -3,31 +3,19 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "FeeCategories.h"
+#include "FormRow.h"
 #include "OperatorChoice.h"
 #include "Prompter.h"
 #include "TrailListSource.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename Box>
-Box* addRow(QFormLayout* form, Box* box, const char* name, const QString& label)
-{
-    box->setObjectName(QLatin1String(name));
-    auto* caption = new QLabel(label);
-    caption->setBuddy(box);
-    box->setAccessibleName(label.chopped(1));
-    form->addRow(caption, box);
-    return box;
-}
 
 QDateTimeEdit* periodPicker()
 {
@@ -50,9 +38,9 @@ fCaoZuoJiLu::fCaoZuoJiLu(AppContext& ctx, QWidget* owner)
     auto* frame = new QGroupBox(QStringLiteral("选项"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* form = new QFormLayout(frame);
-    dtpTimeStart = addRow(form, periodPicker(), "dtpTimeStart", QStringLiteral("时间起:"));
-    dtpEnd = addRow(form, periodPicker(), "dtpEnd", QStringLiteral("至:"));
-    cboCZY = addRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
+    dtpTimeStart = addFormRow(form, periodPicker(), "dtpTimeStart", QStringLiteral("时间起:"));
+    dtpEnd = addFormRow(form, periodPicker(), "dtpEnd", QStringLiteral("至:"));
+    cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
 
     cmdOk = new QPushButton(QStringLiteral("确 定 &O"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

@@ -6,6 +6,7 @@
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
 #include "FeeCategories.h"
+#include "FormRow.h"
 #include "ListExport.h"
 #include "ListPrinter.h"
 #include "OperatorChoice.h"
@@ -14,10 +15,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,24 +55,14 @@ fRiJie::fRiJie(AppContext& ctx, ListPrinter& printer, QWidget* owner)
     auto* frame = new QGroupBox(QStringLiteral("选项"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* form = new QFormLayout(frame);
-    dtpDay = new QDateEdit;
-    dtpDay->setObjectName(QStringLiteral("dtpDay"));
+    dtpDay = addFormRow(form, new QDateEdit, "dtpDay", QStringLiteral("日期:"));
     dtpDay->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDay->setCalendarPopup(true);
-    cboCZY = new QComboBox;
-    cboCZY->setObjectName(QStringLiteral("cboCZY"));
-    for (const auto& [box, label] :
-        { std::pair<QWidget*, QString> { dtpDay, QStringLiteral("日期:") },
-            { cboCZY, QStringLiteral("操作员:") } }) {
-        auto* caption = new QLabel(label);
-        caption->setBuddy(box);
-        box->setAccessibleName(label.chopped(1));
-        form->addRow(caption, box);
-    }
+    cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
 
     cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"));
+    cmdPrV->setDefault(true); // Enter looks first; printing records the close
     cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"));
-    cmdPrint->setDefault(true);
     CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"));
     CmdToOut->setToolTip(QStringLiteral("导出到文件"));
     cmdCanCel = button(this, "cmdCanCel", QStringLiteral("关闭 &C"));
