@@ -20,6 +20,7 @@
 #include "SchemaSteps.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
+#include "SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,6 +47,10 @@ struct World {
 };
 
 World* world = nullptr;
+
+// The moment of every save benchmarked: far from the file's receipts, so the trail rows of
+// these saves (which stay) never enter the day closed.
+const char* const saveMoment = "2099-01-01 10:00:00";
 
 const char* const amountFields = "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,"
                                  "Item4,Item5,Item6,Item7,Item8,Item9,合计";
@@ -154,11 +159,10 @@ void DayCloseOperator_Engine(benchmark::State& state)
 
 void Save_Engine(benchmark::State& state)
 {
-    Stmt insert(
-        QStringLiteral("INSERT INTO jimian (单号,姓名,收费日期,%1,收费员) "
-                       "VALUES (?,'测试','2099-01-01 10:00:00',?,0,0,0,0,0,0,0,0,0,0,0,0,0,0,?,"
-                       "'收费员1')")
-            .arg(QString::fromUtf8(amountFields)));
+    Stmt insert(QStringLiteral("INSERT INTO jimian (单号,姓名,收费日期,%1,收费员) "
+                               "VALUES (?,'测试','%2',?,0,0,0,0,0,0,0,0,0,0,0,0,0,0,?,"
+                               "'收费员1')")
+                    .arg(QString::fromUtf8(amountFields), QLatin1String(saveMoment)));
     for (auto _ : state) {
         sqlite3_bind_int64(insert.s, 1, world->nextNumber++);
         sqlite3_bind_int64(insert.s, 2, 355000);
@@ -173,15 +177,14 @@ void Save_EngineWithTrail(benchmark::State& state)
 {
     Stmt begin(QStringLiteral("BEGIN"));
     Stmt commit(QStringLiteral("COMMIT"));
-    Stmt insert(
-        QStringLiteral("INSERT INTO jimian (单号,姓名,收费日期,%1,收费员) "
-                       "VALUES (?,'测试','2099-01-01 10:00:00',?,0,0,0,0,0,0,0,0,0,0,0,0,0,0,?,"
-                       "'收费员1')")
-            .arg(QString::fromUtf8(amountFields)));
+    Stmt insert(QStringLiteral("INSERT INTO jimian (单号,姓名,收费日期,%1,收费员) "
+                               "VALUES (?,'测试','%2',?,0,0,0,0,0,0,0,0,0,0,0,0,0,0,?,"
+                               "'收费员1')")
+                    .arg(QString::fromUtf8(amountFields), QLatin1String(saveMoment)));
     Stmt trail(QStringLiteral("INSERT INTO CaoZuoJiLu (时间,操作员,操作,单号,姓名,%1) "
-                              "VALUES ('2099-01-01 10:00:00','收费员1','新增',?,'测试',?,0,0,0,0,0,"
+                              "VALUES ('%2','收费员1','新增',?,'测试',?,0,0,0,0,0,"
                               "0,0,0,0,0,0,0,0,0,?)")
-                   .arg(QString::fromUtf8(amountFields)));
+                   .arg(QString::fromUtf8(amountFields), QLatin1String(saveMoment)));
     for (auto _ : state) {
         const qint64 number = world->nextNumber++;
         sqlite3_step(begin.s);
@@ -234,8 +237,7 @@ ChargeRecord newReceipt(qint64 number)
         amount = Money();
     record.amounts[0] = Money::fromUnits(355000);
     record.total = record.amounts[0];
-    // Far from the receipts of the file, so the trail rows of these saves stay out of them.
-    record.chargedAt = QDateTime(QDate(2099, 1, 1), QTime(10, 0));
+    record.chargedAt = SqlDialect::dateTimeFromText(QLatin1String(saveMoment));
     return record;
 }
 
@@ -262,10 +264,13 @@ void Save_Records(benchmark::State& state)
     }
 }
 
+// The day with the most receipts of the file.
 QDate busiestDay(Database& db)
 {
-    const auto row = db.firstRow(QStringLiteral("SELECT substr(时间, 1, 10) AS day FROM CaoZuoJiLu "
-                                                "GROUP BY day ORDER BY count(*) DESC LIMIT 1"));
+    const auto row = db.firstRow(QStringLiteral("SELECT substr(收费日期, 1, 10) AS day FROM jimian "
+                                                "WHERE 收费日期 < ? GROUP BY day "
+                                                "ORDER BY count(*) DESC LIMIT 1"),
+        { QString::fromLatin1(saveMoment) });
     return row ? QDate::fromString(row->value(0).toString(), QStringLiteral("yyyy-MM-dd"))
                : QDate();
 }
