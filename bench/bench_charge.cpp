@@ -8,9 +8,11 @@
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
+#include "EngineRows.h"
 #include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
+#include "SchemaSteps.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "fJM.h"
@@ -69,17 +71,7 @@ const char* const selectRow
 // Steps a statement and reads every column of its first row, as the program does.
 qint64 readRow(sqlite3_stmt* s)
 {
-    qint64 checksum = 0;
-    if (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                checksum += sqlite3_column_bytes16(s, i);
-            else
-                checksum += sqlite3_column_int64(s, i);
-        }
-    }
-    sqlite3_reset(s);
-    return checksum;
+    return readRows(s, 1);
 }
 
 qint64 readInt(sqlite3_stmt* s)
@@ -446,7 +438,8 @@ int main(int argc, char* argv[])
     world = &w;
     w.folder = QString::fromLocal8Bit(argv[1]);
     const QString path = w.folder + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed()) {
+    // A file made by an earlier version gets the schema steps it has not had.
+    if (w.db.open(path).failed() || SchemaSteps::applyPending(w.db).failed()) {
         fprintf(stderr, "cannot open %s\n", qPrintable(path));
         return 1;
     }

@@ -27,8 +27,11 @@ public:
     // The 0-based place of a row among all rows.
     qint64 positionOf(qint64 rowId, DbError* error = nullptr);
 
+    Database& database() const { return m_db; }
+
     // Writes a new row in one step and sets its rowId; a receipt number already taken
-    // comes back as a duplicate key and writes nothing.
+    // comes back as a duplicate key and writes nothing. Who took the receipt is written
+    // here only: an update writes who changed it, never who took it.
     DbError insert(ChargeRecord& record);
     DbError update(const ChargeRecord& record);
     DbError remove(qint64 rowId);

@@ -329,8 +329,8 @@ void fJM::writeCharge(ChargeSaver::Route route)
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = record.rowId == 0;
-    const ChargeSaver::Outcome outcome = m_saver.save(
-        record, route, [this](const QString& number) { ui.txtBanHao->setText(number); });
+    const ChargeSaver::Outcome outcome = m_saver.save(record, route, m_ctx.sOperator,
+        [this](const QString& number) { ui.txtBanHao->setText(number); });
     if (outcome.error.failed()) {
         // A taken number is only left when the counter cannot step on: it is at its maximum.
         m_ctx.prompter.message(outcome.error.isDuplicateKey()
@@ -374,7 +374,7 @@ void fJM::cmdDelete_Click()
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
             PromptIcon::Warning, true))
         return;
-    if (m_navigator.removeCurrent().failed())
+    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now()).failed())
         return;
     showCurrent();
     SetEditState(Mode::Browse);

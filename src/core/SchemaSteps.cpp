@@ -18,6 +18,7 @@ const char* const stepFiles[] = {
     "00-tables.sql",
     "01-marker.sql",
     "02-search.sql",
+    "03-cashier.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");
