@@ -8,13 +8,13 @@
 //   Save_*               a new receipt: the insert alone (as before the trail), and the
 //                        insert with its trail row in one transaction
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
-#include "EngineRows.h"
 #include "FeeCategories.h"
 #include "QuietPrompter.h"
 #include "SchemaSteps.h"
@@ -100,19 +100,12 @@ QString fillTrail(Database& db)
 
 // ---- the engine's own statements --------------------------------------------------------
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : EngineStatement {
     explicit Stmt(const QString& sql)
+        : EngineStatement(world->engine, sql)
     {
-        sqlite3_prepare_v3(
-            world->engine, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     }
-    ~Stmt() { sqlite3_finalize(s); }
-    void bind(int index, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
+    void bind(int index, const QString& value) { text(index, value); }
 };
 
 // The close's two statements: the day's takings, then its edits and deletions.

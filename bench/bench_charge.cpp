@@ -4,11 +4,11 @@
 //   Records  the program's record access (what the window asks of the database);
 //   Window   the whole action in the charge window, boxes refreshed (not painted).
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "ChargeNavigator.h"
 #include "ChargeTable.h"
 #include "Clock.h"
 #include "Database.h"
-#include "EngineRows.h"
 #include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
@@ -54,13 +54,11 @@ World* world = nullptr;
 
 // ---- the engine's own statements --------------------------------------------------------
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : EngineStatement {
     Stmt(const char* sql)
+        : EngineStatement(world->engine, QString::fromUtf8(sql))
     {
-        sqlite3_prepare_v3(world->engine, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     }
-    ~Stmt() { sqlite3_finalize(s); }
 };
 
 const char* const selectRow
@@ -412,17 +410,6 @@ void Save_Window(benchmark::State& state)
     }
 }
 
-long residentKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -430,22 +417,17 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: bench-charge [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+    const QString folder = benchFolder(argc, argv, "bench-charge", "a JiMian.dat");
+    if (folder.isEmpty())
         return 2;
-    }
     World w;
     world = &w;
-    w.folder = QString::fromLocal8Bit(argv[1]);
-    const QString path = w.folder + QStringLiteral("/JiMian.dat");
-    // A file made by an earlier version gets the schema steps it has not had.
-    if (w.db.open(path).failed() || SchemaSteps::applyPending(w.db).failed()) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    w.folder = folder;
+    if (!openBenchDatabase(w.db, &w.engine, folder, SQLITE_OPEN_READWRITE))
         return 1;
-    }
+    const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, w.folder);
     w.ctx->counter.load();
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(
         w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
 
