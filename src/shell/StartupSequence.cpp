@@ -39,6 +39,8 @@ bool StartupSequence::start()
         },
         [&](int step, int latest) {
             if (!upgrading) {
+                if (m_splash)
+                    m_splash->close(); // it stays on top: the progress would hide behind it
                 upgrading = std::make_unique<QProgressDialog>(
                     QStringLiteral("正在升级数据库，请稍候…"), QString(), 0, 0);
                 upgrading->setWindowTitle(QStringLiteral("Morvane"));
