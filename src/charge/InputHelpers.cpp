@@ -29,7 +29,10 @@ QString textOf(QWidget* ctl)
 
 void setText(QWidget* ctl, const QString& text)
 {
-    if (QLineEdit* edit = editorOf(ctl))
+    // A combo box's entry is chosen when the text is one, so the arrow keys go on from it.
+    if (auto* combo = qobject_cast<QComboBox*>(ctl); combo && combo->findText(text) >= 0)
+        combo->setCurrentIndex(combo->findText(text));
+    else if (QLineEdit* edit = editorOf(ctl))
         edit->setText(text);
 }
 

@@ -294,6 +294,7 @@ void fJM::cmdNew_Click()
     m_showing = false;
     CalcSUM();
     SetEditState(Mode::Adding);
+    ui.cmdNew->setFocus(); // now 确定: Enter walks from here, whatever had the focus
     ui.txtBanHao->setText(m_ctx.counter.numberText());
     ui.dtpDate->setDate(m_ctx.clock.today());
     ui.txtJiaoLai->clear();
@@ -382,7 +383,8 @@ void fJM::cmdDelete_Click()
 
 void fJM::cmdFind_Click()
 {
-    bFind(QString());
+    if (bFind(QString()) == std::optional(false))
+        m_ctx.prompter.message(QStringLiteral("没有找到资料!"), PromptIcon::Information);
 }
 
 std::optional<bool> fJM::bFind(const QString& sFind)
@@ -404,8 +406,7 @@ std::optional<bool> fJM::bFind(const QString& sFind)
     }
     if (error.failed() || !found || m_navigator.moveTo(*found).failed())
         return false;
-    showCurrent();
-    refreshNavigatorCaption();
+    showAnotherCharge();
     return true;
 }
 
@@ -474,6 +475,13 @@ void fJM::moveWith(DbError (ChargeNavigator::*move)())
     const DbError error = (m_navigator.*move)();
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
+    showAnotherCharge();
+}
+
+void fJM::showAnotherCharge()
+{
+    // The money handed over belongs to the charge it was taken for, not to this one.
+    ui.txtJiaoLai->clear();
     showCurrent();
     refreshNavigatorCaption();
 }

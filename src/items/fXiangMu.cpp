@@ -21,9 +21,10 @@ const QString fXiangMu::listTitle = QStringLiteral("门诊收费项目");
 
 namespace {
 
+// The item's value; an entry of the list when it is one, so the arrow keys go on from it.
 void showInCombo(QComboBox* combo, const QString& text)
 {
-    combo->setCurrentIndex(-1);
+    combo->setCurrentIndex(combo->findText(text));
     combo->setEditText(text);
 }
 

@@ -33,7 +33,7 @@ void ListPageLayout::measureColumns(const QPaintDevice& device)
 {
     const QFontMetricsF text(m_textFont, &device);
     const QFontMetricsF header(m_headerFont, &device);
-    m_padding = text.averageCharWidth() * 0.6;
+    m_padding = text.averageCharWidth(); // neighbouring numbers never run together
     // Natural widths: the widest line of each column, a cell at most 40 characters wide.
     const int columns = int(m_table.titles.size());
     const qreal longest = text.horizontalAdvance(QString(40, QChar(0x6C49)));
