@@ -4,6 +4,7 @@
 //   Records  the program's record access (what the window asks of the database);
 //   Window   the whole action in the charge window, boxes refreshed (not painted).
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "ChargeNavigator.h"
 #include "ChargeTable.h"
 #include "Clock.h"
@@ -11,6 +12,7 @@
 #include "LikePattern.h"
 #include "QuietPrompter.h"
 #include "ReceiptWriter.h"
+#include "SchemaSteps.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "fJM.h"
@@ -52,13 +54,11 @@ World* world = nullptr;
 
 // ---- the engine's own statements --------------------------------------------------------
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : EngineStatement {
     Stmt(const char* sql)
+        : EngineStatement(world->engine, QString::fromUtf8(sql))
     {
-        sqlite3_prepare_v3(world->engine, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     }
-    ~Stmt() { sqlite3_finalize(s); }
 };
 
 const char* const selectRow
@@ -69,17 +69,7 @@ const char* const selectRow
 // Steps a statement and reads every column of its first row, as the program does.
 qint64 readRow(sqlite3_stmt* s)
 {
-    qint64 checksum = 0;
-    if (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                checksum += sqlite3_column_bytes16(s, i);
-            else
-                checksum += sqlite3_column_int64(s, i);
-        }
-    }
-    sqlite3_reset(s);
-    return checksum;
+    return readRows(s, 1);
 }
 
 qint64 readInt(sqlite3_stmt* s)
@@ -420,17 +410,6 @@ void Save_Window(benchmark::State& state)
     }
 }
 
-long residentKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -438,21 +417,17 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: bench-charge [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+    const QString folder = benchFolder(argc, argv, "bench-charge", "a JiMian.dat");
+    if (folder.isEmpty())
         return 2;
-    }
     World w;
     world = &w;
-    w.folder = QString::fromLocal8Bit(argv[1]);
-    const QString path = w.folder + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed()) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    w.folder = folder;
+    if (!openBenchDatabase(w.db, &w.engine, folder, SQLITE_OPEN_READWRITE))
         return 1;
-    }
+    const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, w.folder);
     w.ctx->counter.load();
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(
         w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
 

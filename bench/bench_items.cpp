@@ -6,6 +6,7 @@
 //   Window   the whole action in the window, the found list or the catalogue shown and
 //            painted.
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "CatalogueRecords.h"
 #include "Clock.h"
 #include "Database.h"
@@ -62,7 +63,7 @@ sqlite3_stmt* prepared(const QByteArray& sql)
 }
 
 // Steps through the rows of a statement reading every column; the count of rows.
-int readRows(sqlite3_stmt* s)
+int countRows(sqlite3_stmt* s)
 {
     int rows = 0;
     qint64 checksum = 0;
@@ -84,7 +85,7 @@ int engineSearch(const QList<Step>& steps)
         sqlite3_stmt* s
             = prepared(QByteArray(selectItems) + "WHERE " + step.condition + " ORDER BY rowid");
         sqlite3_bind_text(s, 1, step.value.constData(), int(step.value.size()), SQLITE_STATIC);
-        if (const int rows = readRows(s))
+        if (const int rows = countRows(s))
             return rows;
     }
     return 0;
@@ -174,7 +175,7 @@ void OpenCatalogue_Engine(benchmark::State& state)
     int rows = 0;
     sqlite3_stmt* all = prepared(QByteArray(selectItems) + "ORDER BY rowid");
     for (auto _ : state)
-        rows = readRows(all);
+        rows = countRows(all);
     state.counters["rows"] = rows;
 }
 
@@ -219,20 +220,15 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: bench-items [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+    const QString folder = benchFolder(argc, argv, "bench-items", "a JiMian.dat");
+    if (folder.isEmpty())
         return 2;
-    }
     World w;
     world = &w;
-    const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed()) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    if (!openBenchDatabase(w.db, &w.engine, folder, SQLITE_OPEN_READONLY))
         return 1;
-    }
-    w.ctx = std::make_unique<AppContext>(
-        w.db, w.settings, w.clock, w.prompter, w.sound, QString::fromLocal8Bit(argv[1]));
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READONLY, nullptr);
+    const QString path = folder + QStringLiteral("/JiMian.dat");
+    w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, folder);
     const auto items = w.db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu"));
     printf("%s: %lld fee items\n", qPrintable(path),
         static_cast<long long>(items ? items->value(0).toLongLong() : 0));

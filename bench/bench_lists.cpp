@@ -7,6 +7,7 @@
 // Export compares the program's export of a 5000-row page with libxlsxwriter writing the
 // same cells directly.
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "ChargeListSource.h"
 #include "Clock.h"
 #include "Database.h"
@@ -50,33 +51,17 @@ struct World {
 
 World* world = nullptr;
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : EngineStatement {
     explicit Stmt(const QString& sql)
+        : EngineStatement(world->engine, sql)
     {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v3(
-                world->engine, utf8.constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-            != SQLITE_OK)
-            fprintf(stderr, "%s: %s\n", utf8.constData(), sqlite3_errmsg(world->engine));
     }
-    ~Stmt() { sqlite3_finalize(s); }
 };
 
 // Steps through every row and reads every column, as a page is read.
 qint64 readAll(sqlite3_stmt* s)
 {
-    qint64 checksum = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                checksum += sqlite3_column_bytes(s, i);
-            else
-                checksum += sqlite3_column_int64(s, i);
-        }
-    }
-    sqlite3_reset(s);
-    return checksum;
+    return readRows(s);
 }
 
 QString pageAfter(const char* comparison, const char* direction)
@@ -275,17 +260,6 @@ void ShownTable5000(benchmark::State& state)
         benchmark::DoNotOptimize(lists.viewer().shownTable());
 }
 
-long residentKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(strlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 // Memory while paging through a thousand pages: it must not grow with the pages read.
 void reportMemoryWhilePaging()
 {
@@ -306,21 +280,17 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: bench-lists [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+    const QString folder = benchFolder(argc, argv, "bench-lists", "a JiMian.dat");
+    if (folder.isEmpty())
         return 2;
-    }
     World w;
     world = &w;
-    w.folder = QString::fromLocal8Bit(argv[1]);
-    const QString path = w.folder + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed()) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    w.folder = folder;
+    if (!openBenchDatabase(w.db, &w.engine, folder, SQLITE_OPEN_READONLY))
         return 1;
-    }
+    const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(
         w.db, w.settings, w.clock, w.prompter, w.sound, w.scratch.path());
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READONLY, nullptr);
     w.charges = ChargeListSource::allCharges(FeeCategories::load(w.db));
     QStringList columns;
     for (const ListColumn& column : w.charges.columns)

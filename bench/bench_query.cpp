@@ -6,6 +6,7 @@
 //   Records  what the query window asks of the database (ChargeSearch, ListPager);
 //   Window   the whole button press: the search, and the list filled (or the viewer opened).
 #include "AppContext.h"
+#include "BenchSupport.h"
 #include "ChargeListSource.h"
 #include "ChargeSearch.h"
 #include "Clock.h"
@@ -56,40 +57,10 @@ struct World {
 
 World* world = nullptr;
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : EngineStatement {
     explicit Stmt(const QString& sql)
+        : EngineStatement(world->engine, sql)
     {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v3(
-                world->engine, utf8.constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-            != SQLITE_OK)
-            fprintf(stderr, "%s: %s\n", utf8.constData(), sqlite3_errmsg(world->engine));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    Stmt& text(int at, const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& number(int at, qint64 value)
-    {
-        sqlite3_bind_int64(s, at, value);
-        return *this;
-    }
-    // Every row, every column read; the first column's value of the first row.
-    qint64 readAll()
-    {
-        qint64 first = -1;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            if (first < 0)
-                first = sqlite3_column_int64(s, 0);
-            for (int i = 1; i < sqlite3_column_count(s); ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(s, i));
-        }
-        sqlite3_reset(s);
-        return first;
     }
 };
 
@@ -362,21 +333,17 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: bench-query [benchmark flags] FOLDER (holding a JiMian.dat)\n");
+    const QString folder = benchFolder(argc, argv, "bench-query", "a JiMian.dat");
+    if (folder.isEmpty())
         return 2;
-    }
     World w;
     world = &w;
-    const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/JiMian.dat");
-    if (w.db.open(path).failed() || SchemaSteps::applyPending(w.db).failed()) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    if (!openBenchDatabase(w.db, &w.engine, folder, SQLITE_OPEN_READONLY))
         return 1;
-    }
+    const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(
         w.db, w.settings, w.clock, w.prompter, w.sound, w.scratch.path());
     w.lists = std::make_unique<ListWindows>(*w.ctx, [](QWidget*) {});
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &w.engine, SQLITE_OPEN_READONLY, nullptr);
     QStringList columns;
     for (const ListColumn& column : ChargeListSource::allCharges(FeeCategories::load(w.db)).columns)
         columns << column.expression;

@@ -7,11 +7,13 @@
 #include "ListWindows.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
+#include "fCaoZuoJiLu.h"
 #include "fFind.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
 #include "fMain.h"
 #include "fOptions.h"
+#include "fRiJie.h"
 #include "fTongJi.h"
 #include "fXiangMu.h"
 
@@ -40,6 +42,8 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     m_ctx.windows.chargePending
         = [this] { return m_charge && m_charge->mode() != fJM::Mode::Browse; };
     m_ctx.windows.closeDataWindows = [this] { return closeDataWindows(); };
+    m_ctx.windows.showTrail = [this] { showTrail(); };
+    m_ctx.windows.showDayClose = [this] { showDayClose(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -55,6 +59,10 @@ ProgramWindows::~ProgramWindows()
         delete m_summary;
     if (m_query && !m_query->parent())
         delete m_query;
+    if (m_trail && !m_trail->parent())
+        delete m_trail;
+    if (m_dayClose && !m_dayClose->parent())
+        delete m_dayClose;
 }
 
 void ProgramWindows::showInFrame(QWidget* window)
@@ -200,4 +208,39 @@ void ProgramWindows::backUpOnExit()
         return;
     BackupWithProgress::run(m_ctx, DatabaseBackup::folder(settings, m_ctx.programFolder),
         DatabaseBackup::keep(settings), nullptr);
+}
+
+namespace {
+
+void bringForward(QDialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace
+
+void ProgramWindows::showTrail()
+{
+    if (!m_trail)
+        m_trail = new fCaoZuoJiLu(m_ctx, m_ctx.mainWindow);
+    bringForward(m_trail);
+}
+
+fCaoZuoJiLu* ProgramWindows::trailDialog() const
+{
+    return m_trail;
+}
+
+void ProgramWindows::showDayClose()
+{
+    if (!m_dayClose)
+        m_dayClose = new fRiJie(m_ctx, m_lists->printer(), m_ctx.mainWindow);
+    bringForward(m_dayClose);
+}
+
+fRiJie* ProgramWindows::dayCloseDialog() const
+{
+    return m_dayClose;
 }

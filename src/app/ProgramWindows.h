@@ -13,6 +13,8 @@ class fJM;
 class fJMHuaJia;
 class fOptions;
 class fTongJi;
+class fCaoZuoJiLu;
+class fRiJie;
 class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
@@ -47,6 +49,11 @@ public:
     void backUpOnExit();
 
     ListWindows& lists() { return *m_lists; }
+    // 操作记录 and 日结单: modeless over the main window, each made once.
+    void showTrail();
+    void showDayClose();
+    fCaoZuoJiLu* trailDialog() const;
+    fRiJie* dayCloseDialog() const;
 
 private:
     // Shows a window inside the main window, maximised, in front of the others.
@@ -60,4 +67,6 @@ private:
     QPointer<fOptions> m_options;
     QPointer<fFind> m_query;
     QPointer<fTongJi> m_summary;
+    QPointer<fCaoZuoJiLu> m_trail;
+    QPointer<fRiJie> m_dayClose;
 };

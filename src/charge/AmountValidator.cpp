@@ -11,7 +11,9 @@ QValidator::State AmountValidator::validate(QString& input, int& position) const
         // A leading minus stays: the program itself writes negative amounts (a priced
         // line of negative quantity), and a stored charge must show as it was saved.
         const bool sign = i == 0 && input.at(i) == u'-';
-        if (sign || FilterKey(input.at(i).unicode(), {}) != 0)
+        if (input.at(i) == u'。')
+            kept += u'.'; // the input method's full stop is the decimal point typed
+        else if (sign || FilterKey(input.at(i).unicode(), {}) != 0)
             kept += input.at(i);
         else if (i < position)
             --position;

@@ -140,6 +140,7 @@ void ChargeForm::build(QWidget* window)
     cmdStart->setMinimumWidth(0);
     cmdStart->setFixedWidth(24);
     cmdStart->setToolTip(QStringLiteral("设置初始单号"));
+    cmdStart->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where the walk is
     txtMingCheng = lineEdit(lblBack, "txtMingCheng");
     txtFuqing = lineEdit(lblBack, "txtFuqing");
     txtMuqing = lineEdit(lblBack, "txtMuqing");

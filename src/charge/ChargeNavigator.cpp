@@ -1,5 +1,8 @@
 #include "ChargeNavigator.h"
 
+#include "ChargeAudit.h"
+#include "Database.h"
+
 DbError ChargeNavigator::show(std::optional<ChargeRecord> record, DbError error, qint64 position)
 {
     if (error.failed() || !record)
@@ -97,12 +100,30 @@ void ChargeNavigator::inserted(const ChargeRecord& record)
     m_position = position;
 }
 
-DbError ChargeNavigator::removeCurrent()
+DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at)
+{
+    Database& db = m_table.database();
+    Database::Transaction transaction(db);
+    DbError error;
+    // The receipt as it stands in the database goes into the trail.
+    const std::optional<ChargeRecord> before = m_table.byRowId(rowId, &error);
+    if (error.failed() || !before)
+        return error; // already gone: nothing to delete
+    error = m_table.remove(rowId);
+    if (!error.failed())
+        error = ChargeAudit(db).write(
+            ChargeAudit::Action::Delete, &*before, nullptr, operatorName, at);
+    if (!error.failed())
+        error = transaction.commit();
+    return error;
+}
+
+DbError ChargeNavigator::removeCurrent(const QString& operatorName, const QDateTime& at)
 {
     if (!m_current)
         return {};
     const qint64 removedRow = m_current->rowId;
-    DbError error = m_table.remove(removedRow);
+    DbError error = removeRow(removedRow, operatorName, at);
     if (error.failed())
         return error;
     --m_count;

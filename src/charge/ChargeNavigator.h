@@ -33,9 +33,9 @@ public:
     void inserted(const ChargeRecord& record);
     // The current row was written again.
     void updated(const ChargeRecord& record) { m_current = record; }
-    // Deletes the current row; the next row becomes current, or the first when the last
-    // row was deleted.
-    DbError removeCurrent();
+    // Deletes the current row, with its row of the trail in the same transaction; the next
+    // row becomes current, or the first when the last row was deleted.
+    DbError removeCurrent(const QString& operatorName, const QDateTime& at);
 
     const std::optional<ChargeRecord>& current() const { return m_current; }
     qint64 count() const { return m_count; }
@@ -45,6 +45,7 @@ public:
     QString caption() const;
 
 private:
+    DbError removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at);
     DbError show(std::optional<ChargeRecord> record, DbError error, qint64 position);
 
     ChargeTable& m_table;

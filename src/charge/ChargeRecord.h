@@ -20,6 +20,11 @@ struct ChargeRecord {
     // Amounts in the fixed category order; nullopt where the box was left empty.
     std::array<std::optional<Money>, 15> amounts;
     std::optional<Money> total; // 合计
+    // Who took the receipt, and who changed it last and when: empty for receipts saved
+    // before these were kept, and the last two until the receipt is first changed.
+    QString takenBy; // 收费员
+    QString editedBy; // 修改员
+    QDateTime editedAt; // 修改时间
     // Drawn by the desk for a new charge before its first attempt to save, so that saving
     // again after a lost answer finds it stored; 0 for none.
     qint64 saveToken = 0;

@@ -1,6 +1,8 @@
 #include "ChargeSaver.h"
 
+#include "ChargeAudit.h"
 #include "ChargeTable.h"
+#include "Database.h"
 #include "ReceiptCounter.h"
 #include "ReceiptWriter.h"
 
@@ -12,14 +14,53 @@ qint64 ChargeSaver::newSaveToken()
     return qint64(QRandomGenerator::system()->generate64() >> 1) | 1;
 }
 
-ChargeSaver::Outcome ChargeSaver::save(
-    ChargeRecord& record, Route route, const std::function<void(const QString&)>& renumbered)
+DbError ChargeSaver::write(ChargeRecord& record, const QString& operatorName,
+    const std::function<void(const QString&)>& renumbered)
+{
+    Database& db = m_table.database();
+    ChargeAudit audit(db);
+    Database::Transaction transaction(db);
+    DbError error;
+    if (record.rowId == 0) {
+        record.takenBy = operatorName;
+        bool storedEarlier = false;
+        error = writeNewCharge(m_table, m_counter, record, renumbered, &storedEarlier);
+        // A charge an earlier attempt stored has its trail row from that attempt.
+        if (!error.failed() && !storedEarlier)
+            error = audit.write(
+                ChargeAudit::Action::New, nullptr, &record, operatorName, record.chargedAt);
+    } else {
+        // The receipt as it stands in the database, not as it was read when shown.
+        const std::optional<ChargeRecord> before = m_table.byRowId(record.rowId, &error);
+        if (!error.failed() && !before)
+            error = DbError::other(QStringLiteral("这张单据已被删除，无法保存修改。"));
+        if (error.failed())
+            return error;
+        record.takenBy = before->takenBy;
+        record.editedBy = operatorName;
+        record.editedAt = record.chargedAt;
+        error = m_table.update(record);
+        if (!error.failed())
+            error = audit.write(
+                ChargeAudit::Action::Edit, &*before, &record, operatorName, record.chargedAt);
+    }
+    if (!error.failed())
+        error = transaction.commit();
+    return error;
+}
+
+ChargeSaver::Outcome ChargeSaver::save(ChargeRecord& record, Route route,
+    const QString& operatorName, const std::function<void(const QString&)>& renumbered)
 {
     const bool adding = record.rowId == 0;
     Outcome outcome;
-    outcome.error
-        = adding ? writeNewCharge(m_table, m_counter, record, renumbered) : m_table.update(record);
-    if (outcome.error.failed() || route == Route::ConfirmEdit)
+    outcome.error = write(record, operatorName, renumbered);
+    if (outcome.error.failed()) {
+        if (adding)
+            record.rowId = 0; // rolled back: still a new charge
+        return outcome;
+    }
+    if (route == Route::ConfirmEdit)
         return outcome;
     m_counter.advance();
     m_runningTotal = m_runningTotal.value_or(Money()) + record.total.value_or(Money());

@@ -7,18 +7,25 @@
 
 namespace {
 
-// Every field of a charge, in the order they are read and written.
-QString fieldList()
+// The fields of the charge itself, in the order they are read and written.
+QStringList chargeFields()
 {
-    QString fields = QStringLiteral("单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期");
+    QStringList fields { QStringLiteral("单号"), QStringLiteral("姓名"), QStringLiteral("父亲姓名"),
+        QStringLiteral("母亲姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+        QStringLiteral("收费日期") };
     for (const QString& field : FeeCategories::fields())
-        fields += u',' + field;
-    return fields + QStringLiteral(",合计");
+        fields << field;
+    return fields << QStringLiteral("合计");
 }
+
+// Who took the receipt (written once, by the insert) and who changed it last (by updates).
+const QString takenByField = QStringLiteral("收费员");
+const QStringList editFields { QStringLiteral("修改员"), QStringLiteral("修改时间") };
 
 QString selectRow(const char* rest)
 {
-    return QStringLiteral("SELECT rowid,") + fieldList() + QStringLiteral(" FROM jimian ")
+    const QStringList fields = chargeFields() << takenByField << editFields;
+    return QStringLiteral("SELECT rowid,") + fields.join(u',') + QStringLiteral(" FROM jimian ")
         + QLatin1String(rest);
 }
 
@@ -30,17 +37,16 @@ struct Sql {
     QString before = selectRow("WHERE rowid < ? ORDER BY rowid DESC LIMIT 1");
     QString byRowId = selectRow("WHERE rowid = ?");
     QString bySaveToken = selectRow("WHERE SaveToken = ?");
-    QString insert = QStringLiteral("INSERT INTO jimian (") + fieldList()
-        + QStringLiteral(",SaveToken) VALUES (?")
-        + QStringLiteral(",?").repeated(8 + FeeCategories::count)
-        + QStringLiteral(") RETURNING rowid");
+    QString insert = [] {
+        const QStringList fields = chargeFields() << takenByField << QStringLiteral("SaveToken");
+        return QStringLiteral("INSERT INTO jimian (") + fields.join(u',')
+            + QStringLiteral(") VALUES (") + QStringLiteral("?,").repeated(fields.size()).chopped(1)
+            + QStringLiteral(") RETURNING rowid");
+    }();
     QString update = [] {
-        QString assignments;
-        for (const QString& field : fieldList().split(u','))
-            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) + field
-                + QStringLiteral("=?");
-        return QStringLiteral("UPDATE jimian SET ") + assignments
-            + QStringLiteral(" WHERE rowid = ?");
+        const QStringList fields = chargeFields() << editFields;
+        return QStringLiteral("UPDATE jimian SET ") + fields.join(QStringLiteral("=?,"))
+            + QStringLiteral("=? WHERE rowid = ?");
     }();
 };
 
@@ -58,6 +64,11 @@ QVariant moneyValue(const std::optional<Money>& amount)
 QVariant textValue(const QString& text)
 {
     return text.isNull() ? QVariant() : QVariant(text);
+}
+
+QVariant momentValue(const QDateTime& moment)
+{
+    return moment.isValid() ? QVariant(SqlDialect::dateTimeText(moment)) : QVariant();
 }
 
 ChargeRecord recordFrom(const Query& query)
@@ -80,6 +91,9 @@ ChargeRecord recordFrom(const Query& query)
         else
             record.total = amount;
     }
+    record.takenBy = query.text(24);
+    record.editedBy = query.text(25);
+    record.editedAt = SqlDialect::dateTimeFromText(query.text(26));
     return record;
 }
 
@@ -179,8 +193,7 @@ QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
     QVariantList values { record.number, textValue(record.name), textValue(record.father),
         textValue(record.mother), textValue(record.sex),
         record.birthDate.isValid() ? QVariant(SqlDialect::dateText(record.birthDate)) : QVariant(),
-        record.chargedAt.isValid() ? QVariant(SqlDialect::dateTimeText(record.chargedAt))
-                                   : QVariant() };
+        momentValue(record.chargedAt) };
     for (const auto& amount : record.amounts)
         values << moneyValue(amount);
     values << moneyValue(record.total);
@@ -190,8 +203,8 @@ QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
 DbError ChargeTable::insert(ChargeRecord& record)
 {
     DbError error;
-    QVariantList values = valuesOf(record);
-    values << (record.saveToken ? QVariant(record.saveToken) : QVariant());
+    QVariantList values = valuesOf(record) << textValue(record.takenBy)
+                                           << (record.saveToken ? QVariant(record.saveToken) : QVariant());
     // A taken number may fail the write inside a transaction that must go on.
     Database::Savepoint savepoint(m_db);
     if (const auto rowId = readRowId(sql().insert, values, &error))
@@ -212,7 +225,7 @@ std::optional<ChargeRecord> ChargeTable::findSaved(qint64 saveToken, DbError* er
 DbError ChargeTable::update(const ChargeRecord& record)
 {
     QVariantList values = valuesOf(record);
-    values << record.rowId;
+    values << textValue(record.editedBy) << momentValue(record.editedAt) << record.rowId;
     return m_db.run(sql().update, values);
 }
 

@@ -27,9 +27,12 @@ public:
     // The 0-based place of a row among all rows.
     qint64 positionOf(qint64 rowId, DbError* error = nullptr);
 
+    Database& database() const { return m_db; }
+
     // Writes a new row in one step and sets its rowId; a receipt number already taken
     // comes back as a duplicate key and writes nothing (inside a transaction, which goes
-    // on).
+    // on). Who took the receipt is written here only: an update writes who changed it,
+    // never who took it.
     DbError insert(ChargeRecord& record);
     // The charge a save with this token stored, if one did.
     std::optional<ChargeRecord> findSaved(qint64 saveToken, DbError* error = nullptr);

@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -27,7 +29,10 @@ QString textOf(QWidget* ctl)
 
 void setText(QWidget* ctl, const QString& text)
 {
-    if (QLineEdit* edit = editorOf(ctl))
+    // A combo box's entry is chosen when the text is one, so the arrow keys go on from it.
+    if (auto* combo = qobject_cast<QComboBox*>(ctl); combo && combo->findText(text) >= 0)
+        combo->setCurrentIndex(combo->findText(text));
+    else if (QLineEdit* edit = editorOf(ctl))
         edit->setText(text);
 }
 
@@ -89,4 +94,25 @@ int FilterKey(int keyAscii, const QString& allowed)
         return 0;
     const QString typed = QString(QChar(char16_t(keyAscii))).toUpper();
     return set.contains(typed, Qt::CaseInsensitive) ? keyAscii : 0;
+}
+
+bool HandleEntryKeys(
+    QObject* watched, QKeyEvent* event, QPushButton* escButton, QPushButton* enterButton)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (escButton->isEnabled())
+            escButton->click();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (enterButton->isEnabled())
+        enterButton->click();
+    return true;
 }

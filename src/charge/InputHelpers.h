@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QKeyEvent;
+class QObject;
+class QPushButton;
 class QWidget;
 
 // The steps of the keyboard entry walk and the key filter of amount boxes. They work on
@@ -24,3 +27,9 @@ int FilterKey(int keyAscii, const QString& allowed);
 // The tag of a box (empty when none) and a way to clear it.
 QString tagOf(const QWidget* ctl);
 void setTag(QWidget* ctl, const QString& tag);
+
+// The keys of a window that enters records: Esc presses its Esc button (when usable);
+// Enter presses a focused button itself, or else the button that walks and confirms.
+// True when the key was taken.
+bool HandleEntryKeys(
+    QObject* watched, QKeyEvent* event, QPushButton* escButton, QPushButton* enterButton);

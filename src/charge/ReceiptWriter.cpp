@@ -25,22 +25,30 @@ bool storedBefore(ChargeTable& table, ChargeRecord& record,
 } // namespace
 
 DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord& record,
-    const std::function<void(const QString&)>& renumbered)
+    const std::function<void(const QString&)>& renumbered, bool* storedEarlier)
 {
+    bool stored = false;
     DbError error;
-    if (storedBefore(table, record, renumbered, error) || error.failed())
-        return error;
-    for (;;) {
-        error = table.insert(record);
-        if (!error.isDuplicateKey() || counter.value() >= ReceiptCounter::maximum)
-            return error;
-        // The key taken may be the token's: an attempt whose answer is still on its way.
-        DbError checked;
-        if (storedBefore(table, record, renumbered, checked) || checked.failed())
-            return checked;
-        counter.advance();
-        record.number = counter.number();
-        if (renumbered)
-            renumbered(counter.numberText());
+    if (storedBefore(table, record, renumbered, error) || error.failed()) {
+        stored = !error.failed();
+    } else {
+        for (;;) {
+            // Each attempt stands in a savepoint of its own (see ChargeTable::insert).
+            error = table.insert(record);
+            if (!error.isDuplicateKey() || counter.value() >= ReceiptCounter::maximum)
+                break;
+            // The key taken may be the token's: an attempt whose answer is still on its way.
+            if (storedBefore(table, record, renumbered, error) || error.failed()) {
+                stored = !error.failed();
+                break;
+            }
+            counter.advance();
+            record.number = counter.number();
+            if (renumbered)
+                renumbered(counter.numberText());
+        }
     }
+    if (storedEarlier)
+        *storedEarlier = stored;
+    return error;
 }

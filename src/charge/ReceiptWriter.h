@@ -13,5 +13,7 @@ struct ChargeRecord;
 // steps on, is stored, and the write is tried again, until it succeeds or fails for another
 // reason. renumbered is told each new number text. A charge with a save token that an
 // earlier attempt stored already is not written again: the record gets the stored row.
+// Meant to run inside the caller's transaction, which it leaves usable.
+// storedEarlier is told whether the charge was found stored by an earlier attempt.
 DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord& record,
-    const std::function<void(const QString&)>& renumbered);
+    const std::function<void(const QString&)>& renumbered, bool* storedEarlier = nullptr);

@@ -299,6 +299,7 @@ void fJM::cmdNew_Click()
     CalcSUM();
     SetEditState(Mode::Adding);
     m_saveToken = ChargeSaver::newSaveToken();
+    ui.cmdNew->setFocus(); // now 确定: Enter walks from here, whatever had the focus
     ui.txtBanHao->setText(m_ctx.counter.numberText());
     ui.dtpDate->setDate(m_ctx.clock.today());
     ui.txtJiaoLai->clear();
@@ -334,8 +335,8 @@ void fJM::writeCharge(ChargeSaver::Route route)
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = record.rowId == 0;
-    const ChargeSaver::Outcome outcome = m_saver.save(
-        record, route, [this](const QString& number) { ui.txtBanHao->setText(number); });
+    const ChargeSaver::Outcome outcome = m_saver.save(record, route, m_ctx.sOperator,
+        [this](const QString& number) { ui.txtBanHao->setText(number); });
     if (outcome.error.failed()) {
         // A taken number is only left when the counter cannot step on: it is at its maximum.
         // A broken connection leaves the charge on screen, to be saved again (once).
@@ -382,7 +383,7 @@ void fJM::cmdDelete_Click()
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
             PromptIcon::Warning, true))
         return;
-    if (m_navigator.removeCurrent().failed())
+    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now()).failed())
         return;
     showCurrent();
     SetEditState(Mode::Browse);
@@ -390,7 +391,8 @@ void fJM::cmdDelete_Click()
 
 void fJM::cmdFind_Click()
 {
-    bFind(QString());
+    if (bFind(QString()) == std::optional(false))
+        m_ctx.prompter.message(QStringLiteral("没有找到资料!"), PromptIcon::Information);
 }
 
 std::optional<bool> fJM::bFind(const QString& sFind)
@@ -412,8 +414,7 @@ std::optional<bool> fJM::bFind(const QString& sFind)
     }
     if (error.failed() || !found || m_navigator.moveTo(*found).failed())
         return false;
-    showCurrent();
-    refreshNavigatorCaption();
+    showAnotherCharge();
     return true;
 }
 
@@ -482,6 +483,13 @@ void fJM::moveWith(DbError (ChargeNavigator::*move)())
     const DbError error = (m_navigator.*move)();
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
+    showAnotherCharge();
+}
+
+void fJM::showAnotherCharge()
+{
+    // The money handed over belongs to the charge it was taken for, not to this one.
+    ui.txtJiaoLai->clear();
     showCurrent();
     refreshNavigatorCaption();
 }
@@ -542,24 +550,9 @@ void fJM::keyPressEvent(QKeyEvent* event)
 
 bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (ui.cmdSave->isEnabled())
-            ui.cmdSave->click();
-        return true;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
-        if (button->isEnabled())
-            button->click();
-        return true;
-    }
-    if (m_mode == Mode::Editing)
-        ui.cmdEdit->click();
-    else if (ui.cmdNew->isEnabled())
-        ui.cmdNew->click();
-    return true;
+    // Enter walks the boxes and saves (confirms an edit while editing); Esc saves.
+    return HandleEntryKeys(
+        watched, event, ui.cmdSave, m_mode == Mode::Editing ? ui.cmdEdit : ui.cmdNew);
 }
 
 bool fJM::isAmountBox(const QObject* box) const

@@ -76,6 +76,8 @@ private:
     // Writes the charge on screen and keeps the books of the save.
     void writeCharge(ChargeSaver::Route route);
     void showCurrent();
+    // Shows the charge the navigator or a search moved to.
+    void showAnotherCharge();
     void clearBoxes();
     ChargeRecord recordFromBoxes() const;
     void totalChanged();

@@ -19,7 +19,8 @@ const char* const stepFiles[] = {
     "00-tables.sql",
     "01-marker.sql",
     "02-search.sql",
-    "03-save-token.sql",
+    "03-cashier.sql",
+    "04-save-token.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");

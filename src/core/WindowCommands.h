@@ -20,6 +20,8 @@ struct WindowCommands {
     std::function<void()> showOptions; // 选项(&O)...
     // Shows the charge window on the receipt of that number, when there is one.
     std::function<void(const QString& number)> locateCharge;
+    std::function<void()> showTrail; // 操作记录: every change to a receipt
+    std::function<void()> showDayClose; // 日结单: an operator's or the desk's day
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;

@@ -21,9 +21,10 @@ const QString fXiangMu::listTitle = QStringLiteral("门诊收费项目");
 
 namespace {
 
+// The item's value; an entry of the list when it is one, so the arrow keys go on from it.
 void showInCombo(QComboBox* combo, const QString& text)
 {
-    combo->setCurrentIndex(-1);
+    combo->setCurrentIndex(combo->findText(text));
     combo->setEditText(text);
 }
 
@@ -423,24 +424,8 @@ bool fXiangMu::eventFilter(QObject* watched, QEvent* event)
 // Enter walks the boxes and confirms, as the default button; Esc cancels a new item.
 bool fXiangMu::handleKey(QObject* watched, QKeyEvent* event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (ui.cmdCancel->isEnabled())
-            ui.cmdCancel->click();
-        return true;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
-        if (button->isEnabled())
-            button->click();
-        return true;
-    }
-    if (m_mode == Mode::Editing)
-        ui.cmdEdit->click();
-    else if (ui.cmdNew->isEnabled())
-        ui.cmdNew->click();
-    return true;
+    return HandleEntryKeys(
+        watched, event, ui.cmdCancel, m_mode == Mode::Editing ? ui.cmdEdit : ui.cmdNew);
 }
 
 // However the window goes (closed, or with the main window), the counter is kept.

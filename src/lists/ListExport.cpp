@@ -152,6 +152,9 @@ QString writeXlsx(const QString& path, const QString& title, const ListTable& ta
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(closed));
+    // Readable by others like any file written by a program (the temporary one is not).
+    QFile::setPermissions(temporary.fileName(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
         return QStringLiteral("无法写入文件");
     temporary.setAutoRemove(false);

@@ -33,7 +33,7 @@ void ListPageLayout::measureColumns(const QPaintDevice& device)
 {
     const QFontMetricsF text(m_textFont, &device);
     const QFontMetricsF header(m_headerFont, &device);
-    m_padding = text.averageCharWidth() * 0.6;
+    m_padding = text.averageCharWidth(); // neighbouring numbers never run together
     // Natural widths: the widest line of each column, a cell at most 40 characters wide.
     const int columns = int(m_table.titles.size());
     const qreal longest = text.horizontalAdvance(QString(40, QChar(0x6C49)));
@@ -67,7 +67,7 @@ void ListPageLayout::layOut(const QPaintDevice& device, const QRectF& area)
     const QFontMetricsF header(m_headerFont, &device);
     const QFontMetricsF title(m_titleFont, &device);
     m_lineHeight = text.lineSpacing();
-    m_topBlock = title.lineSpacing() * 1.3 + m_lineHeight * 1.6;
+    m_topBlock = title.lineSpacing() * 1.3 + m_lineHeight * (m_heading.note.isEmpty() ? 1.6 : 2.6);
     m_footHeight = m_lineHeight * 2;
     const int columns = int(m_table.titles.size());
     const qreal total = naturalWidth(device);
@@ -160,6 +160,9 @@ void ListPageLayout::paintPage(QPainter& painter, int page) const
             QStringLiteral("操作员：") + m_heading.operatorName);
     painter.drawText(QRectF(left, y, width, m_lineHeight), Qt::AlignRight | Qt::AlignTop,
         QStringLiteral("日期：") + m_heading.date.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!m_heading.note.isEmpty())
+        painter.drawText(QRectF(left, y + m_lineHeight, width, m_lineHeight),
+            Qt::AlignLeft | Qt::AlignTop, m_heading.note);
     y = m_area.top() + m_topBlock;
 
     qreal tableWidth = 0;

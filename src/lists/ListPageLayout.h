@@ -20,6 +20,7 @@ public:
         QString title;
         QString operatorName; // empty: no operator on the line
         QDate date;
+        QString note; // a line under the operator and date (empty: none)
     };
 
     ListPageLayout(ListTable table, Heading heading);

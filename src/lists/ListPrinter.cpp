@@ -7,6 +7,7 @@
 #include "basPrint.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -81,10 +82,28 @@ bool ListPrinter::PrintRecord(
     return print(bPreview, table, title, true);
 }
 
+bool ListPrinter::PrintReport(bool bPreview, const ListTable& table,
+    const ListPageLayout::Heading& heading, const std::function<void()>& onPaper)
+{
+    return print(bPreview, table, heading, onPaper);
+}
+
+ListPageLayout::Heading ListPrinter::headingOf(const QString& title, bool withOperator) const
+{
+    return { title, withOperator ? m_operator : QString(), m_date, {} };
+}
+
 bool ListPrinter::paint(
     QPrinter& printer, const ListTable& table, const QString& title, bool withOperator)
 {
-    ListPageLayout layout(table, { title, withOperator ? m_operator : QString(), m_date });
+    return paint(printer, table, headingOf(title, withOperator));
+}
+
+bool ListPrinter::paint(
+    QPrinter& printer, const ListTable& table, const ListPageLayout::Heading& heading)
+{
+    const QString& title = heading.title;
+    ListPageLayout layout(table, heading);
     layout.layOut(printer,
         printer.pageRect(QPrinter::DevicePixel)
             .translated(-printer.pageRect(QPrinter::DevicePixel).topLeft()));
@@ -117,6 +136,13 @@ bool ListPrinter::print(
     bool preview, const ListTable& table, const QString& title, bool withOperator)
 {
     InitPrintTexts();
+    return print(preview, table, headingOf(title, withOperator));
+}
+
+bool ListPrinter::print(bool preview, const ListTable& table,
+    const ListPageLayout::Heading& heading, const std::function<void()>& onPaper)
+{
+    const QString& title = heading.title;
     std::unique_ptr<QPrinter> printer = makePrinter ? makePrinter() : nullptr;
     if (!printer && preview)
         printer
@@ -135,9 +161,16 @@ bool ListPrinter::print(
             printer->setPageOrientation(QPageLayout::Landscape);
     }
     printer->setDocName(title);
-    const bool done = preview ? showPreview(*printer,
-                          [&](QPrinter& target) { paint(target, table, title, withOperator); })
-                              : paint(*printer, table, title, withOperator);
+    const auto draw = [&](QPrinter& target) {
+        // A preview draws through an engine of its own; everything else reaches paper.
+        const bool onScreen = target.paintEngine()->type() == QPaintEngine::Picture;
+        const bool drawn = paint(target, table, heading);
+        if (drawn && !onScreen && onPaper)
+            onPaper();
+        return drawn;
+    };
+    const bool done
+        = preview ? showPreview(*printer, [&](QPrinter& target) { draw(target); }) : draw(*printer);
     if (done)
         m_setups.keep(title, printer->pageLayout());
     else if (!preview)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListPageLayout.h"
 #include "ListTable.h"
 #include "PrintSetupTable.h"
 
@@ -28,6 +29,11 @@ public:
         const QString& title, int n);
     bool PrintRecord(bool bPreview, const QStringList& fieldNames, const QStringList& values,
         const QString& title);
+    // A report that names its own operator, day and note instead of those of the run's
+    // first list; its page set-up is kept under its title. onPaper is told each time the
+    // report has been drawn on paper: printed directly, or from the preview's own print.
+    bool PrintReport(bool bPreview, const ListTable& table, const ListPageLayout::Heading& heading,
+        const std::function<void()>& onPaper = {});
 
     // The printer lists go to (the system's default printer; nullptr when there is none)
     // and how a preview is shown (the standard preview window, which calls paint for its
@@ -38,9 +44,13 @@ public:
     // Draws the pages of a table on a printer: used by printing and by the preview. False
     // when the operator cancelled.
     bool paint(QPrinter& printer, const ListTable& table, const QString& title, bool withOperator);
+    bool paint(QPrinter& printer, const ListTable& table, const ListPageLayout::Heading& heading);
 
 private:
     bool print(bool preview, const ListTable& table, const QString& title, bool withOperator);
+    bool print(bool preview, const ListTable& table, const ListPageLayout::Heading& heading,
+        const std::function<void()>& onPaper = {});
+    ListPageLayout::Heading headingOf(const QString& title, bool withOperator) const;
 
     AppContext& m_ctx;
     PrintSetupTable m_setups;

@@ -225,9 +225,7 @@ void fPView::showPage()
 {
     m_model->setRows(m_walker.page());
     Lvw->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    Lvw->resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        Lvw->setColumnWidth(c, qMin(Lvw->columnWidth(c), 320));
+    fitColumns();
     updateButtons();
 }
 
@@ -294,11 +292,21 @@ void fPView::cmdListCol_Click()
 void fPView::TongJi()
 {
     m_model->appendTotalsRow(PageTotals::of(m_model->pageTexts(), m_model->columnCount()));
+    fitColumns();
 }
 
 void fPView::setClosingRow(const QStringList& byField)
 {
     m_model->setClosingRow(byField);
+    fitColumns();
+}
+
+void fPView::fitColumns()
+{
+    // As wide as their texts (the totals' too), and never wider than a long name needs.
+    Lvw->resizeColumnsToContents();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        Lvw->setColumnWidth(c, qMin(Lvw->columnWidth(c), 320));
 }
 
 void fPView::sortByHeader(int column)

@@ -65,6 +65,7 @@ private:
     void sortByHeader(int column);
     void FillHeaders();
     void showPage();
+    void fitColumns();
     void setCountLabels(qint64 count);
     void updateButtons();
     bool reportFailure(const DbError& error);

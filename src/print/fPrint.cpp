@@ -1,5 +1,7 @@
 #include "fPrint.h"
 
+#include <QKeyEvent>
+
 #include "AppContext.h"
 #include "CalibrationPage.h"
 #include "PreviewPaper.h"
@@ -422,6 +424,15 @@ bool fPrint::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void fPrint::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void fPrint::closeEvent(QCloseEvent* event)

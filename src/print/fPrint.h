@@ -39,6 +39,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes the window, as a double-click on the paper does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -7,7 +7,9 @@
 #include "fSplash.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 
 StartupSequence::StartupSequence(AppContext& ctx)
@@ -39,12 +41,17 @@ bool StartupSequence::start()
         },
         [&](int step, int latest) {
             if (!upgrading) {
+                if (m_splash)
+                    m_splash->close(); // it stays on top: the progress would hide behind it
                 upgrading = std::make_unique<QProgressDialog>(
                     QStringLiteral("正在升级数据库，请稍候…"), QString(), 0, 0);
                 upgrading->setWindowTitle(QStringLiteral("Morvane"));
                 upgrading->setCancelButton(nullptr);
                 upgrading->setMinimumDuration(0);
+                upgrading->setMinimumWidth(420);
                 upgrading->show();
+                if (const QScreen* screen = QGuiApplication::primaryScreen())
+                    upgrading->move(screen->availableGeometry().center() - upgrading->rect().center());
             }
             upgrading->setLabelText(QStringLiteral("正在升级数据库（第 %1 步，共 %2 步），请稍候…")
                                         .arg(step)

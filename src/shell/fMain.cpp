@@ -57,6 +57,9 @@ void fMain::buildMenu()
     entry("mnuMiMa", QStringLiteral("系统操作员(&C)"), &fMain::mnuMiMa_Click);
     entry("mnuPwd", QStringLiteral("修改密码(&P)"), &fMain::mnuPwd_Click);
     entry("mnuOptions", QStringLiteral("选项(&O)..."), &fMain::mnuOptions_Click);
+    system->addSeparator()->setObjectName(QStringLiteral("b"));
+    entry("mnuJiLu", QStringLiteral("操作记录(&L)"), &fMain::mnuJiLu_Click);
+    entry("mnuRiJie", QStringLiteral("日结单(&R)"), &fMain::mnuRiJie_Click);
     system->addSeparator()->setObjectName(QStringLiteral("a"));
     entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
     QAction* exit = entry("mnuExit", QStringLiteral("退出系统(&E)"), &fMain::mnuExit_Click);
@@ -77,6 +80,8 @@ void fMain::refreshCommands()
         { "mnuList", bool(commands.showList) },
         { "mnutongJi", bool(commands.showSummary) },
         { "mnuOptions", bool(commands.showOptions) },
+        { "mnuJiLu", bool(commands.showTrail) },
+        { "mnuRiJie", bool(commands.showDayClose) },
         { "mnuMiMa", true },
         { "mnuPwd", true },
     };
@@ -199,6 +204,18 @@ void fMain::mnuOptions_Click()
 {
     if (m_ctx.windows.showOptions)
         m_ctx.windows.showOptions();
+}
+
+void fMain::mnuJiLu_Click()
+{
+    if (m_ctx.windows.showTrail)
+        m_ctx.windows.showTrail();
+}
+
+void fMain::mnuRiJie_Click()
+{
+    if (m_ctx.windows.showDayClose)
+        m_ctx.windows.showDayClose();
 }
 
 void fMain::mnuAbout_Click()

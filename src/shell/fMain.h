@@ -40,6 +40,8 @@ private:
     void mnuMiMa_Click();
     void mnuPwd_Click();
     void mnuOptions_Click();
+    void mnuJiLu_Click(); // 操作记录
+    void mnuRiJie_Click(); // 日结单
     void mnuAbout_Click();
     void mnuExit_Click();
 

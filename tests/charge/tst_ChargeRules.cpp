@@ -96,7 +96,7 @@ void tst_ChargeRules::whatASaveCounts()
     record.number = env.ctx.counter.number();
     record.name = QStringLiteral("张三");
     record.total = Money::leading(u"35.5");
-    const auto saved = saver.save(record, ChargeSaver::Route::Save);
+    const auto saved = saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin"));
     QVERIFY(!saved.error.failed());
     QVERIFY(saved.counted);
     QVERIFY(record.rowId > 0);
@@ -106,7 +106,8 @@ void tst_ChargeRules::whatASaveCounts()
     // An edit confirmed with 确定 only writes the row.
     record.name = QStringLiteral("张三丰");
     record.total = Money::leading(u"40");
-    const auto confirmed = saver.save(record, ChargeSaver::Route::ConfirmEdit);
+    const auto confirmed
+        = saver.save(record, ChargeSaver::Route::ConfirmEdit, QStringLiteral("admin"));
     QVERIFY(!confirmed.error.failed());
     QVERIFY(!confirmed.counted);
     QCOMPARE(env.ctx.counter.value(), 1);
@@ -115,7 +116,7 @@ void tst_ChargeRules::whatASaveCounts()
         env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
 
     // The same edit saved with 保存 counts again.
-    const auto again = saver.save(record, ChargeSaver::Route::Save);
+    const auto again = saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin"));
     QVERIFY(again.counted);
     QCOMPARE(env.ctx.counter.value(), 2);
     QCOMPARE(*saver.runningTotal(), Money::leading(u"75.5"));
@@ -134,7 +135,7 @@ void tst_ChargeRules::aTakenNumberAtTheLargestCounterFails()
     ChargeRecord record;
     record.number = taken;
     record.name = QStringLiteral("后");
-    const auto outcome = saver.save(record, ChargeSaver::Route::Save);
+    const auto outcome = saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin"));
     QVERIFY(outcome.error.isDuplicateKey());
     QVERIFY(!outcome.counted);
     QCOMPARE(env.ctx.counter.value(), ReceiptCounter::maximum); // never numbered past it

@@ -126,13 +126,15 @@ void tst_ChargeTable::navigatorKeepsCountAndPlace()
     QCOMPARE(navigator.caption(), QStringLiteral("共:4 ；第1"));
     QVERIFY(!navigator.moveNext().failed());
     QCOMPARE(navigator.caption(), QStringLiteral("共:4 ；第2"));
-    QVERIFY(!navigator.removeCurrent().failed()); // the next one takes its place
+    // The next one takes its place.
+    QVERIFY(!navigator.removeCurrent(QStringLiteral("admin"), env.clock.now()).failed());
     QCOMPARE(navigator.current()->number, 12);
     QCOMPARE(navigator.caption(), QStringLiteral("共:3 ；第2"));
     QVERIFY(!navigator.moveLast().failed());
     QVERIFY(!navigator.moveNext().failed()); // already last: stays
     QCOMPARE(navigator.current()->number, 13);
-    QVERIFY(!navigator.removeCurrent().failed()); // the last one: back to the first
+    // The last one: back to the first.
+    QVERIFY(!navigator.removeCurrent(QStringLiteral("admin"), env.clock.now()).failed());
     QCOMPARE(navigator.current()->number, 10);
     QCOMPARE(navigator.caption(), QStringLiteral("共:2 ；第1"));
 

@@ -154,8 +154,17 @@ void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
     QInputMethodEvent committed;
     committed.setCommitString(QStringLiteral("7。５a"));
     QApplication::sendEvent(other, &committed);
-    QCOMPARE(other->text(), QStringLiteral("7。"));
+    QCOMPARE(other->text(), QStringLiteral("7.")); // the input method's full stop is a point
     QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("22.5"));
+
+    // 12。5 typed with a Chinese input method's full stop is twelve and a half.
+    QLineEdit* vaccine = f.box(QStringLiteral("txtYiMiao"));
+    vaccine->clear();
+    for (const QString& key : { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("。"), QStringLiteral("5") }) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(vaccine, &press);
+    }
+    QCOMPARE(vaccine->text(), QStringLiteral("12.5"));
 
     // Backspace and editing keys still work.
     QTest::keyClick(other, Qt::Key_Backspace);
@@ -282,6 +291,12 @@ void tst_ChargeWindow::findByNumberOrName()
     QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
     f.env.prompter.answerInput(std::nullopt);
     QCOMPARE(f.window->bFind(QString()), std::nullopt);
+    // 定位 says so when it finds nothing.
+    f.env.prompter.answerInput(QStringLiteral("王五"));
+    f.button(QStringLiteral("cmdFind"))->click();
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有找到资料!"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Information);
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
 }
 
 void tst_ChargeWindow::startNumberCommand()
@@ -501,7 +516,7 @@ void tst_ChargeWindow::pastedAndDroppedTextIsFilteredLikeTypedText_data()
                                        << "50.5";
     QTest::newRow("ideographic stop") << "txtFuYouJing"
                                       << "7。5"
-                                      << "7。5";
+                                      << "7.5";
 }
 
 void tst_ChargeWindow::pastedAndDroppedTextIsFilteredLikeTypedText()
@@ -639,7 +654,11 @@ void tst_ChargeWindow::previousFromTheThirdShowsTheSecond()
     auto click = [&](const char* name) {
         QMetaObject::invokeMethod(f.window->findChild<QWidget*>(QLatin1String(name)), "click");
     };
+    f.box(QStringLiteral("txtJiaoLai"))->setText(QStringLiteral("50"));
     click("dtaPrevious");
+    // The money handed over for the last charge is not this one's.
+    QVERIFY(f.box(QStringLiteral("txtJiaoLai"))->text().isEmpty());
+    QVERIFY(f.box(QStringLiteral("txtZhaoShu"))->text().isEmpty());
     QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("二"));
     QCOMPARE(f.navigatorCaption(), QStringLiteral("共:3 ；第2"));
     click("dtaPrevious");
@@ -676,7 +695,7 @@ void tst_ChargeWindow::keyboardAndScreenReaders()
     // After the start-number command the walk goes on where it was.
     f.box(QStringLiteral("txtFuqing"))->setFocus();
     f.env.prompter.answerInput(QStringLiteral("5"));
-    f.button(QStringLiteral("cmdStart"))->click();
+    QTest::mouseClick(f.button(QStringLiteral("cmdStart")), Qt::LeftButton);
     QCOMPARE(f.focusedName(), QStringLiteral("txtFuqing"));
 
     // Every box has a name a screen reader can say.

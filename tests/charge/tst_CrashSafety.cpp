@@ -1,9 +1,12 @@
-// A save is one atomic, durable write: a program killed in the middle of saving leaves
-// neither a damaged database nor a half-written charge. The test kills a process that saves
-// charges as fast as it can, again and again, and checks the file after each kill.
+// A save, an edit or a delete is one atomic, durable write together with its row of the
+// trail: a program killed in the middle leaves neither a damaged file, nor a half-written
+// charge, nor a change without its trail row or a trail row without its change. The test
+// kills a process that changes charges as fast as it can, again and again, and checks the
+// file after each kill.
+#include "ChargeNavigator.h"
+#include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "Clock.h"
-#include "ReceiptWriter.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 
@@ -14,8 +17,8 @@
 
 namespace {
 
-// The child: saves charges until it is killed.
-int saveForever(const QString& folder, const QString& location)
+// The child: saves charges until it is killed; every third is edited, every fifth deleted.
+int changeForever(const QString& folder, const QString& location)
 {
     Database db;
     if (db.open(location).failed())
@@ -25,6 +28,9 @@ int saveForever(const QString& folder, const QString& location)
     ReceiptCounter counter(settings, clock);
     counter.load();
     ChargeTable table(db);
+    ChargeSaver saver(table, counter);
+    ChargeNavigator navigator(table);
+    const QString operatorName = QStringLiteral("O'Brien");
     printf("ready\n");
     fflush(stdout);
     for (int i = 0;; ++i) {
@@ -38,9 +44,18 @@ int saveForever(const QString& folder, const QString& location)
         }
         record.total = total;
         record.chargedAt = clock.now();
-        if (writeNewCharge(table, counter, record, {}).failed())
+        if (saver.save(record, ChargeSaver::Route::Save, operatorName).error.failed())
             return 4;
-        counter.advance();
+        if (i % 3 == 0) {
+            record.amounts[0] = *record.amounts[0] + Money::fromYuan(2);
+            record.total = *record.total + Money::fromYuan(2);
+            if (saver.save(record, ChargeSaver::Route::ConfirmEdit, operatorName).error.failed())
+                return 5;
+        }
+        if (i % 5 == 0
+            && (navigator.moveTo(record.rowId).failed()
+                || navigator.removeCurrent(operatorName, clock.now()).failed()))
+            return 6;
     }
 }
 
@@ -50,17 +65,17 @@ class tst_CrashSafety : public QObject {
     Q_OBJECT
 
 private slots:
-    void killedWhileSaving();
+    void killedWhileChanging();
 };
 
-void tst_CrashSafety::killedWhileSaving()
+void tst_CrashSafety::killedWhileChanging()
 {
     TestEnvironment env(false);
     qint64 before = 0;
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--save-forever"), env.folder(), env.location() });
+            { QStringLiteral("--change-forever"), env.folder(), env.location() });
         QVERIFY(child.waitForReadyRead(10000));
         QTest::qWait(30 + QRandomGenerator::global()->bounded(120));
         child.kill();
@@ -71,9 +86,11 @@ void tst_CrashSafety::killedWhileSaving()
         if (!CoreTestEnvironment::onServer())
             QCOMPARE(env.value(QStringLiteral("PRAGMA integrity_check")).toString(),
                 QStringLiteral("ok"));
+        const qint64 trail
+            = env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).toLongLong();
+        QVERIFY2(trail > before, "every round changes something");
+        before = trail;
         const qint64 rows = env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong();
-        QVERIFY2(rows > before, "every round saves something");
-        before = rows;
         // Every charge is whole: its total is the sum of its fifteen amounts.
         QCOMPARE(
             env
@@ -87,17 +104,38 @@ void tst_CrashSafety::killedWhileSaving()
             env.value(QStringLiteral("SELECT sum(rows) FROM jimian_blocks")).toLongLong(), rows);
         QCOMPARE(env.value(QStringLiteral("SELECT count(DISTINCT 单号) FROM jimian")).toLongLong(),
             rows);
+        // Charges saved less charges deleted is what the table holds.
+        QCOMPARE(env.value(QStringLiteral("SELECT (SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = "
+                                          "'新增') - (SELECT count(*) FROM CaoZuoJiLu WHERE 操作 "
+                                          "= '删除')"))
+                     .toLongLong(),
+            rows);
+        // Each charge stands as the last trail row of its number left it, and the last row
+        // of every number no longer in the table is its deletion.
+        const QString last = QStringLiteral(
+            "FROM CaoZuoJiLu t WHERE t.rowid = (SELECT max(rowid) FROM CaoZuoJiLu u "
+            "WHERE u.单号 = t.单号)");
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian j WHERE NOT EXISTS "
+                                          "(SELECT 1 %1 AND t.单号 = j.单号 AND t.操作 <> '删除' "
+                                          "AND t.疫苗款 = j.疫苗款 AND t.合计 = j.合计 "
+                                          "AND t.姓名 = j.姓名)")
+                               .arg(last))
+                     .toLongLong(),
+            0);
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) %1 AND t.操作 = '删除' AND EXISTS "
+                                          "(SELECT 1 FROM jimian j WHERE j.单号 = t.单号)")
+                               .arg(last))
+                     .toLongLong(),
+            0);
         env.db.close();
     }
 }
 
 int main(int argc, char* argv[])
 {
-    if (argc == 4 && qstrcmp(argv[1], "--save-forever") == 0) {
-        QCoreApplication app(argc, argv);
-        return saveForever(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--change-forever") == 0)
+        return changeForever(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     tst_CrashSafety test;
     return QTest::qExec(&test, argc, argv);
 }

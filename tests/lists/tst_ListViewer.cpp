@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
@@ -244,6 +245,7 @@ void tst_ListViewer::exportWorkbookAndText()
     QCOMPARE(f.env.prompter.prompts.back().defaultText,
         f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
+    QVERIFY(QFileInfo(workbook).permissions() & QFile::ReadOther); // like any file written
     const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
     QVERIFY(strings.contains(QStringLiteral("门诊计免凭证列表")));
     QVERIFY(strings.contains(QStringLiteral("小计:")));

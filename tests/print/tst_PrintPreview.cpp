@@ -373,6 +373,10 @@ void tst_PrintPreview::doubleClickOnThePaperCloses()
     QTest::mouseDClick(paperOf(window), Qt::LeftButton);
     QTRY_VERIFY(!window);
     QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("10"));
+    // So does Esc, from the keyboard.
+    window = openPreview(env);
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
 }
 
 void tst_PrintPreview::printerAndPaperPerStyle()

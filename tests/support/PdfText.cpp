@@ -38,7 +38,8 @@ QList<PdfWord> readPdfWords(const QString& pdfPath)
             text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
                 .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                 .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&apos;"), QStringLiteral("'"));
             words.append({ normalised(text), match.captured(1).toDouble() * mmPerPoint,
                 match.captured(2).toDouble() * mmPerPoint,
                 match.captured(3).toDouble() * mmPerPoint,

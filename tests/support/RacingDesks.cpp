@@ -67,8 +67,8 @@ int runDesk(const QString& location, const QString& settingsFolder, int desk, in
         record.amounts[1] = immunisation;
         record.total = vaccineOf(desk, i) + immunisation;
         record.saveToken = ChargeSaver::newSaveToken();
-        const auto outcome = saver.save(
-            record, ChargeSaver::Route::Save, [&](const QString&) { ++renumbered; });
+        const auto outcome = saver.save(record, ChargeSaver::Route::Save,
+            QStringLiteral("desk%1").arg(desk), [&](const QString&) { ++renumbered; });
         if (outcome.error.failed()) {
             std::printf("failed %s\n", qPrintable(outcome.error.text));
             return 4;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Money.h"
+#include "WindowCommands.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A change that moved money after the receipt was taken: an edit that changed an amount,
+// or a deletion (after is all zero).
+struct DayCloseChange {
+    QDateTime at;
+    QString operatorName;
+    qint64 number = 0;
+    QString name;
+    CategoryAmounts before {};
+    Money beforeTotal;
+    CategoryAmounts after {};
+    Money afterTotal;
+};
+
+// One day's close of an operator or of the whole desk, from the trail of that day: the
+// receipts taken, then the edits and deletions made that day, which the net takings
+// (实收) include, so that the money of a deleted receipt is shown and not lost.
+struct DayClose {
+    QDate day;
+    std::optional<QString> operatorName; // nullopt: every operator of the desk
+
+    qint64 receipts = 0;
+    CategoryAmounts takings {};
+    Money takingsTotal;
+    QList<DayCloseChange> edits;
+    QList<DayCloseChange> deletions;
+
+    bool isEmpty() const { return receipts == 0 && edits.isEmpty() && deletions.isEmpty(); }
+    // What the edits added (negative: took away), and what the deletions gave back.
+    CategoryAmounts editDifference() const;
+    Money editDifferenceTotal() const;
+    CategoryAmounts deleted() const;
+    Money deletedTotal() const;
+    // The takings with every edit and deletion of the day: the money in the drawer.
+    CategoryAmounts net() const;
+    Money netTotal() const;
+};

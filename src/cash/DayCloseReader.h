@@ -1,0 +1,22 @@
+#pragma once
+
+#include "DayClose.h"
+#include "DbError.h"
+
+class Database;
+
+// Reads a day's close from the trail: two statements over that day's rows only, through
+// the index of the trail's moments (and operators), however long the trail has grown.
+class DayCloseReader {
+public:
+    explicit DayCloseReader(Database& db)
+        : m_db(db)
+    {
+    }
+
+    // operatorName nullopt: the whole desk.
+    DayClose read(QDate day, const std::optional<QString>& operatorName, DbError* error = nullptr);
+
+private:
+    Database& m_db;
+};

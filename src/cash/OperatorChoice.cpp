@@ -1,0 +1,28 @@
+#include "OperatorChoice.h"
+
+#include "OperatorTable.h"
+
+#include <QComboBox>
+
+namespace OperatorChoice {
+
+void fill(QComboBox* box, Database& db, const QString& current)
+{
+    box->clear();
+    // The desk carries no name, so an operator called 全部 is still told apart.
+    box->addItem(QStringLiteral("全部"));
+    for (const QString& name : OperatorTable(db).names())
+        box->addItem(name, name);
+    const int index = box->findData(current);
+    box->setCurrentIndex(qMax(0, index));
+}
+
+std::optional<QString> chosen(const QComboBox* box)
+{
+    const QVariant data = box->currentData();
+    if (!data.isValid())
+        return std::nullopt;
+    return data.toString();
+}
+
+} // namespace OperatorChoice
