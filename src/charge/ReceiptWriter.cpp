@@ -38,8 +38,10 @@ DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord
             if (!error.isDuplicateKey() || counter.value() >= ReceiptCounter::maximum)
                 break;
             // The key taken may be the token's: an attempt whose answer is still on its way.
-            if (storedBefore(table, record, renumbered, error) || error.failed()) {
-                stored = !error.failed();
+            DbError checked;
+            if (storedBefore(table, record, renumbered, checked) || checked.failed()) {
+                stored = !checked.failed();
+                error = checked;
                 break;
             }
             counter.advance();

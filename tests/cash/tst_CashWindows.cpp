@@ -269,13 +269,14 @@ void tst_CashWindows::chargeWindowNamesItsOperator()
     desk.env.prompter.answerYes();
     child<QPushButton>(&window, "cmdDelete")->click();
     QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 0);
-    QCOMPARE(desk.env
-                 .value(QStringLiteral("SELECT group_concat(row, '|') FROM (SELECT 操作 || "
-                                       "操作员 || coalesce(合计, 原合计) AS row FROM "
-                                       "CaoZuoJiLu ORDER BY rowid)"))
-                 .toString(),
-        QStringLiteral("新增") + yi + QStringLiteral("355000|删除") + jia
-            + QStringLiteral("355000"));
+    QStringList trail;
+    Query rows = desk.env.db.query(QStringLiteral(
+        "SELECT 操作 || 操作员 || coalesce(合计, 原合计) FROM CaoZuoJiLu ORDER BY rowid"));
+    while (rows.next())
+        trail << rows.text(0);
+    QCOMPARE(trail,
+        (QStringList { QStringLiteral("新增") + yi + QStringLiteral("355000"),
+            QStringLiteral("删除") + jia + QStringLiteral("355000") }));
 }
 
 void tst_CashWindows::boxesCarryTheirNames()

@@ -120,8 +120,8 @@ void tst_Trail::aFailedTrailRowUndoesTheChange()
     ChargeRecord receipt = desk.take(QStringLiteral("甲"), QTime(9, 0), 35);
     const qint64 counter = desk.env.ctx.counter.value();
     // The trail refuses every further row, as a full disk would.
-    desk.env.sql(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON CaoZuoJiLu "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    desk.env.refuseWrites(
+        QStringLiteral("CaoZuoJiLu"), QStringLiteral("INSERT"), QStringLiteral("disk full"));
     DbError error;
     if (change == u"save") {
         ChargeRecord another;

@@ -93,6 +93,8 @@ void tst_ChargeTable::positionsStayRightAcrossBlocksAndDeletes()
 
 void tst_ChargeTable::positionsWithoutTheBlockTable()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     TestEnvironment env;
     // A file made elsewhere, without the table of receipts per block and its triggers.
     env.sql(QStringLiteral("DROP TRIGGER jimian_blocks_insert"));

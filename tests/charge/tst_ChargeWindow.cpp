@@ -597,8 +597,8 @@ void tst_ChargeWindow::aFailedSaveKeepsTheChargeAndTheBooks()
     ChargeWindowFixture f;
     f.open();
     f.addCharge(QStringLiteral("先"), QStringLiteral("10"));
-    f.env.sql(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON jimian "
-                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    f.env.refuseWrites(QStringLiteral("jimian"), QStringLiteral("INSERT"),
+        QStringLiteral("database or disk is full"));
     f.button(QStringLiteral("cmdNew"))->click();
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("后"));
     f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("25"));

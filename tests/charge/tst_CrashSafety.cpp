@@ -31,8 +31,6 @@ int changeForever(const QString& folder, const QString& location)
     ChargeSaver saver(table, counter);
     ChargeNavigator navigator(table);
     const QString operatorName = QStringLiteral("O'Brien");
-    printf("ready\n");
-    fflush(stdout);
     for (int i = 0;; ++i) {
         ChargeRecord record;
         record.number = counter.number();
@@ -56,6 +54,10 @@ int changeForever(const QString& folder, const QString& location)
             && (navigator.moveTo(record.rowId).failed()
                 || navigator.removeCurrent(operatorName, clock.now()).failed()))
             return 6;
+        if (i == 0) { // the kill comes after the first change, however busy the machine
+            printf("ready\n");
+            fflush(stdout);
+        }
     }
 }
 

@@ -87,10 +87,11 @@ void tst_ServerFaults::answerLostAfterTheSave()
     if (!CoreTestEnvironment::onServer())
         QSKIP("the server engine's own behaviour");
     FailingNetwork net;
-    // Another desk took the first number: the first attempt renumbers, then its answer is lost.
+    // Another desk took the first number: the first attempt renumbers and commits, then the
+    // answer to its commit is lost.
     net.direct.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '别的收费台')"));
     net.startCharge(QStringLiteral("李四"));
-    net.proxy.loseAnswerHolding("INSERT 0 1");
+    net.proxy.loseAnswerHolding("COMMIT");
     net.save();
     QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);

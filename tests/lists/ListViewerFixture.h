@@ -2,6 +2,7 @@
 
 #include "ListPageModel.h"
 #include "ListWindows.h"
+#include "SqlDialect.h"
 #include "TestEnvironment.h"
 #include "fPView.h"
 
@@ -40,13 +41,15 @@ struct ListViewerFixture {
     // Charges numbered 1 … count, named 名1 …, one a minute, with amounts.
     void addCharges(int count)
     {
-        env.sql(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                    "INSERT INTO jimian (单号, 姓名, 性别, 收费日期, 疫苗款, 其它, 合计) "
-                    "SELECT i, '名' || i, '男', "
-                    "strftime('%Y-%m-%d %H:%M:%S', '2008-03-15 08:00:00', '+' || i || ' minutes'), "
-                    "i * 10000, 5000, i * 10000 + 5000 FROM n"),
-            { count });
+        Database::Transaction transaction(env.db);
+        const QDateTime start(QDate(2008, 3, 15), QTime(8, 0));
+        for (int i = 1; i <= count; ++i)
+            env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 性别, 收费日期, 疫苗款, 其它, 合计) "
+                                   "VALUES (?, ?, '男', ?, ?, 5000, ?)"),
+                { i, QStringLiteral("名%1").arg(i), SqlDialect::dateTimeText(start.addSecs(60 * i)),
+                    qint64(i) * 10000, qint64(i) * 10000 + 5000 });
+        if (transaction.commit().failed())
+            qFatal("cannot add the charges");
     }
 
     fPView& viewer() { return lists.viewer(); }

@@ -171,6 +171,8 @@ void tst_ChargeQuery::dateSwitchesAndBackwardsPeriods()
 
 void tst_ChargeQuery::aLockedDatabaseIsSaidAndTheWindowStaysUsable()
 {
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
     ListViewerFixture f;
     f.addCharges(3);
     f.env.sql(QStringLiteral("PRAGMA busy_timeout = 100"));

@@ -113,8 +113,9 @@ void tst_ListPaging::pagesJoinUpToTheWholeList()
             { i + 1, QStringLiteral("名%1").arg(i + 1),
                 moment ? QVariant(QString::fromLatin1(moment)) : QVariant() });
     }
-    const QString order = descending ? QStringLiteral("收费日期 DESC, rowid DESC")
-                                     : QStringLiteral("收费日期, rowid");
+    // Charges without a date come first, newest first or not, on either engine.
+    const QString order = descending ? QStringLiteral("收费日期 DESC NULLS LAST, rowid DESC")
+                                     : QStringLiteral("收费日期 NULLS FIRST, rowid");
     QList<qint64> expected;
     Query all = env.db.query(QStringLiteral("SELECT 单号 FROM jimian ORDER BY ") + order);
     while (all.next())

@@ -123,19 +123,25 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
     SettingKeys::receiptFormat.write(f.env.settings, QStringLiteral("1"));
     f.open();
     f.box("txtTitle")->setText(QStringLiteral("城东社区 计免收费"));
-    f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
-    f.env.prompter.folders.push_back(QStringLiteral("/media/u盘"));
-    f.button("cmdPath")->click();
-    QCOMPARE(f.env.prompter.prompts.back().text, QStringLiteral("请选择软件备份路径："));
-    f.child<QSpinBox>(QStringLiteral("spnKeep"))->setValue(4);
+    // On a server the backup is the server's own: its controls are disabled.
+    const bool backUp = !CoreTestEnvironment::onServer();
+    if (backUp) {
+        f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
+        f.env.prompter.folders.push_back(QStringLiteral("/media/u盘"));
+        f.button("cmdPath")->click();
+        QCOMPARE(f.env.prompter.prompts.back().text, QStringLiteral("请选择软件备份路径："));
+        f.child<QSpinBox>(QStringLiteral("spnKeep"))->setValue(4);
+    }
     f.button("cmdOk")->click();
 
     QVERIFY(!f.window->isVisible());
     const auto stored = [&](const SettingKey& key) { return key.read(f.env.settings); };
     QCOMPARE(stored(SettingKeys::title), QStringLiteral("城东社区 计免收费"));
-    QCOMPARE(stored(SettingKeys::autoBackUp), QStringLiteral("1"));
-    QCOMPARE(stored(SettingKeys::backUpPath), QStringLiteral("/media/u盘"));
-    QCOMPARE(stored(SettingKeys::backUpKeep), QStringLiteral("4"));
+    if (backUp) {
+        QCOMPARE(stored(SettingKeys::autoBackUp), QStringLiteral("1"));
+        QCOMPARE(stored(SettingKeys::backUpPath), QStringLiteral("/media/u盘"));
+        QCOMPARE(stored(SettingKeys::backUpKeep), QStringLiteral("4"));
+    }
     // The format the dialog carries through is stored as its entry's text.
     QCOMPARE(stored(SettingKeys::receiptFormat), QStringLiteral("1-广东省发票"));
     QCOMPARE(mainWindow.windowTitle(), QStringLiteral("城东社区 计免收费"));
@@ -305,8 +311,8 @@ void tst_Options::renameIsAllOrNothing()
     OptionsFixture f;
     addItems(f.env, { { "1", "纱布", "sb", "1", "材料费" } });
     // The catalogue cannot be written: the new name is not kept either.
-    f.env.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON XiangMu "
-                             "BEGIN SELECT RAISE(ABORT, '目录无法写入'); END"));
+    f.env.refuseWrites(
+        QStringLiteral("XiangMu"), QStringLiteral("UPDATE"), QStringLiteral("目录无法写入"));
     f.env.prompter.answerYes();
     f.open();
     f.rename(1, QStringLiteral("耗材"));

@@ -57,6 +57,22 @@ void CoreTestEnvironment::sql(const QString& statement, const QVariantList& valu
         qFatal("%s: %s", qPrintable(statement), qPrintable(error.text));
 }
 
+void CoreTestEnvironment::refuseWrites(
+    const QString& table, const QString& event, const QString& message)
+{
+    const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
+    if (onServer()) {
+        sql(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                .arg(name, message));
+        sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(name, event, table));
+    } else {
+        sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                .arg(name, event, table, message));
+    }
+}
+
 QVariant CoreTestEnvironment::value(const QString& query, const QVariantList& values)
 {
     DbError error;

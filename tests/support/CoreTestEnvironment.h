@@ -32,6 +32,9 @@ public:
     const TestServer::Schema* server() const { return m_server.get(); }
     // Runs SQL on the test database directly, failing the test on an error.
     void sql(const QString& statement, const QVariantList& values = {});
+    // Makes every `event` (INSERT, UPDATE, DELETE) on `table` fail with `message`, as a full
+    // disk or a broken catalogue would; on either engine.
+    void refuseWrites(const QString& table, const QString& event, const QString& message);
     // A single value from the test database.
     QVariant value(const QString& query, const QVariantList& values = {});
 

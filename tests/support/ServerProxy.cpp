@@ -90,11 +90,11 @@ ServerProxy::~ServerProxy()
 
 void ServerProxy::setDown(bool down)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_down = down;
-    }
+    std::unique_lock lock(m_mutex);
+    m_down = down;
+    m_downApplied = false;
     (void)!::write(m_wake[1], "x", 1);
+    m_applied.wait(lock, [this] { return m_downApplied; });
 }
 
 void ServerProxy::loseAnswerHolding(const QByteArray& text)
@@ -112,12 +112,14 @@ void ServerProxy::run()
         {
             const std::lock_guard lock(m_mutex);
             down = m_down;
+            if (down) {
+                for (Relay& relay : relays)
+                    closeRelay(relay);
+                relays.clear();
+            }
+            m_downApplied = true;
         }
-        if (down) {
-            for (Relay& relay : relays)
-                closeRelay(relay);
-            relays.clear();
-        }
+        m_applied.notify_all();
         std::vector<pollfd> polled { { m_wake[0], POLLIN, 0 }, { m_listener, POLLIN, 0 } };
         for (const Relay& relay : relays) {
             polled.push_back({ relay.desk, POLLIN, 0 });
@@ -129,6 +131,10 @@ void ServerProxy::run()
             (void)!::read(m_wake[0], buffer, sizeof buffer);
         if (polled[1].revents) {
             const int desk = ::accept(m_listener, nullptr, nullptr);
+            {
+                const std::lock_guard lock(m_mutex);
+                down = m_down;
+            }
             const int server = down ? -1 : connectTo(m_serverHost, m_serverPort);
             if (server < 0)
                 ::close(desk); // refused, as by a server that is not there

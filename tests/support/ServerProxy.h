@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -18,9 +19,10 @@ public:
 
     int port() const { return m_port; }
     // The server away: every connection is cut and new ones are refused, until it is back.
+    // Returns once the relay acts on it.
     void setDown(bool down);
     // The next answer of the server that holds this text (a command's completion tag,
-    // "INSERT 0 1") is lost: the server has done the work and committed it, but the
+    // "COMMIT") is lost: the server has done the work and committed it, but the
     // connection breaks before the answer reaches the desk.
     void loseAnswerHolding(const QByteArray& text);
 
@@ -34,6 +36,8 @@ private:
     int m_wake[2] = { -1, -1 };
     std::mutex m_mutex;
     bool m_down = false;
+    bool m_downApplied = false; // the relay has acted on m_down
+    std::condition_variable m_applied;
     QByteArray m_loseAnswer;
     std::atomic<bool> m_stop { false };
     std::thread m_thread;

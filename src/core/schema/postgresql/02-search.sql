@@ -14,7 +14,7 @@ CREATE TABLE jimian_grams (
 CREATE FUNCTION jimian_grams_of(person TEXT, receipt BIGINT) RETURNS SETOF BIGINT
 LANGUAGE sql IMMUTABLE AS $$
     SELECT ascii(lower(substr(person, i, 1) COLLATE "C"))::BIGINT
-        FROM generate_series(1, least(length(person), 255)) AS i
+        FROM generate_series(1, least(coalesce(length(person), 0), 255)) AS i
     UNION SELECT 0 WHERE length(person) > 255
     UNION SELECT -1 - substr(receipt::TEXT, i, 3)::BIGINT
         FROM generate_series(1, length(receipt::TEXT) - 2) AS i
