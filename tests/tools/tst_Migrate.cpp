@@ -1,11 +1,15 @@
 // Moving a clinic from its JiMian.dat to a database server: every table arrives whole, in
 // one transaction, checked on both sides; a server database with receipts is refused.
+#include "ChargeNavigator.h"
+#include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "CoreTestEnvironment.h"
 #include "DatabaseCreator.h"
 #include "DatabaseMigration.h"
 #include "ItemTable.h"
 #include "OperatorTable.h"
+#include "ReceiptCounter.h"
+#include "SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +65,27 @@ struct ClinicFile {
             "INSERT INTO PrintSetup (Section, Key, Value) VALUES ('门诊计免凭证列表', 'paper', '210,297')"));
         if (transaction.commit().failed())
             qFatal("cannot fill the clinic's file");
+        // The trail of a desk that took, changed and deleted receipts, and a printed day close.
+        FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(10, 0)));
+        SettingsStore settings(dir.filePath(QStringLiteral("settings")));
+        ReceiptCounter counter(settings, clock);
+        ChargeSaver saver(charges, counter);
+        for (int i = 0; i < 3; ++i) {
+            ChargeRecord record;
+            record.number = counter.number();
+            record.name = QStringLiteral("李%1").arg(i);
+            record.chargedAt = clock.now();
+            record.amounts[0] = record.total = Money::fromUnits(355000 + i);
+            if (saver.save(record, ChargeSaver::Route::Save, QStringLiteral("王护士")).error.failed())
+                qFatal("cannot save a receipt");
+            ChargeNavigator navigator(charges);
+            if (i == 1
+                && (navigator.moveTo(record.rowId).failed()
+                    || navigator.removeCurrent(QStringLiteral("王护士"), clock.now()).failed()))
+                qFatal("cannot delete a receipt");
+        }
+        db.run(QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
+                              "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)"));
         db.close();
     }
     QString path() const { return dir.filePath(QStringLiteral("JiMian.dat")); }
@@ -75,7 +100,8 @@ QStringList rowsOf(Database& db, const QString& table, const QString& columns)
     QStringList rows;
     Query query = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                .arg(columns, table,
-                                   table == u"Setup" || table == u"System" ? QStringLiteral("1")
+                                   table == u"Setup" || table == u"System" || table == u"RiJie"
+                                       ? QStringLiteral("1")
                                                                            : QStringLiteral("rowid")));
     while (query.next()) {
         QStringList values;
@@ -115,7 +141,7 @@ void tst_Migrate::everyTableArrivesWhole()
     for (const QString& line : lines)
         QVERIFY2(line.endsWith(QStringLiteral("相符")), qPrintable(line));
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return line.startsWith(QStringLiteral("jimian：文件 1287 行，服务器 1287 行；疫苗款 合计"));
+        return line.startsWith(QStringLiteral("jimian：文件 1289 行，服务器 1289 行；疫苗款 合计"));
     }));
 
     Database source;
@@ -131,6 +157,8 @@ void tst_Migrate::everyTableArrivesWhole()
         { "Sysuser", "rowid,ID,Name,Pwd" },
         { "System", "Ver" },
         { "PrintSetup", "rowid,Section,Key,Value" },
+        { "CaoZuoJiLu", "rowid,时间,操作员,操作,单号,姓名,原疫苗款,疫苗款,原合计,合计" },
+        { "RiJie", "日期,操作员,首次打印,打印人,打印次数" },
     };
     for (const auto& [table, columns] : tables)
         QCOMPARE(rowsOf(target, QLatin1String(table), QString::fromUtf8(columns)),

@@ -1,5 +1,7 @@
 #include "DatabaseMigration.h"
 
+#include "ChargeAudit.h"
+
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "DatabaseFile.h"
@@ -74,6 +76,12 @@ QStringList amountColumns(const QString& table)
     }
     if (table.compare(u"XiangMu", Qt::CaseInsensitive) == 0)
         return { QStringLiteral("单价") };
+    if (table.compare(ChargeAudit::table, Qt::CaseInsensitive) == 0) {
+        QStringList columns;
+        for (int i = 0; i <= FeeCategories::count; ++i) // the categories and the total
+            columns << ChargeAudit::beforeField(i) << ChargeAudit::afterField(i);
+        return columns;
+    }
     return {};
 }
 
