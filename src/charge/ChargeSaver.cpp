@@ -14,6 +14,17 @@ qint64 ChargeSaver::newSaveToken()
     return qint64(QRandomGenerator::system()->generate64() >> 1) | 1;
 }
 
+namespace {
+
+// Whether two versions of a charge hold the same entries (its number and moments aside).
+bool sameEntries(const ChargeRecord& a, const ChargeRecord& b)
+{
+    return a.name == b.name && a.father == b.father && a.mother == b.mother && a.sex == b.sex
+        && a.birthDate == b.birthDate && a.amounts == b.amounts && a.total == b.total;
+}
+
+} // namespace
+
 DbError ChargeSaver::write(ChargeRecord& record, const QString& operatorName,
     const std::function<void(const QString&)>& renumbered)
 {
@@ -23,12 +34,27 @@ DbError ChargeSaver::write(ChargeRecord& record, const QString& operatorName,
     DbError error;
     if (record.rowId == 0) {
         record.takenBy = operatorName;
+        const ChargeRecord typed = record;
         bool storedEarlier = false;
         error = writeNewCharge(m_table, m_counter, record, renumbered, &storedEarlier);
         // A charge an earlier attempt stored has its trail row from that attempt.
         if (!error.failed() && !storedEarlier)
             error = audit.write(
                 ChargeAudit::Action::New, nullptr, &record, operatorName, record.chargedAt);
+        // It was corrected on screen after that attempt: the correction is an edit of it.
+        if (!error.failed() && storedEarlier && !sameEntries(typed, record)) {
+            const ChargeRecord stored = record;
+            record = typed;
+            record.rowId = stored.rowId;
+            record.number = stored.number;
+            record.takenBy = stored.takenBy;
+            record.editedBy = operatorName;
+            record.editedAt = record.chargedAt;
+            error = m_table.update(record);
+            if (!error.failed())
+                error = audit.write(
+                    ChargeAudit::Action::Edit, &stored, &record, operatorName, record.chargedAt);
+        }
     } else {
         // The receipt as it stands in the database, not as it was read when shown.
         const std::optional<ChargeRecord> before = m_table.byRowId(record.rowId, &error);

@@ -156,7 +156,7 @@ qint64 ChargeTable::count(DbError* error)
         DbError result;
         const auto rows = readRowId(
             QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), {}, &result);
-        if (!result.failed()) {
+        if (!result.failed() || result.isUnreachable()) {
             if (error)
                 *error = result;
             return rows.value_or(0);
@@ -176,7 +176,7 @@ qint64 ChargeTable::positionOf(qint64 rowId, DbError* error)
                 "SELECT (SELECT coalesce(sum(rows), 0) FROM jimian_blocks WHERE block < ?)"
                 " + (SELECT count(*) FROM jimian WHERE rowid >= ? AND rowid < ?)"),
             { block, block * rowsPerBlock, rowId }, &result);
-        if (!result.failed()) {
+        if (!result.failed() || result.isUnreachable()) {
             if (error)
                 *error = result;
             return position.value_or(0);
@@ -280,7 +280,8 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
         = QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
         + nameMatches + QStringLiteral(" LIMIT ?) AS found");
     qint64 scannedTo = 0;
-    for (qint64 stretch = 64; !result.failed() && scannedTo < lastRow; stretch *= 2) {
+    for (qint64 stretch = dialect.firstScanRows(); !result.failed() && scannedTo < lastRow;
+         stretch *= 2) {
         if (const auto found
             = readRowId(scan, { scannedTo, scannedTo + stretch, pattern }, &result))
             return finish(found);

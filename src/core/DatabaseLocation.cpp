@@ -31,7 +31,7 @@ QString option(const QString& address, const char* keyword, const char* environm
     }
     PQconninfoFree(options);
     if (value.isEmpty())
-        value = qEnvironmentVariable(environment, fallback);
+        value = *environment ? qEnvironmentVariable(environment, fallback) : fallback;
     return value;
 }
 
@@ -45,11 +45,25 @@ DatabaseLocation DatabaseLocation::parse(const QString& text)
     return location;
 }
 
+bool DatabaseLocation::carriesPassword() const
+{
+    return m_server && !option(m_text, "password", "", QString()).isEmpty();
+}
+
 DatabaseLocation DatabaseLocation::file(const QString& path)
 {
     DatabaseLocation location;
     location.m_text = path;
     return location;
+}
+
+std::optional<QString> DatabaseLocation::unknownEngine(const SettingsStore& store)
+{
+    const QString engine = SettingKeys::databaseEngine.read(store).trimmed();
+    if (engine.isEmpty() || engine.compare(u"SQLite", Qt::CaseInsensitive) == 0
+        || engine.compare(u"PostgreSQL", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return engine;
 }
 
 DatabaseLocation DatabaseLocation::fromSettings(

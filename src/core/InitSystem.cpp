@@ -42,6 +42,14 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
         ctx.prompter.message(ReceiptCounter::clockWentBackMessage, PromptIcon::Critical);
     }
 
+    if (const auto engine = DatabaseLocation::unknownEngine(ctx.settings)) {
+        closeSplash();
+        ctx.prompter.message(QStringLiteral("设置中的数据库类型“%1”无法识别（应为 SQLite 或 "
+                                            "PostgreSQL）。\n程序将退出。")
+                                 .arg(*engine),
+            PromptIcon::Critical);
+        return false;
+    }
     const DatabaseLocation location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
     const QString path = location.text();
     const DbError opened = ctx.db.open(location);
@@ -61,7 +69,14 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
             return false;
     }
 
-    const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"));
+    DbError readError;
+    const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"), {}, &readError);
+    if (readError.kind == DbError::Kind::Unreachable) { // the server went away just now
+        closeSplash();
+        ctx.prompter.message(readError.text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
+        ctx.db.close();
+        return false;
+    }
     if (FieldState(systemRow, QStringLiteral("Ver")) == 0) {
         closeSplash();
         ctx.prompter.message(oldDatabaseMessage, PromptIcon::Warning);

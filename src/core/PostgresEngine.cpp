@@ -144,7 +144,8 @@ DbError refusalOf(PGconn* connection, const DatabaseLocation& location)
         text = QStringLiteral("数据库服务器 %1 要求用户“%2”的密码，但密码文件（~/.pgpass）"
                               "或服务文件中没有。")
                    .arg(server, location.user());
-    else if (reason.contains(QStringLiteral("authentication failed"))
+    else if (PQconnectionUsedPassword(connection)
+        || reason.contains(QStringLiteral("authentication failed"))
         || reason.contains(QStringLiteral("no pg_hba.conf entry"))
         || (reason.contains(QStringLiteral("role")) && reason.contains(QStringLiteral("does not exist"))))
         text = QStringLiteral("数据库服务器 %1 拒绝了用户“%2”的登录。请检查用户名，以及密码文件"
@@ -165,13 +166,24 @@ std::unique_ptr<PostgresEngine> PostgresEngine::connect(
     const DatabaseLocation& location, DbError& error)
 {
     // The address comes last, so what it says wins over these defaults. A server that has
-    // gone silent is noticed within seconds, not after the system's TCP timeout.
+    // gone silent is noticed within seconds, not after the system's TCP timeout; and the
+    // server, too, gives up within a minute on a desk whose network vanished in the middle
+    // of a save, so the locks of its transaction do not stop every other desk for hours.
+    if (location.carriesPassword()) {
+        error = { DbError::Kind::Unreachable,
+            QStringLiteral("数据库服务器 %1 的地址中写有密码，未连接：请把密码写在密码文件"
+                           "（~/.pgpass）或服务文件中。")
+                .arg(location.serverText()) };
+        return nullptr;
+    }
     const QByteArray address = location.text().toUtf8();
     const char* const keywords[] = { "connect_timeout", "keepalives_idle", "keepalives_interval",
-        "keepalives_count", "tcp_user_timeout", "client_encoding", "application_name", "dbname",
-        nullptr };
-    const char* const values[] = { "5", "10", "5", "3", "15000", "UTF8", "jimian",
-        address.constData(), nullptr };
+        "keepalives_count", "tcp_user_timeout", "options", "client_encoding", "application_name",
+        "dbname", nullptr };
+    const char* const values[] = { "5", "10", "5", "3", "15000",
+        "-c idle_in_transaction_session_timeout=60000 -c tcp_keepalives_idle=10 "
+        "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=15000",
+        "UTF8", "jimian", address.constData(), nullptr };
     PGconn* connection = PQconnectdbParams(keywords, values, 1);
     if (!connection) {
         error = { DbError::Kind::Unreachable, QStringLiteral("内存不足") };

@@ -100,9 +100,19 @@ DbError applyPending(Database& db, const std::function<void(int, int)>& progress
             db.setProgressHandler([&] { progress(step, latest()); });
         }
         Database::Transaction transaction(db);
-        error = db.runScript(script(db.dialect(), step));
+        error = db.run(db.dialect().schemaStepLock());
+        // Another desk starting the new version at the same moment took the step while this
+        // one waited for the lock. (The look is undone: on a server, a failed read of a
+        // database from before the marker would spoil the transaction.)
+        bool taken = false;
+        if (!error.failed()) {
+            Database::Savepoint look(db);
+            taken = appliedStep(db, &error) >= step;
+        }
+        if (!error.failed() && !taken)
+            error = db.runScript(script(db.dialect(), step));
         db.setProgressHandler({});
-        if (!error.failed())
+        if (!error.failed() && !taken)
             error = db.runScript(recordScript(step));
         if (!error.failed())
             error = transaction.commit();

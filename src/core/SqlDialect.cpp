@@ -151,3 +151,11 @@ QDateTime SqlDialect::dateTimeFromText(const QString& text)
         time = QTime(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
     return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
+
+QString SqlDialect::schemaStepLock() const
+{
+    // The file: a write that changes nothing takes its write lock. The server: a number of
+    // the program's own among its advisory locks.
+    return m_engine == Engine::File ? QStringLiteral("UPDATE System SET Ver = Ver WHERE 0")
+                                    : QStringLiteral("SELECT pg_advisory_xact_lock(20080315)");
+}

@@ -48,6 +48,14 @@ public:
     // A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
     QString inBoundList(const QString& column) const;
 
+    // The first statement of a schema step's transaction: it makes the steps of one desk
+    // wait for another's.
+    QString schemaStepLock() const;
+
+    // How many rows the first stretch of a scan that stops early should check: a round trip
+    // to a server costs as much as checking thousands of rows, a read of the file little.
+    int firstScanRows() const { return m_engine == Engine::File ? 64 : 4096; }
+
     // The table, read in row order without any of its indexes (for a scan that stops early).
     QString withoutIndex(const QString& table) const;
 

@@ -34,33 +34,45 @@ bool ListPager::descending() const
 
 DbError ListPager::open()
 {
+    // One statement fixes the list's last row, counts the rows up to it (unless the source
+    // counts them its own way) and asks whether any has an empty first key, so that pages
+    // never look for such rows in a list without them: each statement is a round trip to
+    // a database server.
+    const QString rowId = SqlDialect::rowIdColumn();
+    const QString condition
+        = m_source.condition.isEmpty() ? QString() : QStringLiteral(" AND (") + m_source.condition + u')';
+    const bool countsItself = !m_source.countSql.isEmpty()
+        || (m_source.condition.isEmpty()
+            && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0);
+    QStringList read { QStringLiteral("last.id") };
+    QVariantList values;
+    if (!countsItself) {
+        read << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 <= last.id%3)")
+                    .arg(m_source.table, rowId, condition);
+        values += m_source.values;
+    }
+    if (!m_source.order.isEmpty()) {
+        read << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL%3)")
+                    .arg(m_source.table, m_keys.first(), condition);
+        values += m_source.values;
+    }
     DbError error;
-    const auto last = m_db.firstRow(
-        QStringLiteral("SELECT max(%1) FROM %2").arg(SqlDialect::rowIdColumn(), m_source.table), {},
-        &error);
+    const auto opened = m_db.firstRow(QStringLiteral("SELECT %1 FROM (SELECT max(%2) AS id FROM %3) AS last")
+                                          .arg(read.join(u','), rowId, m_source.table),
+        values, &error);
     if (error.failed())
         return error;
-    m_lastRowId = last && !last->isNull(0) ? last->value(0).toLongLong() : 0;
+    m_lastRowId = opened && !opened->isNull(0) ? opened->value(0).toLongLong() : 0;
+    m_count = !countsItself && opened ? opened->value(1).toLongLong() : 0;
+    m_hasEmptyFirstKey = !m_source.order.isEmpty() && opened
+        && opened->value(int(read.size()) - 1).toLongLong() != 0;
     if (!m_source.countSql.isEmpty()) {
         const auto counted = m_db.firstRow(m_source.countSql, m_source.countValues, &error);
         m_count = counted ? counted->value(0).toLongLong() : 0;
-        return error;
-    }
-    if (m_source.condition.isEmpty()
-        && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0) {
+    } else if (countsItself) {
         // Every charge there is: the block table counts them without reading them.
         m_count = ChargeTable(m_db).count(&error);
-        return error;
     }
-    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= ?")
-                      .arg(m_source.table, SqlDialect::rowIdColumn());
-    QVariantList values { m_lastRowId };
-    if (!m_source.condition.isEmpty()) {
-        sql += QStringLiteral(" AND (") + m_source.condition + u')';
-        values += m_source.values;
-    }
-    const auto counted = m_db.firstRow(sql, values, &error);
-    m_count = counted ? counted->value(0).toLongLong() : 0;
     return error;
 }
 
@@ -131,10 +143,11 @@ DbError ListPager::read(
 namespace {
 
 // The two parts of a list ordered by a key that may be empty, in list order: rows with
-// the key set come first in a descending order, last in an ascending one.
-QList<bool> partsInOrder(bool hasOrder, bool descending)
+// the key set come first in a descending order, last in an ascending one. A list without
+// empty keys has the one part.
+QList<bool> partsInOrder(bool hasEmptyFirstKey, bool descending)
 {
-    if (!hasOrder)
+    if (!hasEmptyFirstKey)
         return { false };
     return descending ? QList<bool> { false, true } : QList<bool> { true, false };
 }
@@ -149,7 +162,7 @@ bool isEmptyKeyRow(const ListRow& row, bool hasOrder)
 DbError ListPager::first(int limit, QList<ListRow>& rows)
 {
     rows.clear();
-    for (const bool empty : partsInOrder(!m_source.order.isEmpty(), descending())) {
+    for (const bool empty : partsInOrder(m_hasEmptyFirstKey, descending())) {
         const DbError error
             = read(empty, nullptr, Direction::Forward, limit - int(rows.size()), rows);
         if (error.failed())
@@ -164,7 +177,7 @@ DbError ListPager::after(const ListRow& row, int limit, QList<ListRow>& rows)
     const bool hasOrder = !m_source.order.isEmpty();
     const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
     bool reached = false;
-    for (const bool empty : partsInOrder(hasOrder, descending())) {
+    for (const bool empty : partsInOrder(m_hasEmptyFirstKey, descending())) {
         const bool same = empty == rowEmpty;
         reached = reached || same;
         if (!reached)
@@ -182,7 +195,7 @@ DbError ListPager::before(const ListRow& row, int limit, QList<ListRow>& rows)
     rows.clear();
     const bool hasOrder = !m_source.order.isEmpty();
     const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
-    QList<bool> parts = partsInOrder(hasOrder, descending());
+    QList<bool> parts = partsInOrder(m_hasEmptyFirstKey, descending());
     std::reverse(parts.begin(), parts.end());
     bool reached = false;
     for (const bool empty : parts) {

@@ -55,4 +55,5 @@ private:
     QString m_statements[8];
     qint64 m_lastRowId = 0;
     qint64 m_count = 0;
+    bool m_hasEmptyFirstKey = false; // some row of the list has an empty first order key
 };

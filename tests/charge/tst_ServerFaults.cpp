@@ -11,6 +11,7 @@ class tst_ServerFaults : public QObject {
 private slots:
     void serverAwayWhileSaving();
     void answerLostAfterTheSave();
+    void correctedAfterTheLostAnswer();
 };
 
 namespace {
@@ -107,6 +108,33 @@ void tst_ServerFaults::answerLostAfterTheSave()
     // Counted once: the next charge gets the next number.
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("2"));
     QCOMPARE(net.f.navigatorCaption(), QStringLiteral("共:2 ；第2"));
+}
+
+void tst_ServerFaults::correctedAfterTheLostAnswer()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    FailingNetwork net;
+    net.startCharge(QStringLiteral("王五"));
+    net.proxy.loseAnswerHolding("COMMIT");
+    net.save();
+    QCOMPARE(net.stored(QStringLiteral("王五")), 1);
+    // The operator corrects the amount before saving again: the correction is kept, as an
+    // edit of the stored charge with its row of the trail, and the charge is not doubled.
+    net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
+    net.save();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.stored(QStringLiteral("王五")), 1);
+    QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'"))
+                 ->value(0)
+                 .toLongLong(),
+        400000);
+    QStringList trail;
+    Query rows = net.direct.query(QStringLiteral("SELECT 操作 FROM CaoZuoJiLu ORDER BY rowid"));
+    while (rows.next())
+        trail << rows.text(0);
+    QCOMPARE(trail, (QStringList { QStringLiteral("新增"), QStringLiteral("修改") }));
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
 }
 
 QTEST_MAIN(tst_ServerFaults)

@@ -68,6 +68,7 @@ private slots:
     void serverDatabaseNotOursStaysUntouched_data();
     void serverDatabaseNotOursStaysUntouched();
     void unreachableServerIsNamed();
+    void passwordInTheAddressIsRefused();
     void refusedLoginNamesTheServerWithoutThePassword_data();
     void refusedLoginNamesTheServerWithoutThePassword();
     void brokenConnectionIsRenewed();
@@ -406,6 +407,19 @@ void tst_Database::serverDatabaseNotOursStaysUntouched()
     QVERIFY(error.text.contains(QStringLiteral("不是本系统的数据库，未作任何改动")));
     QVERIFY(!db.isOpen());
     QCOMPARE(tables(), before);
+}
+
+void tst_Database::passwordInTheAddressIsRefused()
+{
+    // Refused before any connection is tried, and never repeated in the message.
+    for (const char* address : { "postgresql://desk:Secret-17@127.0.0.1:1/jimian",
+             "postgresql://desk@127.0.0.1:1/jimian?password=Secret-17" }) {
+        Database db;
+        const DbError error = db.open(QString::fromLatin1(address));
+        QCOMPARE(error.kind, DbError::Kind::Unreachable);
+        QVERIFY2(error.text.contains(QStringLiteral("地址中写有密码")), qPrintable(error.text));
+        QVERIFY(!error.text.contains(QStringLiteral("Secret")));
+    }
 }
 
 void tst_Database::unreachableServerIsNamed()

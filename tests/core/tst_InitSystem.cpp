@@ -18,6 +18,7 @@ private slots:
     void fileThatIsNotOursIsRefused_data();
     void fileThatIsNotOursIsRefused();
     void unreachableServerEndsTheProgram();
+    void mistypedEngineEndsTheProgram();
     void serverDatabaseNotOursEndsTheProgram();
     void oldDatabase_data();
     void oldDatabase();
@@ -140,6 +141,20 @@ void tst_InitSystem::unreachableServerEndsTheProgram()
     QVERIFY2(env.prompter.last().text.contains(QStringLiteral("127.0.0.1:1")),
         qPrintable(env.prompter.last().text));
     QVERIFY(env.prompter.last().text.endsWith(QStringLiteral("程序将退出。")));
+}
+
+void tst_InitSystem::mistypedEngineEndsTheProgram()
+{
+    // An engine name with a typing mistake must not lead the desk to the file beside it.
+    CoreTestEnvironment env(false);
+    SettingKeys::databaseEngine.write(env.settings, QStringLiteral("Postgres"));
+    splashClosings = 0;
+    QVERIFY(!InitSystem(env.ctx, closeSplash));
+    QVERIFY(!env.db.isOpen());
+    QCOMPARE(splashClosings, 1);
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QVERIFY2(env.prompter.last().text.contains(QStringLiteral("“Postgres”无法识别")),
+        qPrintable(env.prompter.last().text));
 }
 
 void tst_InitSystem::serverDatabaseNotOursEndsTheProgram()
