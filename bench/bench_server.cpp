@@ -19,6 +19,7 @@
 #include "ListPager.h"
 #include "PeriodTotals.h"
 #include "QuietPrompter.h"
+#include "ReceiptCounter.h"
 #include "ReceiptWriter.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
@@ -281,31 +282,40 @@ void FindLeadingWildcard_Records(benchmark::State& state)
     findRecords(state, [](ChargeTable& t) { return t.findName(world->leadingWildcard); });
 }
 
-// A new charge written and committed (every column bound, as the program binds them).
+// A new charge and its row of the trail, committed together: the server's best is one
+// statement (every column bound, as the program binds them).
 void Save_Server(benchmark::State& state)
 {
     const Statement insert(QStringLiteral(
-        "INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
-        "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9,合计) "
-        "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20,$21,$22,"
-        "$23)"));
+        "WITH c AS (INSERT INTO jimian (单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,"
+        "计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9,"
+        "合计,收费员,SaveToken) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,"
+        "$17,$18,$19,$20,$21,$22,$23,$24,$25) ON CONFLICT DO NOTHING RETURNING *) "
+        "INSERT INTO CaoZuoJiLu (时间,操作员,操作,单号,姓名,疫苗款,计免金,妇幼金,接种证,出生证明,"
+        "其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9,合计) SELECT 收费日期,收费员,"
+        "'新增',单号,姓名,疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,"
+        "Item6,Item7,Item8,Item9,合计 FROM c RETURNING 单号"));
     qint64 number = 9'000'000'000'000;
+    qint64 token = 9'000'000'000'000;
     for (auto _ : state) {
         QList<QByteArray> values { text(number++), "测试", "测试父", "测试母", "男", "2008-01-01",
             "2026-12-12 10:00:00" };
         for (int column = 8; column <= 22; ++column)
             values << (column == 8 ? "355000" : "0");
-        values << "355000";
+        values << "355000" << "测试员" << text(token++);
         insert.run(values);
     }
 }
 
-// The program's save: the token looked for, the charge written under a free number.
+// The program's save: the charge under a free number and its row of the trail, in one
+// transaction (the route of 确定 on 修改, so that the desk's counter is stepped on in
+// memory only: its settings file is on the desk's own disk, not the server).
 void Save_Records(benchmark::State& state)
 {
     ChargeTable table(world->db);
-    ReceiptCounter& counter = world->ctx->counter;
+    ReceiptCounter counter(world->settings, world->clock);
     counter.setValue(500'000);
+    ChargeSaver saver(table, counter);
     for (auto _ : state) {
         ChargeRecord record;
         record.number = counter.number();
@@ -320,7 +330,8 @@ void Save_Records(benchmark::State& state)
         record.total = record.amounts[0];
         record.chargedAt = world->clock.now();
         record.saveToken = ChargeSaver::newSaveToken();
-        benchmark::DoNotOptimize(writeNewCharge(table, counter, record, {}));
+        benchmark::DoNotOptimize(
+            saver.save(record, ChargeSaver::Route::ConfirmEdit, QStringLiteral("测试员")));
         counter.setValue(counter.value() + 1);
     }
 }

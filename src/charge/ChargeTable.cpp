@@ -41,7 +41,7 @@ struct Sql {
         const QStringList fields = chargeFields() << takenByField << QStringLiteral("SaveToken");
         return QStringLiteral("INSERT INTO jimian (") + fields.join(u',')
             + QStringLiteral(") VALUES (") + QStringLiteral("?,").repeated(fields.size()).chopped(1)
-            + QStringLiteral(") RETURNING rowid");
+            + QStringLiteral(") ON CONFLICT DO NOTHING RETURNING rowid");
     }();
     QString update = [] {
         const QStringList fields = chargeFields() << editFields;
@@ -202,15 +202,17 @@ QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
 
 DbError ChargeTable::insert(ChargeRecord& record)
 {
+    // A taken number (or save token) writes nothing and returns no row, without failing:
+    // a failed statement would spoil a server's transaction, which must go on.
     DbError error;
-    QVariantList values = valuesOf(record) << textValue(record.takenBy)
-                                           << (record.saveToken ? QVariant(record.saveToken) : QVariant());
-    // A taken number may fail the write inside a transaction that must go on.
-    Database::Savepoint savepoint(m_db);
+    const QVariantList values = valuesOf(record) << textValue(record.takenBy)
+                                                 << (record.saveToken ? QVariant(record.saveToken)
+                                                                      : QVariant());
     if (const auto rowId = readRowId(sql().insert, values, &error))
         record.rowId = *rowId;
-    if (!error.failed())
-        savepoint.release();
+    else if (!error.failed())
+        error = { DbError::Kind::DuplicateKey,
+            QStringLiteral("单号“%1”已被使用。").arg(record.number) };
     return error;
 }
 

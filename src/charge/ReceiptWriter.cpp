@@ -29,26 +29,24 @@ DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord
 {
     bool stored = false;
     DbError error;
-    if (storedBefore(table, record, renumbered, error) || error.failed()) {
-        stored = !error.failed();
-    } else {
-        for (;;) {
-            // Each attempt stands in a savepoint of its own (see ChargeTable::insert).
-            error = table.insert(record);
-            if (!error.isDuplicateKey() || counter.value() >= ReceiptCounter::maximum)
-                break;
-            // The key taken may be the token's: an attempt whose answer is still on its way.
-            DbError checked;
-            if (storedBefore(table, record, renumbered, checked) || checked.failed()) {
-                stored = !checked.failed();
-                error = checked;
-                break;
-            }
-            counter.advance();
-            record.number = counter.number();
-            if (renumbered)
-                renumbered(counter.numberText());
+    for (;;) {
+        error = table.insert(record);
+        if (!error.isDuplicateKey())
+            break;
+        // The key taken may be the token's: an earlier attempt stored the charge, its
+        // answer lost with the connection.
+        DbError checked;
+        if (storedBefore(table, record, renumbered, checked) || checked.failed()) {
+            stored = !checked.failed();
+            error = checked;
+            break;
         }
+        if (counter.value() >= ReceiptCounter::maximum)
+            break;
+        counter.advance();
+        record.number = counter.number();
+        if (renumbered)
+            renumbered(counter.numberText());
     }
     if (storedEarlier)
         *storedEarlier = stored;
