@@ -273,28 +273,33 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
             *error = result;
         return result.failed() ? std::nullopt : rowId;
     };
-    const qint64 lastRow
-        = readRowId(QStringLiteral("SELECT max(rowid) FROM jimian"), {}, &result).value_or(0);
-    const QString scan = QStringLiteral("SELECT rowid FROM ") + table
+    // Each stretch's statement also reads the last row id, so that the common case, a
+    // match in the first stretch, is one statement (a round trip to a server).
+    const QString scan = QStringLiteral("SELECT (SELECT rowid FROM ") + table
         + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND ") + nameMatches
-        + QStringLiteral(" ORDER BY rowid LIMIT 1");
+        + QStringLiteral(" ORDER BY rowid LIMIT 1), (SELECT max(rowid) FROM jimian)");
     const QString fewMatches
         = QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
         + nameMatches + QStringLiteral(" LIMIT ?) AS found");
     qint64 scannedTo = 0;
-    for (qint64 stretch = dialect.firstScanRows(); !result.failed() && scannedTo < lastRow;
-         stretch *= 2) {
-        if (const auto found
-            = readRowId(scan, { scannedTo, scannedTo + stretch, pattern }, &result))
-            return finish(found);
+    for (qint64 stretch = dialect.firstScanRows();; stretch *= 2) {
+        Query step = m_db.query(scan, { scannedTo, scannedTo + stretch, pattern });
+        if (!step.next()) {
+            result = step.error();
+            break;
+        }
+        if (!step.isNull(0))
+            return finish(step.int64(0));
         scannedTo += stretch;
-        if (result.failed() || scannedTo >= lastRow)
+        if (scannedTo >= step.int64(1))
             break;
         const qint64 entries = 4 * stretch;
         Query probe = m_db.query(fewMatches, { pattern, entries });
         if (probe.next() && probe.int64(0) < entries)
             return finish(probe.int64(0) == 0 ? std::nullopt : std::optional(probe.int64(1)));
         result = probe.error();
+        if (result.failed())
+            break;
     }
     return finish(std::nullopt);
 }

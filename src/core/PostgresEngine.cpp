@@ -130,7 +130,8 @@ bool changesNothing(const QString& sql)
 
 QString connectionMessage(PGconn* connection)
 {
-    return QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    // On one line: libpq breaks its text over lines with indents of its own.
+    return QString::fromUtf8(PQerrorMessage(connection)).simplified();
 }
 
 // Why a connection could not be made, in the operator's words, naming the server. The

@@ -34,19 +34,22 @@ bool ListPager::descending() const
 
 DbError ListPager::open()
 {
-    // One statement fixes the list's last row, counts the rows up to it (unless the source
-    // counts them its own way) and asks whether any has an empty first key, so that pages
+    // One statement fixes the list's last row, counts the rows up to it (or as the source
+    // counts them) and asks whether any has an empty first key, so that pages
     // never look for such rows in a list without them: each statement is a round trip to
     // a database server.
     const QString rowId = SqlDialect::rowIdColumn();
     const QString condition
         = m_source.condition.isEmpty() ? QString() : QStringLiteral(" AND (") + m_source.condition + u')';
-    const bool countsItself = !m_source.countSql.isEmpty()
-        || (m_source.condition.isEmpty()
-            && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0);
+    // Every charge there is: the block table counts them without reading them.
+    const bool everyCharge = m_source.countSql.isEmpty() && m_source.condition.isEmpty()
+        && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0;
     QStringList read { QStringLiteral("last.id") };
     QVariantList values;
-    if (!countsItself) {
+    if (!m_source.countSql.isEmpty()) {
+        read << u'(' + m_source.countSql + u')';
+        values += m_source.countValues;
+    } else if (!everyCharge) {
         read << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 <= last.id%3)")
                     .arg(m_source.table, rowId, condition);
         values += m_source.values;
@@ -63,16 +66,11 @@ DbError ListPager::open()
     if (error.failed())
         return error;
     m_lastRowId = opened && !opened->isNull(0) ? opened->value(0).toLongLong() : 0;
-    m_count = !countsItself && opened ? opened->value(1).toLongLong() : 0;
+    m_count = !everyCharge && opened ? opened->value(1).toLongLong() : 0;
     m_hasEmptyFirstKey = !m_source.order.isEmpty() && opened
         && opened->value(int(read.size()) - 1).toLongLong() != 0;
-    if (!m_source.countSql.isEmpty()) {
-        const auto counted = m_db.firstRow(m_source.countSql, m_source.countValues, &error);
-        m_count = counted ? counted->value(0).toLongLong() : 0;
-    } else if (countsItself) {
-        // Every charge there is: the block table counts them without reading them.
+    if (everyCharge)
         m_count = ChargeTable(m_db).count(&error);
-    }
     return error;
 }
 

@@ -17,6 +17,7 @@ private slots:
     void navigatorKeepsCountAndPlace();
     void takenNumbersAreSteppedOver();
     void findByNumberAndName();
+    void firstMatchFarIntoTheTable();
 };
 
 namespace {
@@ -203,6 +204,31 @@ void tst_ChargeTable::findByNumberAndName()
     QCOMPARE(table.findName(QStringLiteral("王*")), firstWang);
     QCOMPARE(table.findName(QStringLiteral("王5*")), firstWang + 1400); // 王599 … 王500
     QCOMPARE(table.findName(QStringLiteral("*8")), firstWang + 1); // 王1998
+}
+
+void tst_ChargeTable::firstMatchFarIntoTheTable()
+{
+    // 6000 receipts: 甲… up to row 4999 but for one 赵一 at row 3000, then 王… and 李… by
+    // turns. The first match is found whether it is rare (the name index says where) or
+    // common but far from the start (the scan goes on in longer stretches).
+    TestEnvironment env;
+    Database::Transaction transaction(env.db);
+    for (int row = 1; row <= 6000; ++row) {
+        const QString name = row == 3000 ? QStringLiteral("赵一")
+            : row < 5000                 ? QStringLiteral("甲%1").arg(row)
+            : row % 2                    ? QStringLiteral("李%1").arg(row)
+                                         : QStringLiteral("王%1").arg(row);
+        env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"), { row, name });
+    }
+    QVERIFY(!transaction.commit().failed());
+    ChargeTable table(env.db);
+    const qint64 first = env.value(QStringLiteral("SELECT min(rowid) FROM jimian")).toLongLong();
+    const auto rowOf = [&](int row) { return std::optional<qint64>(first + row - 1); };
+    QCOMPARE(table.findName(QStringLiteral("赵*")), rowOf(3000));
+    QCOMPARE(table.findName(QStringLiteral("李*")), rowOf(5001));
+    QCOMPARE(table.findName(QStringLiteral("王?0*")), rowOf(5000));
+    QCOMPARE(table.findName(QStringLiteral("*一")), rowOf(3000));
+    QCOMPARE(table.findName(QStringLiteral("钱*")), std::optional<qint64>());
 }
 
 QTEST_GUILESS_MAIN(tst_ChargeTable)
