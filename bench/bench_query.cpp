@@ -214,7 +214,8 @@ void NumberFragment_Records(benchmark::State& state)
 
 void ExactName_Records(benchmark::State& state)
 {
-    search(state, [] { return ChargeSearch::exact(world->db, categories(), byName(world->exactName)); });
+    search(state,
+        [] { return ChargeSearch::exact(world->db, categories(), byName(world->exactName)); });
 }
 
 void TenYears_Records(benchmark::State& state)

@@ -72,7 +72,8 @@ public:
     explicit Statement(const QString& sql)
         : m_name("b" + QByteArray::number(++count()))
     {
-        PGresult* result = PQprepare(world->server, m_name.constData(), sql.toUtf8().constData(), 0, nullptr);
+        PGresult* result
+            = PQprepare(world->server, m_name.constData(), sql.toUtf8().constData(), 0, nullptr);
         if (PQresultStatus(result) != PGRES_COMMAND_OK)
             fprintf(stderr, "%s: %s", qPrintable(sql), PQerrorMessage(world->server));
         PQclear(result);
@@ -117,9 +118,10 @@ QByteArray text(qint64 value)
 
 QString selectRow(const char* rest)
 {
-    return QStringLiteral("SELECT rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
-                          "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
-                          "Item8,Item9,合计 FROM jimian ")
+    return QStringLiteral(
+               "SELECT rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
+               "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
+               "Item8,Item9,合计 FROM jimian ")
         + QLatin1String(rest);
 }
 
@@ -302,7 +304,8 @@ void Save_Server(benchmark::State& state)
             "2026-12-12 10:00:00" };
         for (int column = 8; column <= 22; ++column)
             values << (column == 8 ? "355000" : "0");
-        values << "355000" << "测试员" << text(token++);
+        values << "355000"
+               << "测试员" << text(token++);
         insert.run(values);
     }
 }
@@ -451,8 +454,9 @@ void OneCharacter_Server(benchmark::State& state)
 
 void OneCharacter_Records(benchmark::State& state)
 {
-    search(state,
-        [] { return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->oneCharacter)); });
+    search(state, [] {
+        return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->oneCharacter));
+    });
 }
 
 void TwoCharacters_Server(benchmark::State& state)
@@ -469,8 +473,9 @@ void TwoCharacters_Server(benchmark::State& state)
 
 void TwoCharacters_Records(benchmark::State& state)
 {
-    search(state,
-        [] { return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->twoCharacters)); });
+    search(state, [] {
+        return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->twoCharacters));
+    });
 }
 
 void NumberFragment_Server(benchmark::State& state)
@@ -547,9 +552,10 @@ void YearSummary_Server(benchmark::State& state)
         "day <= $2"));
     const Statement days(QStringLiteral(
         "SELECT day, receipts, 合计 FROM jimian_days WHERE day >= $1 AND day <= $2"));
-    const Statement rows(QStringLiteral("SELECT %1 FROM jimian WHERE 收费日期 >= $1 AND 收费日期 <= "
-                                        "$2 ORDER BY 收费日期, rowid LIMIT 100")
-                             .arg(world->columns));
+    const Statement rows(
+        QStringLiteral("SELECT %1 FROM jimian WHERE 收费日期 >= $1 AND 收费日期 <= "
+                       "$2 ORDER BY 收费日期, rowid LIMIT 100")
+            .arg(world->columns));
     const QByteArray from = text(QStringLiteral("%1-01-01").arg(world->summaryYear));
     const QByteArray to = text(QStringLiteral("%1-12-31").arg(world->summaryYear));
     for (auto _ : state) {

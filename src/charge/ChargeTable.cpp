@@ -205,9 +205,9 @@ DbError ChargeTable::insert(ChargeRecord& record)
     // A taken number (or save token) writes nothing and returns no row, without failing:
     // a failed statement would spoil a server's transaction, which must go on.
     DbError error;
-    const QVariantList values = valuesOf(record) << textValue(record.takenBy)
-                                                 << (record.saveToken ? QVariant(record.saveToken)
-                                                                      : QVariant());
+    const QVariantList values = valuesOf(record)
+        << textValue(record.takenBy)
+        << (record.saveToken ? QVariant(record.saveToken) : QVariant());
     if (const auto rowId = readRowId(sql().insert, values, &error))
         record.rowId = *rowId;
     else if (!error.failed())

@@ -144,13 +144,14 @@ DbError Database::open(const DatabaseLocation& location)
     // refused before anything is written to it.
     error = run(m_dialect->readProbe());
     if (!error.failed() && !SchemaSteps::isOurs(*this))
-        error = { DbError::Kind::NotOurs,
+        error = {
+            DbError::Kind::NotOurs,
             location.isServer()
                 ? QStringLiteral("数据库服务器 %1 上的数据库“%2”不是本系统的数据库，未作任何改动。"
                                  "新的数据库请先用 jimian-initdb 建立。")
                       .arg(location.serverText(), location.databaseName())
-                : QStringLiteral("“%1”不是本系统的数据库文件，未作任何改动。")
-                      .arg(location.text()) };
+                : QStringLiteral("“%1”不是本系统的数据库文件，未作任何改动。").arg(location.text())
+        };
     for (const QString& sql : m_dialect->connectionSetup()) {
         if (error.failed())
             break;

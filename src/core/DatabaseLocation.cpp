@@ -20,8 +20,8 @@ QString encoded(const QString& part)
 }
 
 // One option of the address as the client library reads it, or its default.
-QString option(const QString& address, const char* keyword, const char* environment,
-    const QString& fallback)
+QString option(
+    const QString& address, const char* keyword, const char* environment, const QString& fallback)
 {
     PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), nullptr);
     QString value;

@@ -50,7 +50,8 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
             PromptIcon::Critical);
         return false;
     }
-    const DatabaseLocation location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    const DatabaseLocation location
+        = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
     const QString path = location.text();
     const DbError opened = ctx.db.open(location);
     if (opened.failed() && location.isServer()) {
@@ -73,7 +74,8 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
     const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"), {}, &readError);
     if (readError.kind == DbError::Kind::Unreachable) { // the server went away just now
         closeSplash();
-        ctx.prompter.message(readError.text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
+        ctx.prompter.message(
+            readError.text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
         ctx.db.close();
         return false;
     }

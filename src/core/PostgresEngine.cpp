@@ -148,15 +148,18 @@ DbError refusalOf(PGconn* connection, const DatabaseLocation& location)
     else if (PQconnectionUsedPassword(connection)
         || reason.contains(QStringLiteral("authentication failed"))
         || reason.contains(QStringLiteral("no pg_hba.conf entry"))
-        || (reason.contains(QStringLiteral("role")) && reason.contains(QStringLiteral("does not exist"))))
+        || (reason.contains(QStringLiteral("role"))
+            && reason.contains(QStringLiteral("does not exist"))))
         text = QStringLiteral("数据库服务器 %1 拒绝了用户“%2”的登录。请检查用户名，以及密码文件"
                               "（~/.pgpass）中的密码。（%3）")
                    .arg(server, location.user(), reason);
-    else if (reason.contains(QStringLiteral("database")) && reason.contains(QStringLiteral("does not exist")))
+    else if (reason.contains(QStringLiteral("database"))
+        && reason.contains(QStringLiteral("does not exist")))
         text = QStringLiteral("数据库服务器 %1 上没有数据库“%2”。（%3）")
                    .arg(server, location.databaseName(), reason);
     else
-        text = QStringLiteral("无法连接数据库服务器 %1，请检查服务器是否已启动、网络是否连通。（%2）")
+        text = QStringLiteral(
+            "无法连接数据库服务器 %1，请检查服务器是否已启动、网络是否连通。（%2）")
                    .arg(server, reason);
     return { DbError::Kind::Unreachable, text };
 }
@@ -166,10 +169,6 @@ DbError refusalOf(PGconn* connection, const DatabaseLocation& location)
 std::unique_ptr<PostgresEngine> PostgresEngine::connect(
     const DatabaseLocation& location, DbError& error)
 {
-    // The address comes last, so what it says wins over these defaults. A server that has
-    // gone silent is noticed within seconds, not after the system's TCP timeout; and the
-    // server, too, gives up within a minute on a desk whose network vanished in the middle
-    // of a save, so the locks of its transaction do not stop every other desk for hours.
     if (location.carriesPassword()) {
         error = { DbError::Kind::Unreachable,
             QStringLiteral("数据库服务器 %1 的地址中写有密码，未连接：请把密码写在密码文件"
@@ -177,6 +176,10 @@ std::unique_ptr<PostgresEngine> PostgresEngine::connect(
                 .arg(location.serverText()) };
         return nullptr;
     }
+    // The address comes last, so what it says wins over these defaults. A server that has
+    // gone silent is noticed within seconds, not after the system's TCP timeout; and the
+    // server, too, gives up within a minute on a desk whose network vanished in the middle
+    // of a save, so the locks of its transaction do not stop every other desk for hours.
     const QByteArray address = location.text().toUtf8();
     const char* const keywords[] = { "connect_timeout", "keepalives_idle", "keepalives_interval",
         "keepalives_count", "tcp_user_timeout", "options", "client_encoding", "application_name",
@@ -204,7 +207,8 @@ PostgresEngine::PostgresEngine(PGconn* connection, DatabaseLocation location)
     , m_location(std::move(location))
 {
     // The server's notices ("there is no transaction in progress") are not for the operator.
-    PQsetNoticeProcessor(m_connection, [](void*, const char*) { }, nullptr);
+    PQsetNoticeProcessor(
+        m_connection, [](void*, const char*) {}, nullptr);
 }
 
 PostgresEngine::~PostgresEngine()
@@ -261,12 +265,11 @@ DbError PostgresEngine::errorOf(PGresult* result) const
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code(state ? state : "");
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const QString text
-        = primary ? QString::fromUtf8(primary) : connectionMessage(m_connection);
-    if (PQstatus(m_connection) == CONNECTION_BAD || code.startsWith("08")
-        || code.startsWith("57P"))
+    const QString text = primary ? QString::fromUtf8(primary) : connectionMessage(m_connection);
+    if (PQstatus(m_connection) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
         return { DbError::Kind::Unreachable,
-            QStringLiteral("与数据库服务器 %1 的连接中断。（%2）").arg(m_location.serverText(), text) };
+            QStringLiteral("与数据库服务器 %1 的连接中断。（%2）")
+                .arg(m_location.serverText(), text) };
     if (code == "23505")
         return { DbError::Kind::DuplicateKey, text };
     if (code == "42703")
@@ -294,7 +297,8 @@ QByteArray PostgresEngine::preparedName(const QString& sql, DbError& error)
     return name;
 }
 
-PGresult* PostgresEngine::executeOnce(const QString& sql, const QVariantList& values, DbError& error)
+PGresult* PostgresEngine::executeOnce(
+    const QString& sql, const QVariantList& values, DbError& error)
 {
     const QByteArray name = preparedName(sql, error);
     if (name.isEmpty())
@@ -310,8 +314,8 @@ PGresult* PostgresEngine::executeOnce(const QString& sql, const QVariantList& va
         texts.push_back(textOf(value));
         pointers.push_back(texts.back().constData());
     }
-    PGresult* result = PQexecPrepared(m_connection, name.constData(), int(pointers.size()),
-        pointers.data(), nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(
+        m_connection, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;

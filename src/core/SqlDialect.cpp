@@ -26,8 +26,8 @@ QStringList SqlDialect::connectionSetup() const
     // call per page.
     // The server: a desk waits for another desk's save as long as for a busy file.
     if (m_engine == Engine::File)
-        return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-            QStringLiteral("PRAGMA cache_size=-32768"),
+        return { QStringLiteral("PRAGMA journal_mode=WAL"),
+            QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("PRAGMA cache_size=-32768"),
             QStringLiteral("PRAGMA mmap_size=1073741824") };
     return { QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs) };
 }
@@ -100,8 +100,7 @@ QString SqlDialect::rowIdsFollowCopiedRows(const QString& table) const
 
 QString SqlDialect::afterBulkCopy() const
 {
-    return m_engine == Engine::File ? QStringLiteral("ANALYZE")
-                                    : QStringLiteral("VACUUM ANALYZE");
+    return m_engine == Engine::File ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE");
 }
 
 QString SqlDialect::dateText(QDate date)

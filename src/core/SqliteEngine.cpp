@@ -65,8 +65,7 @@ public:
     qint64 int64(int column) const override { return sqlite3_column_int64(m_statement, column); }
     QString text(int column) const override
     {
-        const auto* utf8
-            = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         if (!utf8)
             return {};
         return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));

@@ -79,8 +79,7 @@ void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& gr
         found << QString::number(rows.int64(0));
     if (found.size() < commonFragment && !rows.error().failed()) {
         const QString inList = db.dialect().inBoundList(SqlDialect::rowIdColumn());
-        conditions.addTwoWays(inList, inList,
-            { QString(u'[' + found.join(u',') + u']') });
+        conditions.addTwoWays(inList, inList, { QString(u'[' + found.join(u',') + u']') });
         return;
     }
     const QString receipts

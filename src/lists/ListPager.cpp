@@ -39,8 +39,9 @@ DbError ListPager::open()
     // never look for such rows in a list without them: each statement is a round trip to
     // a database server.
     const QString rowId = SqlDialect::rowIdColumn();
-    const QString condition
-        = m_source.condition.isEmpty() ? QString() : QStringLiteral(" AND (") + m_source.condition + u')';
+    const QString condition = m_source.condition.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND (") + m_source.condition + u')';
     // Every charge there is: the block table counts them without reading them.
     const bool everyCharge = m_source.countSql.isEmpty() && m_source.condition.isEmpty()
         && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0;
@@ -60,9 +61,10 @@ DbError ListPager::open()
         values += m_source.values;
     }
     DbError error;
-    const auto opened = m_db.firstRow(QStringLiteral("SELECT %1 FROM (SELECT max(%2) AS id FROM %3) AS last")
-                                          .arg(read.join(u','), rowId, m_source.table),
-        values, &error);
+    const auto opened
+        = m_db.firstRow(QStringLiteral("SELECT %1 FROM (SELECT max(%2) AS id FROM %3) AS last")
+                            .arg(read.join(u','), rowId, m_source.table),
+            values, &error);
     if (error.failed())
         return error;
     m_lastRowId = opened && !opened->isNull(0) ? opened->value(0).toLongLong() : 0;

@@ -160,7 +160,8 @@ void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
     // 12。5 typed with a Chinese input method's full stop is twelve and a half.
     QLineEdit* vaccine = f.box(QStringLiteral("txtYiMiao"));
     vaccine->clear();
-    for (const QString& key : { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("。"), QStringLiteral("5") }) {
+    for (const QString& key :
+        { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("。"), QStringLiteral("5") }) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(vaccine, &press);
     }

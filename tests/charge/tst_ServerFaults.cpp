@@ -42,7 +42,8 @@ struct FailingNetwork {
     // Counted past the proxy.
     qint64 stored(const QString& name)
     {
-        return direct.firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name })
+        return direct
+            .firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name })
             ->value(0)
             .toLongLong();
     }

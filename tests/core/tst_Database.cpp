@@ -26,7 +26,8 @@ struct MadeElsewhere {
             location = server->address();
             DbError error;
             auto engine = PostgresEngine::connect(DatabaseLocation::parse(location), error);
-            if (!engine || (!script.isEmpty() && engine->runScript(QString::fromUtf8(script)).failed()))
+            if (!engine
+                || (!script.isEmpty() && engine->runScript(QString::fromUtf8(script)).failed()))
                 qFatal("cannot make the database: %s", qPrintable(error.text));
             return;
         }
@@ -166,7 +167,8 @@ void tst_Database::likePatternMatchesAsTheOperatorMeans()
     QFETCH(QStringList, matches);
     CoreTestEnvironment env;
     int number = 1;
-    for (const char* name : { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien", "Ärzte" })
+    for (const char* name :
+        { "张三", "张小明", "李四", "5%", "55", "a_b", "axb", "O'Brien", "Ärzte" })
         env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
             { number++, QString::fromUtf8(name) });
     Query query = env.db.query(QStringLiteral("SELECT 姓名 FROM jimian WHERE ")
@@ -213,7 +215,8 @@ void tst_Database::deliveredRows()
     Query items = env.db.query(QStringLiteral("SELECT Item FROM Item ORDER BY rowid"));
     while (items.next())
         slotKeys << items.text(0);
-    QCOMPARE(slotKeys.join(u','), QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
+    QCOMPARE(slotKeys.join(u','),
+        QStringLiteral("Item1,Item2,Item3,Item4,Item5,Item6,Item7,Item8,Item9"));
     QCOMPARE(env.value(QStringLiteral(
                            "SELECT 疫苗款+计免金+妇幼金+接种证+出生证明+其它+Item1+Item2+Item3 "
                            "+Item4+Item5+Item6+Item7+Item8+Item9 FROM Setup"))
@@ -342,9 +345,8 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
 {
     // A database made before the schema steps were recorded: the first tables only, and
     // charges in them.
-    const SqlDialect& dialect = SqlDialect::of(CoreTestEnvironment::onServer()
-            ? SqlDialect::Engine::Server
-            : SqlDialect::Engine::File);
+    const SqlDialect& dialect = SqlDialect::of(
+        CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
     MadeElsewhere old(SchemaSteps::script(dialect, 0).toUtf8()
         + "INSERT INTO System (Ver) VALUES ('2.0');"
           "INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
@@ -437,7 +439,8 @@ void tst_Database::refusedLoginNamesTheServerWithoutThePassword_data()
 {
     QTest::addColumn<QString>("passwordFile"); // what ~/.pgpass holds for the desk
     QTest::addColumn<QString>("saying");
-    QTest::newRow("wrong password") << "wrong-Secret-91" << "拒绝了用户“morvane_password”的登录";
+    QTest::newRow("wrong password") << "wrong-Secret-91"
+                                    << "拒绝了用户“morvane_password”的登录";
     QTest::newRow("no password") << QString() << "要求用户“morvane_password”的密码";
 }
 
@@ -448,9 +451,9 @@ void tst_Database::refusedLoginNamesTheServerWithoutThePassword()
     if (!CoreTestEnvironment::onServer())
         QSKIP("the server's own behaviour");
     // The test server asks this role, and no other, for its password.
-    TestServer::administer(QStringLiteral(
-        "DO $$ BEGIN CREATE ROLE morvane_password LOGIN PASSWORD 'right-Secret-17'; "
-        "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    TestServer::administer(
+        QStringLiteral("DO $$ BEGIN CREATE ROLE morvane_password LOGIN PASSWORD 'right-Secret-17'; "
+                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     const DatabaseLocation server = DatabaseLocation::parse(TestServer::adminAddress());
     const QString address = QStringLiteral("postgresql://morvane_password@%1:%2/%3")
                                 .arg(server.host(), server.port(), server.databaseName());
@@ -487,8 +490,9 @@ void tst_Database::brokenConnectionIsRenewed()
         QSKIP("the server's own behaviour");
     CoreTestEnvironment env;
     const auto cut = [&] {
-        TestServer::administer(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)")
-                                   .arg(env.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
+        TestServer::administer(
+            QStringLiteral("SELECT pg_terminate_backend(%1, 5000)")
+                .arg(env.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()));
     };
     const QString count = QStringLiteral("SELECT count(*) FROM jimian");
     const QString insert = QStringLiteral("INSERT INTO jimian (单号) VALUES (?)");

@@ -44,8 +44,9 @@ struct ListViewerFixture {
         Database::Transaction transaction(env.db);
         const QDateTime start(QDate(2008, 3, 15), QTime(8, 0));
         for (int i = 1; i <= count; ++i)
-            env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 性别, 收费日期, 疫苗款, 其它, 合计) "
-                                   "VALUES (?, ?, '男', ?, ?, 5000, ?)"),
+            env.sql(QStringLiteral(
+                        "INSERT INTO jimian (单号, 姓名, 性别, 收费日期, 疫苗款, 其它, 合计) "
+                        "VALUES (?, ?, '男', ?, ?, 5000, ?)"),
                 { i, QStringLiteral("名%1").arg(i), SqlDialect::dateTimeText(start.addSecs(60 * i)),
                     qint64(i) * 10000, qint64(i) * 10000 + 5000 });
         if (transaction.commit().failed())

@@ -3,8 +3,8 @@
 #include "FeeCategories.h"
 #include "ListPager.h"
 #include "PeriodTotals.h"
-#include "SummaryPeriod.h"
 #include "SqlDialect.h"
+#include "SummaryPeriod.h"
 #include "TestEnvironment.h"
 
 #include <QRandomGenerator>
@@ -148,7 +148,8 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
         const QDateTime start(QDate(2008, 3, 15), QTime(0, 0));
         for (int i = 1; i <= 4800; ++i)
             env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (?, ?, ?)"),
-                { 803000000 + i, i % 3 == 0 ? QStringLiteral("王五") : QStringLiteral("李%1").arg(i),
+                { 803000000 + i,
+                    i % 3 == 0 ? QStringLiteral("王五") : QStringLiteral("李%1").arg(i),
                     SqlDialect::dateTimeText(start.addSecs(60 * (i * 37 % 4800))) });
         QVERIFY(!transaction.commit().failed());
     }
@@ -268,8 +269,8 @@ void tst_ChargeSearch::periodsTakeInTheirLastMinuteOrDay()
     QCOMPARE(counted, 2);
     // The exact search's dates take in the whole last day.
     in.to = QDateTime(QDate(2008, 3, 16), QTime(8, 0));
-    QCOMPARE(
-        found(env, ChargeSearch::exact(env.db, categories, in), &counted), (QSet<qint64> { 2, 3, 4, 5 }));
+    QCOMPARE(found(env, ChargeSearch::exact(env.db, categories, in), &counted),
+        (QSet<qint64> { 2, 3, 4, 5 }));
     QCOMPARE(counted, 4);
     // A period that runs backwards searches nothing.
     in.from = QDateTime(QDate(2008, 3, 16), QTime(9, 0));

@@ -366,8 +366,8 @@ void tst_Options::backupIsTheServersOwn()
     OptionsFixture f;
     f.open();
     const bool onServer = CoreTestEnvironment::onServer();
-    for (const char* name : { "cekAutoBackUp", "txtPath", "cmdPath", "spnKeep", "cmdBackUp",
-             "cmdRestore" })
+    for (const char* name :
+        { "cekAutoBackUp", "txtPath", "cmdPath", "spnKeep", "cmdBackUp", "cmdRestore" })
         QCOMPARE(f.child(QLatin1String(name))->isEnabled(), !onServer);
     const auto* line = f.child<QLabel>(QStringLiteral("lblServerBackUp"));
     QCOMPARE(line->isVisible(), onServer);

@@ -83,8 +83,8 @@ void check(Database& db, int desks, int charges, Outcome& outcome)
     QString amounts;
     for (const QString& field : FeeCategories::fields())
         amounts += QStringLiteral("+coalesce(%1, 0)").arg(field);
-    Query rows = db.query(QStringLiteral("SELECT 单号, 姓名, 疫苗款, 计免金, 合计, 0%1 FROM jimian")
-                              .arg(amounts));
+    Query rows = db.query(
+        QStringLiteral("SELECT 单号, 姓名, 疫苗款, 计免金, 合计, 0%1 FROM jimian").arg(amounts));
     QSet<qint64> numbers;
     QHash<QString, int> names;
     static const QRegularExpression deskName(QStringLiteral("^desk(\\d+)-(\\d+)$"));
@@ -128,8 +128,8 @@ int runIfDesk(int argc, char* argv[])
         QString::fromLatin1(argv[4]).toInt(), QString::fromLatin1(argv[5]).toInt());
 }
 
-Outcome race(const QString& program, const QString& location, const QString& workFolder,
-    int desks, int charges)
+Outcome race(const QString& program, const QString& location, const QString& workFolder, int desks,
+    int charges)
 {
     Outcome outcome;
     outcome.expected = qint64(desks) * charges;

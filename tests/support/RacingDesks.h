@@ -31,7 +31,7 @@ struct Outcome {
 
 // Starts `desks` desks of `program` on the database at `location` (settings folders under
 // workFolder), lets them save `charges` charges each, all at once, and checks the result.
-Outcome race(const QString& program, const QString& location, const QString& workFolder,
-    int desks, int charges);
+Outcome race(const QString& program, const QString& location, const QString& workFolder, int desks,
+    int charges);
 
 } // namespace RacingDesks

@@ -52,7 +52,8 @@ Schema::Schema(Contents contents)
 {
     static int made = 0;
     m_name = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    administer(QStringLiteral("CREATE ROLE %1 LOGIN; CREATE SCHEMA %1 AUTHORIZATION %1").arg(m_name));
+    administer(
+        QStringLiteral("CREATE ROLE %1 LOGIN; CREATE SCHEMA %1 AUTHORIZATION %1").arg(m_name));
     if (contents == Contents::Empty)
         return;
     // The initial password is hashed once per test program: hashing is slow on purpose.

@@ -38,7 +38,8 @@ struct ClinicFile {
         for (int i = 0; i < 1300; ++i) {
             ChargeRecord record;
             record.number = 803150000 + i;
-            record.name = i % 7 == 0 ? QStringLiteral("O'Brien %1").arg(i) : QStringLiteral("张小%1").arg(i);
+            record.name = i % 7 == 0 ? QStringLiteral("O'Brien %1").arg(i)
+                                     : QStringLiteral("张小%1").arg(i);
             if (i % 5 != 0)
                 record.chargedAt = QDateTime(QDate(2008, 3, 1 + i % 28), QTime(9, i % 60));
             record.amounts[0] = Money::fromUnits(i * 10000 + 5000);
@@ -61,8 +62,8 @@ struct ClinicFile {
         OperatorTable(db).add(QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw"));
         db.run(QStringLiteral("UPDATE Item SET 项目名称 = '接种费' WHERE Item = 'Item1'"));
         db.run(QStringLiteral("UPDATE Setup SET Item4 = 1"));
-        db.run(QStringLiteral(
-            "INSERT INTO PrintSetup (Section, Key, Value) VALUES ('门诊计免凭证列表', 'paper', '210,297')"));
+        db.run(QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES "
+                              "('门诊计免凭证列表', 'paper', '210,297')"));
         if (transaction.commit().failed())
             qFatal("cannot fill the clinic's file");
         // The trail of a desk that took, changed and deleted receipts, and a printed day close.
@@ -76,7 +77,8 @@ struct ClinicFile {
             record.name = QStringLiteral("李%1").arg(i);
             record.chargedAt = clock.now();
             record.amounts[0] = record.total = Money::fromUnits(355000 + i);
-            if (saver.save(record, ChargeSaver::Route::Save, QStringLiteral("王护士")).error.failed())
+            if (saver.save(record, ChargeSaver::Route::Save, QStringLiteral("王护士"))
+                    .error.failed())
                 qFatal("cannot save a receipt");
             ChargeNavigator navigator(charges);
             if (i == 1
@@ -102,7 +104,7 @@ QStringList rowsOf(Database& db, const QString& table, const QString& columns)
                                .arg(columns, table,
                                    table == u"Setup" || table == u"System" || table == u"RiJie"
                                        ? QStringLiteral("1")
-                                                                           : QStringLiteral("rowid")));
+                                       : QStringLiteral("rowid")));
     while (query.next()) {
         QStringList values;
         for (int i = 0; i < query.columnCount(); ++i)
@@ -152,8 +154,9 @@ void tst_Migrate::everyTableArrivesWhole()
         { "jimian", "rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,Item9,合计" },
         { "XiangMu", "rowid,编号,名称,拼音码,单价,单位,费用归类,备注" },
         { "Item", "rowid,Item,项目名称" },
-        { "Setup", "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,"
-                   "Item7,Item8,Item9" },
+        { "Setup",
+            "疫苗款,计免金,妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,"
+            "Item7,Item8,Item9" },
         { "Sysuser", "rowid,ID,Name,Pwd" },
         { "System", "Ver" },
         { "PrintSetup", "rowid,Section,Key,Value" },
@@ -172,7 +175,9 @@ void tst_Migrate::everyTableArrivesWhole()
     ChargeRecord next;
     next.number = 803160001;
     QVERIFY(!ChargeTable(target).insert(next).failed());
-    QCOMPARE(next.rowId, source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong() + 1);
+    QCOMPARE(next.rowId,
+        source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong()
+            + 1);
 }
 
 void tst_Migrate::serverWithReceiptsIsRefused()
@@ -181,7 +186,8 @@ void tst_Migrate::serverWithReceiptsIsRefused()
     TestServer::Schema server;
     Database target;
     QVERIFY(!target.open(server.address()).failed());
-    QVERIFY(!target.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '已有')")).failed());
+    QVERIFY(
+        !target.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (1, '已有')")).failed());
     DatabaseMigration::Report report;
     const DbError error = DatabaseMigration::run(file.path(), server.address(), report);
     QCOMPARE(error.text, QStringLiteral("服务器上的数据库已有 1 张收费单据，未作任何改动。"));

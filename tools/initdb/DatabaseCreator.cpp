@@ -116,7 +116,8 @@ QString createOnServer(const DatabaseLocation& location, const DatabaseCreator::
     if (error.failed())
         return error.text;
     if (tables > 0)
-        return QStringLiteral("数据库服务器 %1 上的数据库“%2”不是空的（已有 %3 张表），未作任何改动。")
+        return QStringLiteral(
+            "数据库服务器 %1 上的数据库“%2”不是空的（已有 %3 张表），未作任何改动。")
             .arg(location.serverText(), location.databaseName())
             .arg(tables);
     const QByteArray schema = schemaText(SqlDialect::of(SqlDialect::Engine::Server));

@@ -1,7 +1,6 @@
 #include "DatabaseMigration.h"
 
 #include "ChargeAudit.h"
-
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "DatabaseFile.h"
@@ -34,7 +33,10 @@ QStringList Report::lines() const
                            .arg(table.fileRows)
                            .arg(table.serverRows);
         for (const Sum& sum : table.sums)
-            line += QStringLiteral("；%1 合计 %2 / %3").arg(sum.column).arg(sum.file).arg(sum.server);
+            line += QStringLiteral("；%1 合计 %2 / %3")
+                        .arg(sum.column)
+                        .arg(sum.file)
+                        .arg(sum.server);
         lines << line + (table.matches() ? QStringLiteral("  相符") : QStringLiteral("  不符！"));
     }
     return lines;
@@ -136,7 +138,8 @@ TableCheck checkTable(Database& source, Database& target, const QString& table,
     for (const QString& column : amountColumns(table)) {
         if (error.failed() || !has(columns, column))
             continue;
-        const QString sum = QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2").arg(column, table);
+        const QString sum
+            = QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2").arg(column, table);
         Sum checked { column, number(source, sum, error), 0 };
         if (!error.failed())
             checked.server = number(target, sum, error);
@@ -162,8 +165,8 @@ void checkKeptTotals(Database& source, Database& target, Report& report, DbError
     TableCheck blocks;
     blocks.table = QStringLiteral("jimian_blocks");
     blocks.fileRows = number(source, QStringLiteral("SELECT count(*) FROM jimian"), error);
-    blocks.serverRows = number(
-        target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
+    blocks.serverRows
+        = number(target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
     report.tables << days << blocks;
 }
 
@@ -202,13 +205,12 @@ DbError run(const QString& file, const QString& address, Report& report,
     if (error.failed())
         return error;
     if (receipts > 0)
-        return DbError::other(QStringLiteral("服务器上的数据库已有 %1 张收费单据，未作任何改动。")
-                                  .arg(receipts));
+        return DbError::other(
+            QStringLiteral("服务器上的数据库已有 %1 张收费单据，未作任何改动。").arg(receipts));
 
     // Every table of the file but those a database fills itself, with every column: a
     // column the server lacks would be lost, so it stops the move.
-    const QStringList tables
-        = firstColumn(source, source.dialect().tablesStatement(), {}, error);
+    const QStringList tables = firstColumn(source, source.dialect().tablesStatement(), {}, error);
     const QStringList serverTables
         = firstColumn(target, target.dialect().tablesStatement(), {}, error);
     QList<std::pair<QString, QStringList>> copies;
@@ -216,7 +218,8 @@ DbError run(const QString& file, const QString& address, Report& report,
         if (error.failed() || has(SchemaSteps::ownTables(), table))
             continue;
         if (!has(serverTables, table))
-            return DbError::other(QStringLiteral("服务器上的数据库没有表 %1，未作任何改动。").arg(table));
+            return DbError::other(
+                QStringLiteral("服务器上的数据库没有表 %1，未作任何改动。").arg(table));
         QStringList columns
             = firstColumn(source, source.dialect().columnsStatement(), { table }, error);
         const QStringList serverColumns

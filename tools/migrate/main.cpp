@@ -21,7 +21,8 @@ int main(int argc, char* argv[])
     }
     DatabaseMigration::Report report;
     const DbError error = DatabaseMigration::run(args.at(0), args.at(1), report,
-        [&err](const QString& step) { err << step << '\n' << Qt::flush; });
+        [&err](const QString& step) { err << step << '\n'
+                                          << Qt::flush; });
     for (const QString& line : report.lines())
         out << line << '\n';
     if (error.failed()) {
