@@ -4,6 +4,7 @@
 //   Records  the program's record access (what the window asks of the database);
 //   Window   the whole action in the charge window, boxes refreshed (not painted).
 #include "AppContext.h"
+#include "BenchCharges.h"
 #include "BenchSupport.h"
 #include "ChargeNavigator.h"
 #include "ChargeTable.h"
@@ -294,18 +295,7 @@ void Save_Records(benchmark::State& state)
     ReceiptCounter& counter = world->ctx->counter;
     counter.setValue(500'000);
     for (auto _ : state) {
-        ChargeRecord record;
-        record.number = counter.number();
-        record.name = QStringLiteral("测试");
-        record.father = QStringLiteral("测试父");
-        record.mother = QStringLiteral("测试母");
-        record.sex = QStringLiteral("男");
-        record.birthDate = QDate(2008, 1, 1);
-        for (auto& amount : record.amounts)
-            amount = Money();
-        record.amounts[0] = Money::fromUnits(355000);
-        record.total = record.amounts[0];
-        record.chargedAt = world->clock.now();
+        ChargeRecord record = sampleCharge(counter.number(), world->clock.now());
         benchmark::DoNotOptimize(writeNewCharge(table, counter, record, {}));
         counter.setValue(counter.value() + 1);
     }

@@ -6,6 +6,7 @@
 //   Records  what the query window asks of the database (ChargeSearch, ListPager);
 //   Window   the whole button press: the search, and the list filled (or the viewer opened).
 #include "AppContext.h"
+#include "BenchQueries.h"
 #include "BenchSupport.h"
 #include "ChargeListSource.h"
 #include "ChargeSearch.h"
@@ -166,23 +167,9 @@ void YearSummary_Engine(benchmark::State& state)
 
 // ---- the program's records ---------------------------------------------------------------
 
-ChargeSearchInput byName(const QString& name)
-{
-    ChargeSearchInput in;
-    in.name = name;
-    return in;
-}
-
-// What the query window reads: the count, then every hit up to 1000, or the first page.
 void search(benchmark::State& state, const std::function<ListSource()>& make)
 {
-    for (auto _ : state) {
-        ListPager pager(world->db, make());
-        pager.open();
-        QList<ListRow> rows;
-        pager.first(pager.count() <= fFind::ownListLimit ? fFind::ownListLimit : 100, rows);
-        benchmark::DoNotOptimize(rows);
-    }
+    readAsTheQueryWindow(state, world->db, make);
 }
 
 const FeeCategories& categories()
@@ -193,14 +180,16 @@ const FeeCategories& categories()
 
 void OneCharacter_Records(benchmark::State& state)
 {
-    search(state,
-        [] { return ChargeSearch::fuzzy(world->db, categories(), byName(world->oneCharacter)); });
+    search(state, [] {
+        return ChargeSearch::fuzzy(world->db, categories(), nameSearch(world->oneCharacter));
+    });
 }
 
 void TwoCharacters_Records(benchmark::State& state)
 {
-    search(state,
-        [] { return ChargeSearch::fuzzy(world->db, categories(), byName(world->twoCharacters)); });
+    search(state, [] {
+        return ChargeSearch::fuzzy(world->db, categories(), nameSearch(world->twoCharacters));
+    });
 }
 
 void NumberFragment_Records(benchmark::State& state)
@@ -215,7 +204,7 @@ void NumberFragment_Records(benchmark::State& state)
 void ExactName_Records(benchmark::State& state)
 {
     search(state,
-        [] { return ChargeSearch::exact(world->db, categories(), byName(world->exactName)); });
+        [] { return ChargeSearch::exact(world->db, categories(), nameSearch(world->exactName)); });
 }
 
 void TenYears_Records(benchmark::State& state)

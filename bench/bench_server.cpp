@@ -8,6 +8,8 @@
 // The charge window's moves, finds and saves, the list's page turns, the fragment searches
 // and the year summary.
 #include "AppContext.h"
+#include "BenchCharges.h"
+#include "BenchQueries.h"
 #include "ChargeListSource.h"
 #include "ChargeNavigator.h"
 #include "ChargeSaver.h"
@@ -320,18 +322,7 @@ void Save_Records(benchmark::State& state)
     counter.setValue(500'000);
     ChargeSaver saver(table, counter);
     for (auto _ : state) {
-        ChargeRecord record;
-        record.number = counter.number();
-        record.name = QStringLiteral("测试");
-        record.father = QStringLiteral("测试父");
-        record.mother = QStringLiteral("测试母");
-        record.sex = QStringLiteral("男");
-        record.birthDate = QDate(2008, 1, 1);
-        for (auto& amount : record.amounts)
-            amount = Money();
-        record.amounts[0] = Money::fromUnits(355000);
-        record.total = record.amounts[0];
-        record.chargedAt = world->clock.now();
+        ChargeRecord record = sampleCharge(counter.number(), world->clock.now());
         record.saveToken = ChargeSaver::newSaveToken();
         benchmark::DoNotOptimize(
             saver.save(record, ChargeSaver::Route::ConfirmEdit, QStringLiteral("测试员")));
@@ -416,23 +407,9 @@ const FeeCategories& categories()
     return loaded;
 }
 
-ChargeSearchInput nameInput(const QString& name)
-{
-    ChargeSearchInput in;
-    in.name = name;
-    return in;
-}
-
-// What the query window reads: the count, then every hit up to 1000, or the first page.
 void search(benchmark::State& state, const std::function<ListSource()>& make)
 {
-    for (auto _ : state) {
-        ListPager pager(world->db, make());
-        pager.open();
-        QList<ListRow> rows;
-        pager.first(pager.count() <= fFind::ownListLimit ? fFind::ownListLimit : 100, rows);
-        benchmark::DoNotOptimize(rows);
-    }
+    readAsTheQueryWindow(state, world->db, make);
 }
 
 QByteArray code(const QString& character)
@@ -455,7 +432,7 @@ void OneCharacter_Server(benchmark::State& state)
 void OneCharacter_Records(benchmark::State& state)
 {
     search(state, [] {
-        return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->oneCharacter));
+        return ChargeSearch::fuzzy(world->db, categories(), nameSearch(world->oneCharacter));
     });
 }
 
@@ -474,7 +451,7 @@ void TwoCharacters_Server(benchmark::State& state)
 void TwoCharacters_Records(benchmark::State& state)
 {
     search(state, [] {
-        return ChargeSearch::fuzzy(world->db, categories(), nameInput(world->twoCharacters));
+        return ChargeSearch::fuzzy(world->db, categories(), nameSearch(world->twoCharacters));
     });
 }
 
@@ -516,7 +493,7 @@ void ExactName_Server(benchmark::State& state)
 void ExactName_Records(benchmark::State& state)
 {
     search(state,
-        [] { return ChargeSearch::exact(world->db, categories(), nameInput(world->middleName)); });
+        [] { return ChargeSearch::exact(world->db, categories(), nameSearch(world->middleName)); });
 }
 
 void AllYears_Server(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "DialogButtons.h"
 #include "FeeCategories.h"
 #include "FormRow.h"
 #include "OperatorChoice.h"
@@ -42,16 +43,7 @@ fCaoZuoJiLu::fCaoZuoJiLu(AppContext& ctx, QWidget* owner)
     dtpEnd = addFormRow(form, periodPicker(), "dtpEnd", QStringLiteral("至:"));
     cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
 
-    cmdOk = new QPushButton(QStringLiteral("确 定 &O"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCanCel = new QPushButton(QStringLiteral("取 消 &C"), this);
-    cmdCanCel->setObjectName(QStringLiteral("cmdCanCel"));
-    cmdCanCel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCanCel);
+    QHBoxLayout* buttons = okCancelButtons(this, cmdOk, cmdCanCel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ChargeListSource.h"
 #include "Clock.h"
+#include "DialogButtons.h"
 #include "FeeCategories.h"
 #include "ListWindows.h"
 #include "PeriodTotals.h"
@@ -67,16 +68,7 @@ fTongJi::fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner)
     grid->addWidget(end, 2, 0);
     grid->addWidget(dtpEnd, 2, 1);
 
-    cmdOk = new QPushButton(QStringLiteral("确 定 &O"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCanCel = new QPushButton(QStringLiteral("取 消 &C"), this);
-    cmdCanCel->setObjectName(QStringLiteral("cmdCanCel"));
-    cmdCanCel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCanCel);
+    QHBoxLayout* buttons = okCancelButtons(this, cmdOk, cmdCanCel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
