@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FeeCategories.h"
 #include "LikePattern.h"
+#include "SearchGrams.h"
 #include "SqlDialect.h"
 
 namespace {
@@ -252,17 +253,19 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
                 + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             { typed }, error);
 
-    // The first match in row order. A pattern that begins with a wildcard can only be
-    // checked row by row, and that scan stops at the first match. For a fixed beginning
-    // two plans compete: the row-order scan, quick when matches are common, and the name
-    // index, quick when they are few. Both are run in turns on doubling stretches (an index
-    // entry costs about a quarter of a row checked, so the index gets four times as many),
-    // so the search costs a small multiple of the better plan without knowing beforehand
-    // which it is, and never reads and sorts every match to return one.
+    // The first match in row order. Two plans compete: the row-order scan, quick when
+    // matches are common, and an index, quick when they are few: the name index for a fixed
+    // beginning, the index of name characters for a pattern that begins with a wildcard.
+    // Both are run in turns on doubling stretches, so the search costs a small multiple of
+    // the better plan without knowing beforehand which it is, and never reads and sorts
+    // every match to return one. A pattern without a single character of its own (all
+    // wildcards) can only be checked row by row, and that scan stops at the first match.
     const QString pattern = LikePattern::fromOperatorPattern(typed);
     const QString table = dialect.withoutIndex(QStringLiteral("jimian"));
     const QString nameMatches = dialect.likeIgnoringCase(QStringLiteral("姓名"));
-    if (LikePattern::startsWithWildcard(typed))
+    const bool leadingWildcard = LikePattern::startsWithWildcard(typed);
+    const QList<qint64> grams = leadingWildcard ? SearchGrams::ofName(typed) : QList<qint64>();
+    if (leadingWildcard && grams.isEmpty())
         return readRowId(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ")
                 + nameMatches + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             { pattern }, error);
@@ -273,14 +276,50 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
             *error = result;
         return result.failed() ? std::nullopt : rowId;
     };
+    // The index's turn: up to `entries` of its entries. Decided when it holds fewer (then
+    // they are every candidate): the first match among them, or none.
+    std::optional<std::optional<qint64>> decided;
+    const auto probeNameIndex = [&](qint64 entries) {
+        Query probe = m_db.query(
+            QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
+                + nameMatches + QStringLiteral(" LIMIT ?) AS found"),
+            { pattern, entries });
+        if (probe.next() && probe.int64(0) < entries)
+            decided.emplace(probe.int64(0) == 0 ? std::nullopt : std::optional(probe.int64(1)));
+        result = probe.error();
+    };
+    // Each character's receipts are counted up to the limit; the rarest, when all of its
+    // receipts were counted, gives the candidates, each checked against the whole pattern.
+    const auto probeCharacters = [&](qint64 entries) {
+        QStringList counts;
+        QVariantList values;
+        for (const qint64 gram : grams) {
+            counts << QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM jimian_grams WHERE "
+                                     "gram IN (?, ?) LIMIT ?) AS g)");
+            values << gram << SearchGrams::longName << entries;
+        }
+        Query probe = m_db.query(QStringLiteral("SELECT ") + counts.join(u','), values);
+        if (!probe.next()) {
+            result = probe.error();
+            return;
+        }
+        int rarest = 0;
+        for (int i = 1; i < grams.size(); ++i) {
+            if (probe.int64(i) < probe.int64(rarest))
+                rarest = i;
+        }
+        if (probe.int64(rarest) >= entries)
+            return;
+        decided.emplace(readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE rowid IN (SELECT row "
+                                           "FROM jimian_grams WHERE gram IN (?, ?)) AND ")
+                + nameMatches + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+            { grams.at(rarest), SearchGrams::longName, pattern }, &result));
+    };
     // Each stretch's statement also reads the last row id, so that the common case, a
     // match in the first stretch, is one statement (a round trip to a server).
     const QString scan = QStringLiteral("SELECT (SELECT rowid FROM ") + table
         + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND ") + nameMatches
         + QStringLiteral(" ORDER BY rowid LIMIT 1), (SELECT max(rowid) FROM jimian)");
-    const QString fewMatches
-        = QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
-        + nameMatches + QStringLiteral(" LIMIT ?) AS found");
     qint64 scannedTo = 0;
     for (qint64 stretch = dialect.firstScanRows();; stretch *= 2) {
         Query step = m_db.query(scan, { scannedTo, scannedTo + stretch, pattern });
@@ -293,11 +332,14 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
         scannedTo += stretch;
         if (scannedTo >= step.int64(1))
             break;
-        const qint64 entries = 4 * stretch;
-        Query probe = m_db.query(fewMatches, { pattern, entries });
-        if (probe.next() && probe.int64(0) < entries)
-            return finish(probe.int64(0) == 0 ? std::nullopt : std::optional(probe.int64(1)));
-        result = probe.error();
+        // An entry of the name index costs about a quarter of a row checked, so it gets four
+        // times as many; a receipt holding a character is read to be checked, as a row is.
+        if (leadingWildcard)
+            probeCharacters(stretch);
+        else
+            probeNameIndex(4 * stretch);
+        if (decided)
+            return finish(*decided);
         if (result.failed())
             break;
     }

@@ -24,12 +24,15 @@ QStringList SqlDialect::connectionSetup() const
     // WAL with synchronous FULL: a saved row survives a crash or a power cut. Reads from
     // years of receipts go through memory-mapped pages and a larger cache, not a system
     // call per page.
-    // The server: a desk waits for another desk's save as long as for a busy file.
+    // The server: a desk waits for another desk's save as long as for a busy file. A desk
+    // reads a page or a few rows at a time, where starting parallel workers costs more than
+    // the whole statement: it plans no parallel work.
     if (m_engine == Engine::File)
         return { QStringLiteral("PRAGMA journal_mode=WAL"),
             QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("PRAGMA cache_size=-32768"),
             QStringLiteral("PRAGMA mmap_size=1073741824") };
-    return { QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs) };
+    return { QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs),
+        QStringLiteral("SET max_parallel_workers_per_gather = 0") };
 }
 
 QStringList SqlDialect::closingStatements() const

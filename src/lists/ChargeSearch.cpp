@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "LikePattern.h"
 #include "PeriodTotals.h"
+#include "SearchGrams.h"
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
@@ -82,41 +83,17 @@ void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& gr
         conditions.addTwoWays(inList, inList, { QString(u'[' + found.join(u',') + u']') });
         return;
     }
+    // Many receipts: a page walks the charge dates and looks each receipt up in the index
+    // (one probe each) rather than gathering every one of them first; the count takes the
+    // list once.
+    QStringList holds;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        holds << QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram IN (?, 0) AND "
+                                "row = jimian.rowid)");
     const QString receipts
         = SqlDialect::rowIdColumn() + QStringLiteral(" IN (") + candidates + u')';
-    conditions.addTwoWays(u'+' + receipts, receipts, values);
+    conditions.addTwoWays(holds.join(QStringLiteral(" AND ")), receipts, values);
 }
-// The name's characters (up to four, from the end: a surname is shared by more receipts
-// than the rest). Letters count in lower case, as names match without case.
-QList<qint64> nameGrams(const QString& typed)
-{
-    QList<qint64> grams;
-    for (qsizetype i = typed.size() - 1; i >= 0 && grams.size() < 4; --i) {
-        const QChar c = typed.at(i);
-        if (c == u'*' || c == u'?' || c.isSurrogate())
-            continue;
-        const qint64 code = c.unicode() < 128 ? c.toLower().unicode() : c.unicode();
-        if (!grams.contains(code))
-            grams << code;
-    }
-    return grams;
-}
-
-// Runs of three digits of a number fragment (between the wildcards), up to four.
-QList<qint64> numberGrams(const QString& typed)
-{
-    QList<qint64> grams;
-    for (const QString& run :
-        typed.split(QRegularExpression(QStringLiteral("[^0-9]")), Qt::SkipEmptyParts)) {
-        for (qsizetype i = 0; i + 3 <= run.size() && grams.size() < 4; ++i) {
-            const qint64 gram = -1 - run.mid(i, 3).toLongLong();
-            if (!grams.contains(gram))
-                grams << gram;
-        }
-    }
-    return grams;
-}
-
 ListSource make(const FeeCategories& categories, const Conditions& conditions,
     const QList<ListSource::OrderKey>& order,
     const std::optional<std::pair<QDateTime, QDateTime>>& period)
@@ -159,12 +136,12 @@ void countByTheIndexAlone(
     static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
     if (input.name.isEmpty() && threeDigits.match(input.number).hasMatch()) {
         source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?");
-        source.countValues = { numberGrams(input.number).value(0) };
+        source.countValues = { SearchGrams::ofNumber(input.number).value(0) };
         return;
     }
     if (input.number.isEmpty() && input.name.size() == 1 && !LikePattern::hasWildcard(input.name)
         && !input.name.at(0).isSurrogate()) {
-        const qint64 gram = nameGrams(input.name).value(0);
+        const qint64 gram = SearchGrams::ofName(input.name).value(0);
         source.countSql = QStringLiteral("SELECT (SELECT count(*) FROM jimian_grams WHERE gram = "
                                          "?) + (SELECT count(*) FROM "
                                          "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
@@ -194,13 +171,13 @@ ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSear
         if (!hasDigits && !LikePattern::hasWildcard(input.number)) {
             conditions.add(QStringLiteral("1 = 0")); // no number is made of anything else
         } else {
-            narrowByGrams(db, conditions, numberGrams(input.number));
+            narrowByGrams(db, conditions, SearchGrams::ofNumber(input.number));
             conditions.add(dialect.likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
                 { containsPattern(input.number) });
         }
     }
     if (!input.name.isEmpty()) {
-        narrowByGrams(db, conditions, nameGrams(input.name));
+        narrowByGrams(db, conditions, SearchGrams::ofName(input.name));
         conditions.add(
             dialect.likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
     }

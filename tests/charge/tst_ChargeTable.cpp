@@ -5,6 +5,7 @@
 #include "SettingKeys.h"
 #include "TestEnvironment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class tst_ChargeTable : public QObject {
@@ -18,6 +19,8 @@ private slots:
     void takenNumbersAreSteppedOver();
     void findByNumberAndName();
     void firstMatchFarIntoTheTable();
+    void leadingWildcards_data();
+    void leadingWildcards();
 };
 
 namespace {
@@ -229,6 +232,63 @@ void tst_ChargeTable::firstMatchFarIntoTheTable()
     QCOMPARE(table.findName(QStringLiteral("王?0*")), rowOf(5000));
     QCOMPARE(table.findName(QStringLiteral("*一")), rowOf(3000));
     QCOMPARE(table.findName(QStringLiteral("钱*")), std::optional<qint64>());
+}
+
+void tst_ChargeTable::leadingWildcards_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("rare character far in") << "*一";
+    QTest::newRow("question mark first") << "?一";
+    QTest::newRow("absent name") << "*无此人";
+    QTest::newRow("beyond the characters taken apart") << "*钱孙";
+    QTest::newRow("letters without case") << "*tom*";
+    QTest::newRow("percent as itself") << "*%张";
+    QTest::newRow("common and rare characters") << "*甲5999";
+    QTest::newRow("common character") << "*9";
+    QTest::newRow("character in the middle") << "*小";
+    QTest::newRow("character not at that place") << "?钱*";
+    QTest::newRow("nothing follows") << "*孙?";
+    QTest::newRow("only a star") << "*";
+    QTest::newRow("only question marks") << "??";
+    QTest::newRow("stars and question marks") << "*?*";
+    QTest::newRow("no name that long") << "??????????";
+}
+
+void tst_ChargeTable::leadingWildcards()
+{
+    // 6000 receipts 甲1 … 甲6000, some of them renamed. A pattern that begins with a
+    // wildcard finds the first match in row order, as a check of every row would.
+    QFETCH(QString, typed);
+    TestEnvironment env;
+    env.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 6000) INSERT INTO jimian (单号, 姓名) "
+                           "SELECT i, '甲' || i FROM n"));
+    QStringList names;
+    for (int i = 1; i <= 6000; ++i)
+        names << QStringLiteral("甲%1").arg(i);
+    const QString longName = QStringLiteral("丙").repeated(298) + QStringLiteral("钱孙");
+    const std::pair<int, QString> renamed[] = { { 3000, QStringLiteral("赵一") },
+        { 4000, longName }, { 5000, QStringLiteral("Tom小") }, { 5500, QStringLiteral("100%张") } };
+    for (const auto& [number, name] : renamed) {
+        env.sql(QStringLiteral("UPDATE jimian SET 姓名 = ? WHERE 单号 = ?"), { name, number });
+        names[number - 1] = name;
+    }
+    QString expression;
+    for (const QChar c : typed)
+        expression += c == u'*' ? QStringLiteral(".*")
+            : c == u'?'         ? QStringLiteral(".")
+                                : QRegularExpression::escape(c);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression),
+        QRegularExpression::CaseInsensitiveOption);
+    std::optional<qint64> expected;
+    for (int i = 0; i < names.size() && !expected; ++i) {
+        if (whole.match(names.at(i)).hasMatch())
+            expected = env.value(QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ?"), { i + 1 })
+                           .toLongLong();
+    }
+    DbError error;
+    QCOMPARE(ChargeTable(env.db).findName(typed, &error), expected);
+    QVERIFY(!error.failed());
 }
 
 QTEST_GUILESS_MAIN(tst_ChargeTable)

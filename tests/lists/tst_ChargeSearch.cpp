@@ -156,7 +156,7 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
     ChargeSearchInput in;
     in.name = QStringLiteral("李");
     const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in);
-    QVERIFY(source.condition.contains(QStringLiteral("+rowid")));
+    QVERIFY(source.condition.contains(QStringLiteral("row = jimian.rowid")));
     qint64 counted = 0;
     const QSet<qint64> numbers = found(env, source, &counted);
     QCOMPARE(counted, 4800 - 4800 / 3);
