@@ -38,9 +38,16 @@ struct ListSource {
     QVariantList values;
     QList<OrderKey> order; // empty: the order the rows were written in
     // How to count the rows without reading them all, when there is a quicker way than
-    // counting the rows that meet the condition (per-day totals for a period).
+    // counting the rows that meet the condition (per-day totals for a period, the table of
+    // row blocks for every charge).
     QString countSql;
     QVariantList countValues;
+    // The number of rows, when whoever made the list has it already (a period's receipts
+    // from the totals read for it); -1 when not.
+    qint64 knownCount = -1;
+    // Order expressions the condition never leaves empty (a period of charge dates): rows
+    // where they are empty are never looked for.
+    QStringList neverEmpty;
 };
 
 // The one list viewer and list printing, for the windows that hand them lists.

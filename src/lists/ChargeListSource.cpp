@@ -12,6 +12,8 @@ ListSource make(const FeeCategories& categories, const QString& condition,
     source.condition = condition;
     source.values = values;
     source.order = order;
+    if (condition.isEmpty()) // every charge: the table of row blocks counts them
+        source.countSql = QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks");
     const std::pair<const char*, ListValueKind> head[] = {
         { "单号", ListValueKind::Integer },
         { "姓名", ListValueKind::Text },

@@ -100,6 +100,8 @@ ListSource make(const FeeCategories& categories, const Conditions& conditions,
 {
     ListSource source = ChargeListSource::make(
         categories, conditions.texts.join(QStringLiteral(" AND ")), conditions.values, order);
+    if (period) // no receipt without a charge date lies within a period
+        source.neverEmpty << QStringLiteral("收费日期");
     if (period && conditions.onlyPeriod) {
         // A period alone is counted from the per-day totals.
         std::tie(source.countSql, source.countValues)

@@ -1,6 +1,5 @@
 #include "ListPager.h"
 
-#include "ChargeTable.h"
 #include "Database.h"
 #include "SqlDialect.h"
 
@@ -32,30 +31,41 @@ bool ListPager::descending() const
     return !m_source.order.isEmpty() && m_source.order.first().descending;
 }
 
-DbError ListPager::open()
+std::pair<QString, QVariantList> ListPager::countStatement(const QString& lastRowId) const
 {
-    // One statement fixes the list's last row, counts the rows up to it (or as the source
-    // counts them) and asks whether any has an empty first key, so that pages
-    // never look for such rows in a list without them: each statement is a round trip to
-    // a database server.
-    const QString rowId = SqlDialect::rowIdColumn();
+    if (!m_source.countSql.isEmpty())
+        return { m_source.countSql, m_source.countValues };
     const QString condition = m_source.condition.isEmpty()
         ? QString()
         : QStringLiteral(" AND (") + m_source.condition + u')';
-    // Every charge there is: the block table counts them without reading them.
-    const bool everyCharge = m_source.countSql.isEmpty() && m_source.condition.isEmpty()
-        && m_source.table.compare(u"jimian", Qt::CaseInsensitive) == 0;
+    return { QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= %3%4")
+                 .arg(m_source.table, SqlDialect::rowIdColumn(), lastRowId, condition),
+        m_source.values };
+}
+
+DbError ListPager::open(Counting counting)
+{
+    // One statement fixes the list's last row, counts the rows up to it (unless the count
+    // is known, or left for later) and asks whether any has an empty first key (unless the
+    // condition rules that out), so that pages never look for such rows in a list without
+    // them: each statement is a round trip to a database server.
+    const QString rowId = SqlDialect::rowIdColumn();
+    m_counted = m_source.knownCount >= 0;
+    m_count = m_counted ? m_source.knownCount : 0;
+    const bool counts = !m_counted && counting == Counting::Now;
+    const bool asksEmpty
+        = !m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first());
     QStringList read { QStringLiteral("last.id") };
     QVariantList values;
-    if (!m_source.countSql.isEmpty()) {
-        read << u'(' + m_source.countSql + u')';
-        values += m_source.countValues;
-    } else if (!everyCharge) {
-        read << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 <= last.id%3)")
-                    .arg(m_source.table, rowId, condition);
-        values += m_source.values;
+    if (counts) {
+        const auto [sql, countValues] = countStatement(QStringLiteral("last.id"));
+        read << u'(' + sql + u')';
+        values += countValues;
     }
-    if (!m_source.order.isEmpty()) {
+    if (asksEmpty) {
+        const QString condition = m_source.condition.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND (") + m_source.condition + u')';
         read << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL%3)")
                     .arg(m_source.table, m_keys.first(), condition);
         values += m_source.values;
@@ -68,12 +78,30 @@ DbError ListPager::open()
     if (error.failed())
         return error;
     m_lastRowId = opened && !opened->isNull(0) ? opened->value(0).toLongLong() : 0;
-    m_count = !everyCharge && opened ? opened->value(1).toLongLong() : 0;
-    m_hasEmptyFirstKey = !m_source.order.isEmpty() && opened
-        && opened->value(int(read.size()) - 1).toLongLong() != 0;
-    if (everyCharge)
-        m_count = ChargeTable(m_db).count(&error);
-    return error;
+    if (counts) {
+        m_count = opened ? opened->value(1).toLongLong() : 0;
+        m_counted = true;
+    }
+    m_hasEmptyFirstKey
+        = asksEmpty && opened && opened->value(int(read.size()) - 1).toLongLong() != 0;
+    return {};
+}
+
+DbError ListPager::countRows()
+{
+    if (m_counted)
+        return {};
+    const auto [sql, values] = countStatement(QStringLiteral("?"));
+    QVariantList bound = values;
+    if (m_source.countSql.isEmpty())
+        bound.prepend(m_lastRowId);
+    DbError error;
+    const auto counted = m_db.firstRow(sql, bound, &error);
+    if (error.failed())
+        return error;
+    m_count = counted ? counted->value(0).toLongLong() : 0;
+    m_counted = true;
+    return {};
 }
 
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
@@ -157,23 +185,43 @@ bool isEmptyKeyRow(const ListRow& row, bool hasOrder)
     return hasOrder && !row.keys.isEmpty() && !row.keys.first().isValid();
 }
 
+// The rows to read: one beyond the limit when the caller asks whether more follow.
+int rowsToRead(int limit, const bool* more)
+{
+    return more ? limit + 1 : limit;
+}
+
+// Tells whether rows were read beyond the limit, and drops them (the last ones in list
+// order when reading forwards, the first ones backwards).
+void keepLimit(QList<ListRow>& rows, int limit, bool* more, bool backward)
+{
+    if (!more)
+        return;
+    *more = rows.size() > limit;
+    if (*more)
+        rows = backward ? rows.mid(rows.size() - limit) : rows.mid(0, limit);
+}
+
 } // namespace
 
-DbError ListPager::first(int limit, QList<ListRow>& rows)
+DbError ListPager::first(int limit, QList<ListRow>& rows, bool* more)
 {
     rows.clear();
+    const int wanted = rowsToRead(limit, more);
     for (const bool empty : partsInOrder(m_hasEmptyFirstKey, descending())) {
         const DbError error
-            = read(empty, nullptr, Direction::Forward, limit - int(rows.size()), rows);
+            = read(empty, nullptr, Direction::Forward, wanted - int(rows.size()), rows);
         if (error.failed())
             return error;
     }
+    keepLimit(rows, limit, more, false);
     return {};
 }
 
-DbError ListPager::after(const ListRow& row, int limit, QList<ListRow>& rows)
+DbError ListPager::after(const ListRow& row, int limit, QList<ListRow>& rows, bool* more)
 {
     rows.clear();
+    const int wanted = rowsToRead(limit, more);
     const bool hasOrder = !m_source.order.isEmpty();
     const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
     bool reached = false;
@@ -183,16 +231,18 @@ DbError ListPager::after(const ListRow& row, int limit, QList<ListRow>& rows)
         if (!reached)
             continue; // a part before the row's
         const DbError error = read(
-            empty, same ? &row : nullptr, Direction::Forward, limit - int(rows.size()), rows);
+            empty, same ? &row : nullptr, Direction::Forward, wanted - int(rows.size()), rows);
         if (error.failed())
             return error;
     }
+    keepLimit(rows, limit, more, false);
     return {};
 }
 
-DbError ListPager::before(const ListRow& row, int limit, QList<ListRow>& rows)
+DbError ListPager::before(const ListRow& row, int limit, QList<ListRow>& rows, bool* more)
 {
     rows.clear();
+    const int wanted = rowsToRead(limit, more);
     const bool hasOrder = !m_source.order.isEmpty();
     const bool rowEmpty = isEmptyKeyRow(row, hasOrder);
     QList<bool> parts = partsInOrder(m_hasEmptyFirstKey, descending());
@@ -204,9 +254,10 @@ DbError ListPager::before(const ListRow& row, int limit, QList<ListRow>& rows)
         if (!reached)
             continue; // a part after the row's
         const DbError error = read(
-            empty, same ? &row : nullptr, Direction::Backward, limit - int(rows.size()), rows);
+            empty, same ? &row : nullptr, Direction::Backward, wanted - int(rows.size()), rows);
         if (error.failed())
             return error;
     }
+    keepLimit(rows, limit, more, true);
     return {};
 }

@@ -25,16 +25,25 @@ class ListPager {
 public:
     ListPager(Database& db, ListSource source);
 
-    // Fixes the list as it stands now and counts its rows.
-    DbError open();
+    enum class Counting {
+        Now, // with the opening, in the same statement
+        Later, // only when asked (countRows()): the rows read may tell it before
+    };
+    // Fixes the list as it stands now and counts its rows (unless the source knows their
+    // number, or counting is left for later).
+    DbError open(Counting counting = Counting::Now);
+    // Counts the rows of a list opened without counting them.
+    DbError countRows();
+    bool isCounted() const { return m_counted; }
     qint64 count() const { return m_count; }
     const ListSource& source() const { return m_source; }
 
     // Up to `limit` rows: from the start, after a row, or the ones just before a row (in
-    // list order).
-    DbError first(int limit, QList<ListRow>& rows);
-    DbError after(const ListRow& row, int limit, QList<ListRow>& rows);
-    DbError before(const ListRow& row, int limit, QList<ListRow>& rows);
+    // list order). With `more`, one row beyond them is read to tell whether any follows
+    // them (precedes them, reading backwards).
+    DbError first(int limit, QList<ListRow>& rows, bool* more = nullptr);
+    DbError after(const ListRow& row, int limit, QList<ListRow>& rows, bool* more = nullptr);
+    DbError before(const ListRow& row, int limit, QList<ListRow>& rows, bool* more = nullptr);
 
 private:
     enum class Direction { Forward, Backward };
@@ -42,6 +51,8 @@ private:
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);
     bool descending() const;
+    // The statement that counts the list's rows up to its last row id, and its values.
+    std::pair<QString, QVariantList> countStatement(const QString& lastRowId) const;
     // The statement of one part and direction, made once: values are the upper row id,
     // the condition's values, the keys of the row to start from (when there is one) and
     // the number of rows.
@@ -55,5 +66,6 @@ private:
     QString m_statements[8];
     qint64 m_lastRowId = 0;
     qint64 m_count = 0;
+    bool m_counted = false;
     bool m_hasEmptyFirstKey = false; // some row of the list has an empty first order key
 };

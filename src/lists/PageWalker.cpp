@@ -7,6 +7,7 @@ void PageWalker::setPager(ListPager* pager)
     m_pager = pager;
     m_page.clear();
     m_pageStart = 0;
+    m_more = false;
     m_position = 0;
     m_shown = 0;
 }
@@ -47,13 +48,15 @@ DbError PageWalker::fillPage(qint64 position)
         return {};
     const int wanted = rowsPerPage();
     QList<ListRow> rows;
-    const DbError error = rowsFrom(position, wanted, rows);
+    bool more = false;
+    const DbError error = rowsFrom(position, wanted, rows, more);
     if (error.failed())
         return error;
     m_page = rows;
     m_pageStart = position;
+    m_more = more;
     const qint64 filled = rows.size();
-    if (filled < wanted || position + filled >= m_pager->count()) {
+    if (filled < wanted || !more) {
         // The end was reached: the current row is the last one, and nothing follows.
         m_shown = qMax<qint64>(0, filled - 1);
         m_position = position + m_shown;
@@ -66,13 +69,14 @@ DbError PageWalker::fillPage(qint64 position)
     return {};
 }
 
-DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows)
+DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows, bool& more)
 {
     rows.clear();
+    more = false;
     if (count <= 0)
         return {};
     if (position == 0 || m_page.isEmpty())
-        return m_pager->first(count, rows);
+        return m_pager->first(count, rows, &more);
 
     const qint64 pageEnd = m_pageStart + m_page.size();
     DbError error;
@@ -83,13 +87,18 @@ DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows)
         rows = rows.mid(0, count);
     }
     // The rows of the page shown that the new page takes over, then what follows it.
-    for (qint64 i = qMax(position, m_pageStart); i < pageEnd && rows.size() < count; ++i)
+    qint64 i = qMax(position, m_pageStart);
+    for (; i < pageEnd && rows.size() < count; ++i)
         rows << m_page.at(i - m_pageStart);
-    if (rows.size() < count) {
-        const qint64 skipped = qMax<qint64>(0, position - pageEnd);
-        QList<ListRow> following;
-        error = m_pager->after(m_page.last(), count - int(rows.size()) + int(skipped), following);
-        rows += following.mid(skipped);
+    if (rows.size() == count) {
+        // Ends within the page shown, or with it.
+        more = i < pageEnd || m_more;
+        return {};
     }
+    const qint64 skipped = qMax<qint64>(0, position - pageEnd);
+    QList<ListRow> following;
+    error = m_pager->after(
+        m_page.last(), count - int(rows.size()) + int(skipped), following, &more);
+    rows += following.mid(skipped);
     return error;
 }

@@ -42,13 +42,15 @@ private:
     int rowsPerPage() const;
     // Fills the page from the row at `position`.
     DbError fillPage(qint64 position);
-    // `count` rows of the list from `position`, read next to the page shown where they lie.
-    DbError rowsFrom(qint64 position, int count, QList<ListRow>& rows);
+    // `count` rows of the list from `position`, read next to the page shown where they lie;
+    // `more` tells whether rows follow them.
+    DbError rowsFrom(qint64 position, int count, QList<ListRow>& rows, bool& more);
 
     ListPager* m_pager = nullptr;
     double m_pageRows = defaultPageRows;
     QList<ListRow> m_page;
     qint64 m_pageStart = 0;
+    bool m_more = false; // rows follow the page shown
     qint64 m_position = 0;
     qint64 m_shown = 0;
     bool m_nextEnabled = false;

@@ -219,25 +219,30 @@ void fFind::search(const ListSource& source)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdView->setEnabled(true);
+    // The rows the window's own list takes, and one more: only a longer list is counted,
+    // for the list viewer.
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    DbError error = pager->open();
+    DbError error = pager->open(ListPager::Counting::Later);
     QList<ListRow> rows;
-    if (!error.failed() && pager->count() > 0 && pager->count() <= ownListLimit)
-        error = pager->first(ownListLimit, rows);
+    bool more = false;
+    if (!error.failed())
+        error = pager->first(ownListLimit, rows, &more);
+    if (!error.failed() && more)
+        error = pager->countRows();
     QApplication::restoreOverrideCursor();
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
     m_found = source;
-    if (pager->count() == 0) {
+    if (rows.isEmpty()) {
         LV->clear();
         LV->setRowCount(0);
         LV->setColumnCount(0);
         m_ctx.prompter.message(QStringLiteral("没有找到资料!"), PromptIcon::Information);
         return;
     }
-    if (pager->count() <= ownListLimit) {
+    if (!more) {
         FillList(rows, source.columns, m_lists.hiddenColumns(), LV);
         return;
     }

@@ -121,18 +121,20 @@ void fTongJi::cmdOk_Click()
         = ChargeListSource::make(categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
             { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
             { { QStringLiteral("收费日期"), false } });
-    std::tie(source.countSql, source.countValues) = PeriodTotals::countStatement(start, end);
-
-    auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    if (const DbError error = pager->open(); error.failed()) {
-        m_ctx.prompter.message(error.text, PromptIcon::Critical);
-        return;
-    }
-    if (pager->count() == 0)
-        return; // a period without charges shows nothing
+    source.neverEmpty << QStringLiteral("收费日期");
+    // The period's totals count its receipts: the list is not counted again.
     PeriodTotals totals(m_ctx.db, start, end);
     PeriodTotals::Sums sums;
     if (const DbError error = totals.sums(sums); error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
+    if (sums.receipts == 0)
+        return; // a period without charges shows nothing
+    source.knownCount = sums.receipts;
+
+    auto pager = std::make_unique<ListPager>(m_ctx.db, source);
+    if (const DbError error = pager->open(); error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }

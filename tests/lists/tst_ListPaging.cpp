@@ -16,6 +16,11 @@ private slots:
     void aPageSizeWithAFraction();
     void rowsWrittenLaterStayOut();
     void conditionsAreBoundValues();
+    void countedOnlyWhenAsked();
+    void rowsBeyondTheLimit_data();
+    void rowsBeyondTheLimit();
+    void theLastPageEndsWhereTheRowsEnd_data();
+    void theLastPageEndsWhereTheRowsEnd();
 };
 
 namespace {
@@ -195,6 +200,101 @@ void tst_ListPaging::conditionsAreBoundValues()
     QList<ListRow> rows;
     QVERIFY(!pager.first(10, rows).failed());
     QCOMPARE(numbers(rows), (QList<qint64> { 7, 19, 20 }));
+}
+
+void tst_ListPaging::countedOnlyWhenAsked()
+{
+    TestEnvironment env;
+    addCharges(env, 20);
+    ListSource source = numbersOf();
+    source.condition = QStringLiteral("单号 > ?");
+    source.values = { 15 };
+    ListPager pager(env.db, source);
+    QVERIFY(!pager.open(ListPager::Counting::Later).failed());
+    QVERIFY(!pager.isCounted());
+    // Rows written after the opening stay out of the count too.
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (99, '新')"));
+    QVERIFY(!pager.countRows().failed());
+    QVERIFY(pager.isCounted());
+    QCOMPARE(pager.count(), 5);
+
+    // A count the list brings along is taken as it is.
+    source.knownCount = 5;
+    ListPager known(env.db, source);
+    QVERIFY(!known.open(ListPager::Counting::Later).failed());
+    QVERIFY(known.isCounted());
+    QCOMPARE(known.count(), 5);
+}
+
+void tst_ListPaging::rowsBeyondTheLimit_data()
+{
+    QTest::addColumn<bool>("dated"); // ordered by charge date, with some rows undated
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("more");
+    QTest::newRow("fewer than the rows") << false << 9 << true;
+    QTest::newRow("exactly the rows") << false << 10 << false;
+    QTest::newRow("more than the rows") << false << 11 << false;
+    QTest::newRow("by date, fewer") << true << 9 << true;
+    QTest::newRow("by date, exactly") << true << 10 << false;
+}
+
+void tst_ListPaging::rowsBeyondTheLimit()
+{
+    QFETCH(bool, dated);
+    QFETCH(int, limit);
+    QFETCH(bool, more);
+    TestEnvironment env;
+    addCharges(env, 10);
+    env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = NULL WHERE 单号 > 7"));
+    ListPager pager(env.db,
+        dated ? numbersOf({ { QStringLiteral("收费日期"), true } }) : numbersOf());
+    QVERIFY(!pager.open(ListPager::Counting::Later).failed());
+    QList<ListRow> all;
+    QVERIFY(!pager.first(100, all).failed());
+    QCOMPARE(all.size(), 10);
+
+    QList<ListRow> rows;
+    bool following = !more;
+    QVERIFY(!pager.first(limit, rows, &following).failed());
+    QCOMPARE(following, more);
+    QCOMPARE(numbers(rows), numbers(all.mid(0, limit)));
+    // After the first row, and before the last one (rows that precede them).
+    following = !more;
+    QVERIFY(!pager.after(all.first(), limit - 1, rows, &following).failed());
+    QCOMPARE(following, more);
+    QCOMPARE(numbers(rows), numbers(all.mid(1, limit - 1)));
+    following = !more;
+    QVERIFY(!pager.before(all.last(), limit - 1, rows, &following).failed());
+    QCOMPARE(following, more);
+    QCOMPARE(numbers(rows), numbers(all.mid(qMax(0, 9 - (limit - 1)), qMin(9, limit - 1))));
+}
+
+void tst_ListPaging::theLastPageEndsWhereTheRowsEnd_data()
+{
+    QTest::addColumn<qint64>("knownCount");
+    QTest::newRow("counted") << qint64(-1);
+    QTest::newRow("a count too small") << qint64(150);
+    QTest::newRow("a count too large") << qint64(260);
+}
+
+void tst_ListPaging::theLastPageEndsWhereTheRowsEnd()
+{
+    // 200 rows, 100 a page: the second page is the last, whatever count the list brought.
+    QFETCH(qint64, knownCount);
+    TestEnvironment env;
+    addCharges(env, 200);
+    ListSource source = numbersOf();
+    source.knownCount = knownCount;
+    ListPager pager(env.db, source);
+    QVERIFY(!pager.open().failed());
+    PageWalker walker;
+    walker.setPager(&pager);
+    QVERIFY(!walker.fillFromStart().failed());
+    expectPage(walker, { 1, 100, true, false });
+    walker.next();
+    expectPage(walker, { 101, 200, false, true });
+    walker.previous();
+    expectPage(walker, { 1, 100, true, true });
 }
 
 QTEST_GUILESS_MAIN(tst_ListPaging)

@@ -1,0 +1,3 @@
+-- Lists of charges are read by charge date and, within one moment, by row id. The file's
+-- index of charge dates holds the row id of each entry already, in that order: nothing to
+-- change here (the server's index gains the row id in this step).
