@@ -7,6 +7,46 @@
 
 #include <QFont>
 
+namespace {
+
+// About how wide a text shows, in narrow characters: wide (CJK) characters count twice.
+int textWeight(const QString& text)
+{
+    int weight = 0;
+    for (const QChar c : text)
+        weight += c.unicode() >= 0x1100 ? 2 : 1;
+    return weight;
+}
+
+int digitCount(quint64 value)
+{
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// The characters of an amount's text ("-35.25"), worked out without writing it.
+int moneyWeight(qint64 units)
+{
+    const quint64 magnitude = units < 0 ? quint64(-(units + 1)) + 1 : quint64(units);
+    int weight = (units < 0 ? 1 : 0) + digitCount(magnitude / 10000);
+    quint64 fraction = magnitude % 10000;
+    if (fraction != 0) {
+        int decimals = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        weight += 1 + decimals;
+    }
+    return weight;
+}
+
+} // namespace
+
 ListPageModel::ListPageModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -104,6 +144,47 @@ QVariant ListPageModel::exportValue(int row, int column) const
     }
     const int field = m_shown.at(column);
     return ListCells::exportValue(m_rows.at(row).cells.value(field), m_columns.at(field));
+}
+
+ListPageModel::WidthCandidates ListPageModel::widthCandidates(int column) const
+{
+    constexpr int kept = 3;
+    WidthCandidates candidates;
+    if (column < 0 || column >= m_shown.size())
+        return candidates;
+    const int field = m_shown.at(column);
+    const ListColumn& kind = m_columns.at(field);
+    const bool plainAmounts = kind.kind == ListValueKind::Money && kind.title != QStringLiteral("计费状态");
+    const bool plainText = kind.kind == ListValueKind::Text || kind.kind == ListValueKind::Date
+        || kind.kind == ListValueKind::DateTime || kind.kind == ListValueKind::Integer;
+    // The heaviest few rows, heaviest first.
+    QList<std::pair<int, int>> heaviest; // weight, row
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QVariant value = m_rows.at(row).cells.value(field);
+        if (value.isNull())
+            continue;
+        int weight = 0;
+        if (plainAmounts)
+            weight = moneyWeight(value.toLongLong());
+        else if (plainText && kind.title != QStringLiteral("计费状态"))
+            weight = textWeight(value.toString());
+        else
+            weight = textWeight(ListCells::text(value, kind));
+        if (heaviest.size() == kept && weight <= heaviest.last().first)
+            continue;
+        auto at = std::find_if(heaviest.begin(), heaviest.end(),
+            [&](const std::pair<int, int>& other) { return other.first < weight; });
+        heaviest.insert(at, { weight, row });
+        if (heaviest.size() > kept)
+            heaviest.removeLast();
+    }
+    for (const auto& [weight, row] : heaviest)
+        candidates.rows << cellText(row, column);
+    for (const QStringList& totals : m_totals)
+        candidates.totals << totals.value(column);
+    if (!m_closing.isEmpty())
+        candidates.totals << m_closing.value(field);
+    return candidates;
 }
 
 int ListPageModel::rowCount(const QModelIndex& parent) const

@@ -43,6 +43,14 @@ public:
         return !m_closing.isEmpty() && row == m_rows.size() + m_totals.size();
     }
     int pageRowCount() const { return int(m_rows.size()); }
+    // The texts of a column most likely to be its widest, so a column can be fitted to its
+    // texts without measuring every one: the rows' texts that take the most characters
+    // (a wide character counts twice), then the totals rows' texts (bold).
+    struct WidthCandidates {
+        QStringList rows;
+        QStringList totals;
+    };
+    WidthCandidates widthCandidates(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -303,10 +304,24 @@ void fPView::setClosingRow(const QStringList& byField)
 
 void fPView::fitColumns()
 {
-    // As wide as their texts (the totals' too), and never wider than a long name needs.
-    Lvw->resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        Lvw->setColumnWidth(c, qMin(Lvw->columnWidth(c), 320));
+    // As wide as their texts (the totals' too) and their titles, and never wider than a
+    // long name needs. A page of thousands of rows is not measured row by row: the texts
+    // with the most characters stand for the rest.
+    const int margin = 2 * (Lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Lvw) + 1)
+        + (Lvw->showGrid() ? 1 : 0);
+    const QFontMetrics plain(Lvw->font());
+    QFont boldFont = Lvw->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const ListPageModel::WidthCandidates texts = m_model->widthCandidates(c);
+        int width = Lvw->horizontalHeader()->sectionSizeHint(c);
+        for (const QString& text : texts.rows)
+            width = qMax(width, plain.horizontalAdvance(text) + margin);
+        for (const QString& text : texts.totals)
+            width = qMax(width, bold.horizontalAdvance(text) + margin);
+        Lvw->setColumnWidth(c, qMin(width, 320));
+    }
 }
 
 void fPView::sortByHeader(int column)
