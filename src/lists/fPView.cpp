@@ -307,9 +307,12 @@ void fPView::fitColumns()
     // As wide as their texts (the totals' too) and their titles, and never wider than a
     // long name needs. A page of thousands of rows is not measured row by row: the texts
     // with the most characters stand for the rest.
-    const int margin = 2 * (Lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Lvw) + 1)
-        + (Lvw->showGrid() ? 1 : 0);
+    // The cell's text margins and grid line, and a character to spare: a text laid out in
+    // its cell may take a few points more than its measured advance.
     const QFontMetrics plain(Lvw->font());
+    const int margin
+        = 2 * (Lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Lvw) + 1)
+        + (Lvw->showGrid() ? 1 : 0) + plain.averageCharWidth();
     QFont boldFont = Lvw->font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);

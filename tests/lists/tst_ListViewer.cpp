@@ -3,6 +3,8 @@
 #include "PdfText.h"
 #include "SettingKeys.h"
 #include "fToList.h"
+#include "HiddenColumns.h"
+#include "ListPageModel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -30,6 +32,8 @@ private slots:
     void printAndPreview();
     void chosenRowsAndAWholeRecord();
     void awkwardValues();
+    void widestTextsOfAColumn_data();
+    void widestTextsOfAColumn();
 };
 
 namespace {
@@ -373,6 +377,50 @@ void tst_ListViewer::awkwardValues()
     QVERIFY(!findWord(words, longName));
     for (const PdfWord& w : words)
         QVERIFY2(w.right <= 297, qPrintable(w.text));
+}
+
+void tst_ListViewer::widestTextsOfAColumn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("widest");
+    const auto money = int(ListValueKind::Money);
+    const auto text = int(ListValueKind::Text);
+    QVariantList amounts;
+    for (int i = 0; i < 2000; ++i)
+        amounts << qint64(1000000 + i * 10000); // 100 … 2099 yuan
+    amounts[1500] = qint64(999999); // 99.9999: a smaller amount, a longer text
+    QTest::newRow("amount with decimals") << money << amounts << "99.9999";
+    amounts[1700] = qint64(-120000000); // -12000
+    QTest::newRow("negative amount") << money << amounts << "99.9999";
+    QVariantList names;
+    for (int i = 0; i < 2000; ++i)
+        names << QStringLiteral("name%1").arg(i % 10);
+    names[1999] = QStringLiteral("欧阳小明"); // four wide characters outweigh five narrow
+    names[10] = QVariant();
+    QTest::newRow("wide characters far down the page") << text << names << "欧阳小明";
+}
+
+void tst_ListViewer::widestTextsOfAColumn()
+{
+    // The viewer fits its columns to these texts: the widest must be among them, wherever
+    // it stands on a page of thousands of rows.
+    QFETCH(int, kind);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, widest);
+    ListPageModel model;
+    HiddenColumns hidden;
+    hidden.reset(1);
+    model.setColumns({ { QStringLiteral("列"), QStringLiteral("x"), ListValueKind(kind) } }, hidden);
+    QList<ListRow> rows;
+    for (const QVariant& value : values)
+        rows << ListRow { { value }, {} };
+    model.setRows(rows);
+    model.appendTotalsRow({ QStringLiteral("小计:") });
+    const ListPageModel::WidthCandidates candidates = model.widthCandidates(0);
+    QVERIFY2(candidates.rows.contains(widest), qPrintable(candidates.rows.join(u' ')));
+    QVERIFY(candidates.rows.size() <= 3);
+    QCOMPARE(candidates.totals, QStringList { QStringLiteral("小计:") });
 }
 
 QTEST_MAIN(tst_ListViewer)
