@@ -16,15 +16,15 @@ inline ChargeSearchInput nameSearch(const QString& name)
     return in;
 }
 
-// What the query window reads: the count, then every hit up to 1000, or the first page.
+// What the query window reads: every hit up to 1000, or the count and the first page.
 inline void readAsTheQueryWindow(
     benchmark::State& state, Database& db, const std::function<ListSource()>& make)
 {
     for (auto _ : state) {
         ListPager pager(db, make());
-        pager.open();
         QList<ListRow> rows;
-        pager.first(pager.count() <= fFind::ownListLimit ? fFind::ownListLimit : 100, rows);
+        bool more = false;
+        benchmark::DoNotOptimize(fFind::readHits(pager, rows, more));
         benchmark::DoNotOptimize(rows);
     }
 }

@@ -41,7 +41,7 @@ struct World {
     std::unique_ptr<AppContext> ctx;
     sqlite3* engine = nullptr;
     QDate day; // the day with the most receipts
-    QString operatorName = QStringLiteral("收费员1");
+    QString operatorName; // the operator with the most trail rows on that day
     qint64 lastRowAtStart = 0;
     qint64 nextNumber = 9'000'000'000'000; // receipt numbers of the saves, none taken
 };
@@ -268,6 +268,17 @@ QDate busiestDay(Database& db)
                : QDate();
 }
 
+// The operator with the most rows in the trail of that day, whatever the file calls them.
+QString busiestOperator(Database& db, QDate day)
+{
+    const auto row = db.firstRow(
+        QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? "
+                       "GROUP BY 操作员 ORDER BY count(*) DESC LIMIT 1"),
+        { day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+            day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")) });
+    return row ? row->value(0).toString() : QString();
+}
+
 void printPlan(const QString& sql)
 {
     Stmt plan(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
@@ -308,6 +319,7 @@ int main(int argc, char* argv[])
     sqlite3_exec(
         w.engine, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     w.day = busiestDay(w.db);
+    w.operatorName = busiestOperator(w.db, w.day);
     w.lastRowAtStart
         = w.db.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong();
 

@@ -187,6 +187,21 @@ void FindLeadingWildcard_EngineScan(benchmark::State& state)
     findTextEngine(state, rowOrderScan, likePattern(world->leadingWildcard));
 }
 
+// A leading wildcard and characters no receipt holds ("*无此人甲乙"): the character index
+// finds the receipts holding all of them (none), and only those are checked.
+void FindMissingWildcard_EngineIndex(benchmark::State& state)
+{
+    const QString typed = u'*' + world->missingName;
+    QStringList holding;
+    for (const QChar c : world->missingName)
+        holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, 0)").arg(c.unicode());
+    const QByteArray sql = (QStringLiteral("SELECT rowid FROM jimian WHERE rowid IN (")
+        + holding.join(QStringLiteral(" INTERSECT "))
+        + QStringLiteral(") AND 姓名 LIKE ? ESCAPE '\\' ORDER BY rowid LIMIT 1"))
+                               .toUtf8();
+    findTextEngine(state, sql.constData(), likePattern(typed));
+}
+
 void FindMissingNumber_Engine(benchmark::State& state)
 {
     findEngine(state, "SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1",
@@ -285,6 +300,11 @@ void FindRarePrefix_Records(benchmark::State& state)
 void FindLeadingWildcard_Records(benchmark::State& state)
 {
     findRecords(state, [](ChargeTable& t) { return t.findName(world->leadingWildcard); });
+}
+
+void FindMissingWildcard_Records(benchmark::State& state)
+{
+    findRecords(state, [](ChargeTable& t) { return t.findName(u'*' + world->missingName); });
 }
 
 // The database work of a save: the new charge under a free number. The counter steps on
@@ -474,6 +494,8 @@ int main(int argc, char* argv[])
             { "FindLeadingWildcard_EngineScan", FindLeadingWildcard_EngineScan },
             { "FindLeadingWildcard_Records", FindLeadingWildcard_Records },
             { "FindLeadingWildcard_Window", FindLeadingWildcard_Window },
+            { "FindMissingWildcard_EngineIndex", FindMissingWildcard_EngineIndex },
+            { "FindMissingWildcard_Records", FindMissingWildcard_Records },
             { "Save_Engine", Save_Engine },
             { "Save_Records", Save_Records },
             { "Save_CounterWrite", Save_CounterWrite },

@@ -77,10 +77,12 @@ QString page(const QString& condition, int rows)
 
 void OneCharacter_Engine(benchmark::State& state)
 {
-    // The character index alone counts them; the newest are found walking the date index.
+    // The character index alone counts them; the newest are found walking the date index,
+    // each receipt looked up in the character index.
     Stmt count(QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = unicode(?)"));
-    Stmt rows(page(
-        QStringLiteral("+rowid IN (SELECT row FROM jimian_grams WHERE gram = unicode(?))"), 100));
+    Stmt rows(page(QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = unicode(?) "
+                                  "AND row = jimian.rowid)"),
+        100));
     for (auto _ : state) {
         count.text(1, world->oneCharacter).readAll();
         rows.text(1, world->oneCharacter).readAll();
@@ -106,9 +108,8 @@ void NumberFragment_Engine(benchmark::State& state)
     Stmt count(QStringLiteral(
         "SELECT count(*) FROM jimian WHERE rowid IN (SELECT row FROM jimian_grams WHERE "
         "gram = ?) AND CAST(单号 AS TEXT) LIKE ?"));
-    Stmt rows(page(
-        QStringLiteral("+rowid IN (SELECT row FROM jimian_grams WHERE gram = ?) AND CAST(单号 AS "
-                       "TEXT) LIKE ?"),
+    Stmt rows(page(QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = "
+                                  "jimian.rowid) AND CAST(单号 AS TEXT) LIKE ?"),
         100));
     const qint64 gram = -1 - world->numberFragment.toLongLong();
     const QString pattern = u'%' + world->numberFragment + u'%';

@@ -421,8 +421,9 @@ void OneCharacter_Server(benchmark::State& state)
 {
     // The character index alone counts them; the newest are found walking the date index.
     const Statement count(QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = $1"));
-    const Statement rows(
-        page(QStringLiteral("rowid IN (SELECT row FROM jimian_grams WHERE gram = $1)"), 100));
+    const Statement rows(page(QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = $1 "
+                                             "AND row = jimian.rowid)"),
+        100));
     for (auto _ : state) {
         count.run({ code(world->oneCharacter) });
         rows.run({ code(world->oneCharacter) });
@@ -461,8 +462,8 @@ void NumberFragment_Server(benchmark::State& state)
         "SELECT count(*) FROM jimian WHERE rowid IN (SELECT row FROM jimian_grams WHERE "
         "gram = $1) AND CAST(单号 AS TEXT) LIKE $2"));
     const Statement rows(
-        page(QStringLiteral("rowid IN (SELECT row FROM jimian_grams WHERE gram = $1) AND "
-                            "CAST(单号 AS TEXT) LIKE $2"),
+        page(QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = $1 AND row = "
+                            "jimian.rowid) AND CAST(单号 AS TEXT) LIKE $2"),
             100));
     const QByteArray gram = text(-1 - world->numberFragment.toLongLong());
     const QByteArray like = text(u'%' + world->numberFragment + u'%');
@@ -590,6 +591,8 @@ int main(int argc, char* argv[])
         fprintf(stderr, "%s", PQerrorMessage(w.server));
         return 1;
     }
+    // The best plans read pages and a few rows: no parallel workers, as at a desk.
+    PQclear(PQexec(w.server, "SET max_parallel_workers_per_gather = 0"));
     QStringList columns;
     for (const ListColumn& column : ChargeListSource::allCharges(categories()).columns)
         columns << column.expression;

@@ -215,20 +215,32 @@ void fFind::cmdFind_Click()
     search(ChargeSearch::exact(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
 }
 
+DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
+{
+    constexpr int firstLook = 100;
+    DbError error = pager.open(ListPager::Counting::Later);
+    if (!error.failed())
+        error = pager.first(firstLook, rows, &more);
+    if (error.failed() || !more)
+        return error;
+    error = pager.countRows();
+    if (!error.failed() && pager.count() <= ownListLimit) {
+        error = pager.first(ownListLimit, rows, &more);
+        more = false;
+    }
+    return error;
+}
+
 void fFind::search(const ListSource& source)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdView->setEnabled(true);
-    // The rows the window's own list takes, and one more: only a longer list is counted,
-    // for the list viewer.
+    // A list that fits a page is read at once, without counting it; a longer one is
+    // counted, then read into the window's own list when it takes it all.
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    DbError error = pager->open(ListPager::Counting::Later);
     QList<ListRow> rows;
     bool more = false;
-    if (!error.failed())
-        error = pager->first(ownListLimit, rows, &more);
-    if (!error.failed() && more)
-        error = pager->countRows();
+    DbError error = readHits(*pager, rows, more);
     QApplication::restoreOverrideCursor();
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ChargeSearch.h"
+#include "DbError.h"
 #include "ListSource.h"
 
 #include <QWidget>
 #include <optional>
 
 class AppContext;
+class ListPager;
 class ListWindows;
+struct ListRow;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -29,6 +32,11 @@ public:
 
     void cmdFind_Click(); // 精确查找
     void cmdBeginFind_Click(); // 开始查找
+
+    // The hits of a search as the window reads them, from a pager not yet opened: all of
+    // them when the window's own list takes them, else the first page, `more` set and the
+    // pager counted (for the list viewer).
+    static DbError readHits(ListPager& pager, QList<ListRow>& rows, bool& more);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
