@@ -6,6 +6,7 @@
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
 #include "FeeCategories.h"
+#include "FormHelpers.h"
 #include "FormRow.h"
 #include "ListExport.h"
 #include "ListPrinter.h"
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* created = new QPushButton(caption, parent);
-    created->setObjectName(QLatin1String(name));
-    created->setAutoDefault(false);
-    return created;
-}
 
 // A close is printed across an A4 page, wide enough for every category, until the operator
 // sets its page up otherwise.
@@ -60,12 +53,12 @@ fRiJie::fRiJie(AppContext& ctx, ListPrinter& printer, QWidget* owner)
     dtpDay->setCalendarPopup(true);
     cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
 
-    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"));
+    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
     cmdPrV->setDefault(true); // Enter looks first; printing records the close
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"));
-    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
+    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"), { .autoDefault = false });
     CmdToOut->setToolTip(QStringLiteral("导出到文件"));
-    cmdCanCel = button(this, "cmdCanCel", QStringLiteral("关闭 &C"));
+    cmdCanCel = button(this, "cmdCanCel", QStringLiteral("关闭 &C"), { .autoDefault = false });
     auto* buttons = new QHBoxLayout;
     for (QPushButton* each : { cmdPrV, cmdPrint, CmdToOut, cmdCanCel })
         buttons->addWidget(each);

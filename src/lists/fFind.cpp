@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "FeeCategories.h"
 #include "FillList.h"
+#include "FormHelpers.h"
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "Prompter.h"
@@ -48,15 +49,6 @@ QLabel* blueLabel(const QString& text, QWidget* buddy)
     QString name = text;
     buddy->setAccessibleName(name.remove(u' '));
     return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -123,16 +115,16 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));
-    cmdFind = button(
-        this, "cmdFind", QStringLiteral("精确查找(&F)"), QStringLiteral("开始查找符合条件的记录"));
+    cmdFind = button(this, "cmdFind", QStringLiteral("精确查找(&F)"),
+        { .tip = QStringLiteral("开始查找符合条件的记录"), .autoDefault = false });
     cmdBeginFind = button(this, "cmdBeginFind", QStringLiteral("开始查找(&F)"),
-        QStringLiteral("开始查找符合条件的记录"));
-    cmdKong
-        = button(this, "cmdKong", QStringLiteral("全部清空(&L)"), QStringLiteral("清空所有文本"));
-    cmdView = button(
-        this, "cmdView", QStringLiteral("查 看(&V)"), QStringLiteral("大窗口查看所查找的图书。"));
-    Command1
-        = button(this, "Command1", QStringLiteral("关  闭(&C)"), QStringLiteral("关闭此对话框"));
+        { .tip = QStringLiteral("开始查找符合条件的记录"), .autoDefault = false });
+    cmdKong = button(this, "cmdKong", QStringLiteral("全部清空(&L)"),
+        { .tip = QStringLiteral("清空所有文本"), .autoDefault = false });
+    cmdView = button(this, "cmdView", QStringLiteral("查 看(&V)"),
+        { .tip = QStringLiteral("大窗口查看所查找的图书。"), .autoDefault = false });
+    Command1 = button(this, "Command1", QStringLiteral("关  闭(&C)"),
+        { .tip = QStringLiteral("关闭此对话框"), .autoDefault = false });
     cmdView->setEnabled(false);
     Label2 = new QLabel(
         QStringLiteral("   提示:当找到的记录数超过1000条时，系统将自动打开大窗口以方便查看。"),

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "ColumnSets.h"
+#include "FormHelpers.h"
 #include "HiddenColumns.h"
 #include "ListExport.h"
 #include "ListPageModel.h"
@@ -25,16 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(
-    QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Two labels, white over dark blue set a little right and down: a shadowed heading.
 QWidget* shadowedPair(QWidget* parent, QLabel* (&labels)[2], const char* name, const QString& text,
@@ -104,15 +95,18 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     Lvw->horizontalHeader()->setSectionsClickable(true);
     Lvw->horizontalHeader()->setSortIndicatorShown(true);
 
-    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"));
-    cmdSet = button(this, "cmdSet", QStringLiteral("选打 &S"), QStringLiteral("预览所选项"));
-    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"), QStringLiteral("导出到文件"));
-    cmdNext = button(this, "cmdNext", QStringLiteral("下一页 &N"));
-    cmdPre = button(this, "cmdPre", QStringLiteral("上一页 &O"));
-    cmdAll = button(this, "cmdAll", QStringLiteral("全部 &A"));
-    cmdListCount = button(this, "cmdListCount", QStringLiteral("行数 &R"));
-    cmdListCol = button(this, "cmdListCol", QStringLiteral("列表项 &L"));
+    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
+    cmdSet = button(this, "cmdSet", QStringLiteral("选打 &S"),
+        { .tip = QStringLiteral("预览所选项"), .autoDefault = false });
+    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"),
+        { .tip = QStringLiteral("导出到文件"), .autoDefault = false });
+    cmdNext = button(this, "cmdNext", QStringLiteral("下一页 &N"), { .autoDefault = false });
+    cmdPre = button(this, "cmdPre", QStringLiteral("上一页 &O"), { .autoDefault = false });
+    cmdAll = button(this, "cmdAll", QStringLiteral("全部 &A"), { .autoDefault = false });
+    cmdListCount
+        = button(this, "cmdListCount", QStringLiteral("行数 &R"), { .autoDefault = false });
+    cmdListCol = button(this, "cmdListCol", QStringLiteral("列表项 &L"), { .autoDefault = false });
     cmdNext->setEnabled(false);
     cmdPre->setEnabled(false);
 

@@ -1,9 +1,8 @@
 #include "fPrint.h"
 
-#include <QKeyEvent>
-
 #include "AppContext.h"
 #include "CalibrationPage.h"
+#include "FormHelpers.h"
 #include "PreviewPaper.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
@@ -24,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,13 +55,6 @@ const QString styleRestriction
 bool styleOffered(int position)
 {
     return position == 0 || position == 2 || (position >= 9 && position <= 14);
-}
-
-QLabel* labelFor(const QString& text, QWidget* box)
-{
-    auto* label = new QLabel(text, box->parentWidget());
-    label->setBuddy(box);
-    return label;
 }
 
 QComboBox* fontList(QWidget* parent, const char* name)
@@ -137,7 +130,7 @@ void fPrint::buildControls()
         upDown->setObjectName(QLatin1String(upDownName));
         upDown->setBuddy(box);
         if (!label.isEmpty())
-            grid->addWidget(labelFor(label, box), row, 0);
+            grid->addWidget(labelFor(box, label), row, 0);
         auto* pair = new QHBoxLayout;
         pair->setSpacing(1);
         pair->addWidget(box);
@@ -160,18 +153,18 @@ void fPrint::buildControls()
     cboTitle->addItems(
         { QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
     cboTitle->setCurrentIndex(-1);
-    grid->addWidget(labelFor(QStringLiteral("标题:"), cboTitle), 3, 0);
+    grid->addWidget(labelFor(cboTitle, QStringLiteral("标题:")), 3, 0);
     grid->addWidget(cboTitle, 3, 1);
     cboStyle = new QComboBox(frame);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
     cboStyle->addItems(basPrint::styleNames());
-    grid->addWidget(labelFor(QStringLiteral("格式:"), cboStyle), 4, 0);
+    grid->addWidget(labelFor(cboStyle, QStringLiteral("格式:")), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
     cboTitleFontName = fontList(frame, "cboTitleFontName");
-    grid->addWidget(labelFor(QStringLiteral("标题字体"), cboTitleFontName), 5, 0);
+    grid->addWidget(labelFor(cboTitleFontName, QStringLiteral("标题字体")), 5, 0);
     grid->addWidget(cboTitleFontName, 5, 1);
     cboFontName = fontList(frame, "cboFontName");
-    grid->addWidget(labelFor(QStringLiteral("内容字体"), cboFontName), 6, 0);
+    grid->addWidget(labelFor(cboFontName, QStringLiteral("内容字体")), 6, 0);
     grid->addWidget(cboFontName, 6, 1);
     cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
     cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
