@@ -347,8 +347,11 @@ void fJM::cmdEdit_Click()
             return;
         // The receipt as it stands now, which another desk may have changed since it was
         // shown: the edit starts from it.
-        if (m_navigator.moveTo(m_navigator.current()->rowId).failed())
+        if (const DbError error = m_navigator.moveTo(m_navigator.current()->rowId);
+            error.failed()) {
+            m_ctx.prompter.message(error.text, PromptIcon::Critical);
             return;
+        }
         showAnotherCharge();
         SetEditState(Mode::Editing);
         return;
