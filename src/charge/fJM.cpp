@@ -29,6 +29,18 @@ const QString fJM::caption = QStringLiteral("计免收费");
 const QString fJM::printQuestion = QStringLiteral("成功保存单据，打印单据吗？");
 const QString fJM::unsavedMessage = QStringLiteral(
     "本单仍在屏幕上。服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
+const QString fJM::storedAfterAllMessage = QStringLiteral(
+    "刚才保存时连接中断，但本单其实已经存好，单号%1，现在显示的就是它。");
+const QString fJM::unsettledMessage = QStringLiteral(
+    "无法确认刚才保存失败的本单是否其实已经存好：%1\n本单仍在屏幕上。"
+    "服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
+const QString fJM::unsettledCloseQuestion = QStringLiteral(
+    "无法确认刚才保存失败的本单是否其实已经存好：%1\n关闭后本单不再显示，确实要关闭吗？");
+const QString fJM::changedElsewhereMessage = QStringLiteral(
+    "单据“%1”在您修改期间已被别处修改，您的修改没有保存。"
+    "现在显示的是它当前的内容，如仍需修改，请再点“修改”。");
+const QString fJM::deletedElsewhereMessage
+    = QStringLiteral("单据“%1”在您修改期间已被别处删除，您的修改没有保存。");
 
 namespace {
 
@@ -187,7 +199,7 @@ void fJM::showCurrent()
         setText(ui.txtMingCheng, record->name);
         setText(ui.txtFuqing, record->father);
         setText(ui.txtMuqing, record->mother);
-        ui.cboSex->setEditText(record->sex);
+        showSex(record->sex);
         ui.dtpDate->setDate(
             record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
         for (int i = 0; i < FeeCategories::count; ++i)
@@ -202,10 +214,20 @@ void fJM::clearBoxes()
 {
     for (QLineEdit* box : { ui.txtBanHao, ui.txtMingCheng, ui.txtFuqing, ui.txtMuqing, ui.txtSUM })
         box->clear();
-    ui.cboSex->setEditText(QString());
+    showSex(QString());
     ui.dtpDate->setDate(ui.dtpDate->minimumDate());
     for (QLineEdit* box : ui.amountBoxes)
         box->clear();
+}
+
+void fJM::showSex(const QString& sex)
+{
+    // The list's item is chosen too (none for an empty or typed sex), so that Up and Down
+    // start from what the box shows.
+    const int item = sex.isEmpty() ? -1 : ui.cboSex->findText(sex, Qt::MatchExactly);
+    ui.cboSex->setCurrentIndex(item);
+    if (item < 0)
+        ui.cboSex->setEditText(sex);
 }
 
 ChargeRecord fJM::recordFromBoxes() const
@@ -323,6 +345,14 @@ void fJM::cmdEdit_Click()
     if (m_mode == Mode::Browse) {
         if (!m_navigator.current())
             return;
+        // The receipt as it stands now, which another desk may have changed since it was
+        // shown: the edit starts from it.
+        if (const DbError error = m_navigator.moveTo(m_navigator.current()->rowId);
+            error.failed()) {
+            m_ctx.prompter.message(error.text, PromptIcon::Critical);
+            return;
+        }
+        showAnotherCharge();
         SetEditState(Mode::Editing);
         return;
     }
@@ -335,8 +365,24 @@ void fJM::writeCharge(ChargeSaver::Route route)
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = record.rowId == 0;
-    const ChargeSaver::Outcome outcome = m_saver.save(record, route, m_ctx.sOperator,
-        [this](const QString& number) { ui.txtBanHao->setText(number); });
+    const ChargeSaver::Outcome outcome = adding
+        ? m_saver.save(record, route, m_ctx.sOperator,
+            [this](const QString& number) { ui.txtBanHao->setText(number); })
+        : m_saver.saveEdit(record, *m_navigator.current(), route, m_ctx.sOperator);
+    if (outcome.conflict) {
+        // Nothing was written: the operator sees what the receipt holds now.
+        m_ctx.prompter.message(
+            (outcome.current ? changedElsewhereMessage : deletedElsewhereMessage)
+                .arg(ui.txtBanHao->text()),
+            PromptIcon::Warning);
+        if (outcome.current)
+            m_navigator.updated(*outcome.current);
+        else
+            (void)m_navigator.open();
+        SetEditState(Mode::Browse);
+        showAnotherCharge();
+        return;
+    }
     if (outcome.error.failed()) {
         // A taken number is only left when the counter cannot step on: it is at its maximum.
         // A broken connection leaves the charge on screen, to be saved again (once).
@@ -356,9 +402,10 @@ void fJM::writeCharge(ChargeSaver::Route route)
         m_navigator.updated(record);
     SetEditState(Mode::Browse);
     showCurrent();
-    if (!outcome.counted)
+    if (m_saver.runningTotal())
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+    if (!outcome.offerPrint)
         return;
-    ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
     if (m_ctx.prompter.ask(printQuestion, PromptIcon::Question))
         FormatPrint10(false);
 }
@@ -368,8 +415,49 @@ void fJM::cmdCancel_Click()
     DoCancelUpdate();
 }
 
+fJM::Pending fJM::settlePending(QString* why)
+{
+    const ChargeSaver::Settled settled = m_saver.settle();
+    switch (settled.kind) {
+    case ChargeSaver::Settled::Kind::Nothing:
+        return Pending::GiveUp;
+    case ChargeSaver::Settled::Kind::Stored:
+        showStored(settled.record);
+        m_ctx.prompter.message(
+            storedAfterAllMessage.arg(settled.record.number), PromptIcon::Information);
+        return Pending::Shown;
+    case ChargeSaver::Settled::Kind::Unknown:
+        break;
+    }
+    if (why)
+        *why = settled.error.text;
+    return Pending::Keep;
+}
+
+void fJM::showStored(const ChargeRecord& record)
+{
+    if (m_mode == Mode::Adding)
+        m_navigator.inserted(record);
+    else
+        m_navigator.updated(record);
+    SetEditState(Mode::Browse);
+    showAnotherCharge();
+    if (m_saver.runningTotal())
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+}
+
 void fJM::DoCancelUpdate()
 {
+    if (m_mode != Mode::Browse) {
+        QString why;
+        const Pending pending = settlePending(&why);
+        if (pending == Pending::Shown)
+            return;
+        if (pending == Pending::Keep) {
+            m_ctx.prompter.message(unsettledMessage.arg(why), PromptIcon::Warning);
+            return;
+        }
+    }
     showCurrent(); // the charge shown before the new one returns
     ui.txtJiaoLai->clear();
     SetEditState(Mode::Browse);
@@ -383,8 +471,13 @@ void fJM::cmdDelete_Click()
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
             PromptIcon::Warning, true))
         return;
-    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now()).failed())
+    std::optional<ChargeRecord> removed;
+    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now(), &removed).failed())
         return;
+    if (removed) {
+        m_saver.removed(*removed); // the money goes back
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+    }
     showCurrent();
     SetEditState(Mode::Browse);
 }
@@ -397,6 +490,12 @@ void fJM::cmdFind_Click()
 
 std::optional<bool> fJM::bFind(const QString& sFind)
 {
+    // The charge being entered stays until it is saved or given up with 取消.
+    if (m_mode != Mode::Browse) {
+        m_ctx.prompter.message(QStringLiteral("正在录入的单据尚未保存，请先保存或取消。"),
+            PromptIcon::Warning);
+        return false;
+    }
     QString text = sFind;
     if (text.isEmpty()) {
         text = m_ctx.prompter.input(QStringLiteral("输入要查找的单号或名称:"), QString(), QString())
@@ -614,9 +713,19 @@ bool fJM::confirmDiscardPending()
 
 void fJM::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDiscardPending()) {
-        event->ignore();
-        return;
+    if (m_mode != Mode::Browse) {
+        // A failed save may have stored the charge after all: say so, or that it is unknown.
+        QString why;
+        const Pending pending = settlePending(&why);
+        const bool closing = pending == Pending::Shown
+            || (pending == Pending::Keep
+                    ? m_ctx.prompter.ask(
+                        unsettledCloseQuestion.arg(why), PromptIcon::Warning, true)
+                    : confirmDiscardPending());
+        if (!closing) {
+            event->ignore();
+            return;
+        }
     }
     m_ctx.counter.storeDate();
     if (m_ctx.windows.discardPricing)

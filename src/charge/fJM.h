@@ -26,6 +26,14 @@ public:
     static const QString printQuestion;
     // Added to the message when the connection to the database server broke during a save.
     static const QString unsavedMessage;
+    // A save that failed had been stored after all (%1: its receipt number).
+    static const QString storedAfterAllMessage;
+    // Whether a failed save was stored cannot be told now (%1: why).
+    static const QString unsettledMessage;
+    static const QString unsettledCloseQuestion;
+    // The receipt changed or deleted elsewhere while it was being edited (%1: its number).
+    static const QString changedElsewhereMessage;
+    static const QString deletedElsewhereMessage;
 
     explicit fJM(AppContext& ctx, QWidget* parent = nullptr);
 
@@ -84,6 +92,13 @@ private:
     void updateChange();
     void refreshNavigatorCaption();
     bool confirmDiscardPending();
+    // Before the charge being entered is given up: a failed save may have stored it. False
+    // when the charge must stay on screen (it cannot be told now) or is now shown stored.
+    enum class Pending { GiveUp, Shown, Keep };
+    Pending settlePending(QString* why);
+    // Shows the receipt the charge being entered became, and the money taken.
+    void showStored(const ChargeRecord& record);
+    void showSex(const QString& sex);
 
     AppContext& m_ctx;
     ChargeTable m_table;

@@ -64,6 +64,11 @@ QString SqlDialect::inBoundList(const QString& column) const
     return column + QStringLiteral(" = ANY (CAST(translate(?, '[]', '{}') AS BIGINT[]))");
 }
 
+QString SqlDialect::lockingRead() const
+{
+    return m_engine == Engine::File ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 QString SqlDialect::withoutIndex(const QString& table) const
 {
     // The server's planner takes no such hint; it weighs the order of the rows itself.

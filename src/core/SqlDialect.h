@@ -56,6 +56,11 @@ public:
     // to a server costs as much as checking thousands of rows, a read of the file little.
     int firstScanRows() const { return m_engine == Engine::File ? 64 : 4096; }
 
+    // Ends a statement that reads a row about to be changed: the server holds the row for
+    // the transaction, so another desk's change waits instead of being overwritten. The
+    // file needs nothing: one writer at a time.
+    QString lockingRead() const;
+
     // The table, read in row order without any of its indexes (for a scan that stops early).
     QString withoutIndex(const QString& table) const;
 
