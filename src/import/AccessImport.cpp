@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace AccessImport {
 
@@ -95,6 +99,14 @@ public:
         return error;
     }
 
+    // A stretch of rows whose values are ready, in order.
+    DbError write(const QVariantList& values, int rows)
+    {
+        const DbError error = m_db.run(m_head + QStringList(rows, m_one).join(u','), values);
+        m_written += rows;
+        return error;
+    }
+
     qint64 written() const { return m_written; }
 
 private:
@@ -105,6 +117,61 @@ private:
     int m_rows = 0;
     qint64 m_written = 0;
 };
+
+// Receipts read and made ready for one INSERT.
+struct Stretch {
+    QVariantList values;
+    int rows = 0;
+};
+
+// Stretches handed from the reading thread to the writing one; the reader waits while a
+// few are waiting to be written.
+class StretchQueue {
+public:
+    // False when the queue was closed: nobody takes any more.
+    bool put(Stretch stretch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || m_waiting.size() < capacity; });
+        if (m_closed)
+            return false;
+        m_waiting.push_back(std::move(stretch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    // The next stretch; nullopt once the queue is closed and empty.
+    std::optional<Stretch> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || !m_waiting.empty(); });
+        if (m_waiting.empty())
+            return std::nullopt;
+        Stretch stretch = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_changed.notify_all();
+        return stretch;
+    }
+
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t capacity = 8;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Stretch> m_waiting;
+    bool m_closed = false;
+};
+
+DbError cancelled()
+{
+    return DbError::other(QStringLiteral("导入已取消，未作任何改动。"));
+}
 
 QVariant textValue(const AccessTable& table, int column)
 {
@@ -160,6 +227,7 @@ private:
         SourceSide& side, const QString& field, DbError& error);
 
     DbError importReceipts();
+    DbError readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue);
     DbError importCatalogue();
     DbError importCategories();
     DbError importSwitches();
@@ -247,6 +315,9 @@ DbError Importer::checkSource()
     return {};
 }
 
+// Receipts are read on a thread of their own while the ones before them are written, a
+// few stretches apart at most, so the import takes about as long as the slower of the two
+// and never holds more than those stretches in memory.
 DbError Importer::importReceipts()
 {
     DbError error;
@@ -254,21 +325,49 @@ DbError Importer::importReceipts()
     if (!table)
         return error;
     const QStringList fields = receiptFields();
-    QList<int> columns;
-    for (const QString& field : fields)
-        columns << table->columnIndex(field);
     SourceSide& side = m_read[QStringLiteral("jimian")];
     side.storedRows = table->storedRowCount();
     for (const QString& field : amountFields)
         side.add(field, 0);
     side.add(totalField, 0);
-    BatchInsert insert(m_target, QStringLiteral("jimian"), fields);
     if (m_progress && !m_progress({ 0, side.storedRows }))
-        return DbError::other(QStringLiteral("导入已取消，未作任何改动。"));
-    QVariantList values;
-    while (!error.failed() && table->next()) {
+        return cancelled();
+
+    StretchQueue queue;
+    DbError readError;
+    std::thread reader([&] {
+        readError = readReceipts(*table, side, queue);
+        queue.close();
+    });
+    BatchInsert insert(m_target, QStringLiteral("jimian"), fields);
+    std::optional<Stretch> stretch;
+    while (!error.failed() && (stretch = queue.take())) {
+        error = insert.write(stretch->values, stretch->rows);
+        if (!error.failed() && m_progress && !m_progress({ insert.written(), side.storedRows }))
+            error = cancelled();
+    }
+    queue.close(); // a reader still at work stops at its next stretch
+    reader.join();
+    if (!error.failed())
+        error = readError;
+    m_report.receipts = insert.written();
+    for (const auto& [column, units] : std::as_const(side.sums)) {
+        if (column == totalField)
+            m_report.totalSum = Money::fromUnits(units);
+    }
+    return error;
+}
+
+DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue)
+{
+    QList<int> columns;
+    for (const QString& field : receiptFields())
+        columns << table.columnIndex(field);
+    DbError error;
+    Stretch stretch;
+    while (table.next()) {
         ++side.readRows;
-        const QByteArray numberText = table->bytes(columns[0]);
+        const QByteArray numberText = table.bytes(columns[0]);
         bool isNumber = false;
         const qint64 number = numberText.toLongLong(&isNumber);
         if (!isNumber)
@@ -276,47 +375,42 @@ DbError Importer::importReceipts()
                                       .arg(side.readRows)
                                       .arg(QString::fromUtf8(numberText)));
         const QString row = QString::number(number);
-        if (table->cutShort())
+        if (table.cutShort())
             return DbError::other(QStringLiteral("单号 %1 的文字太长，无法完整读出。").arg(row));
-        values.clear();
+        QVariantList& values = stretch.values;
         values << number;
         for (int i = 1; i <= 4; ++i) {
-            noteInexact(*table, columns[i], row);
-            values << textValue(*table, columns[i]);
+            noteInexact(table, columns[i], row);
+            values << textValue(table, columns[i]);
         }
         // Birth dates are kept as dates, the moment of charging with its time.
-        values << (table->isNull(columns[5]) ? QVariant() : QVariant(table->text(columns[5]).left(10)));
-        values << textValue(*table, columns[6]);
+        values << (table.isNull(columns[5]) ? QVariant() : QVariant(table.text(columns[5]).left(10)));
+        values << textValue(table, columns[6]);
         qint64 sum = 0;
         for (int i = 0; i < int(amountFields.size()); ++i) {
-            const auto units = amount(*table, columns[7 + i], row, side, amountFields[size_t(i)], error);
+            const auto units = amount(table, columns[7 + i], row, side, amountFields[size_t(i)], error);
             sum += units.value_or(0);
             values << (units ? QVariant(*units) : QVariant());
         }
-        const auto total = amount(*table, columns[7 + amountFields.size()], row, side, totalField, error);
+        const auto total = amount(table, columns[7 + amountFields.size()], row, side, totalField, error);
         values << (total ? QVariant(*total) : QVariant());
         if (error.failed())
             return error;
         if (total.value_or(0) != sum)
             m_report.totalsNotSum << number;
-        if (!table->isNull(columns[6])) {
+        if (!table.isNull(columns[6])) {
             ++m_datedReceipts;
             m_datedTotal += total.value_or(0);
         }
-        if (insert.add(values, error) && !error.failed() && m_progress
-            && !m_progress({ insert.written(), side.storedRows }))
-            return DbError::other(QStringLiteral("导入已取消，未作任何改动。"));
+        if (++stretch.rows == rowsPerInsert) {
+            if (!queue.put(std::move(stretch)))
+                return {}; // the writer stopped: it knows why
+            stretch = {};
+        }
     }
-    if (!error.failed())
-        error = insert.flush();
-    if (!error.failed() && m_progress)
-        m_progress({ insert.written(), side.storedRows });
-    m_report.receipts = insert.written();
-    for (const auto& [column, units] : std::as_const(side.sums)) {
-        if (column == totalField)
-            m_report.totalSum = Money::fromUnits(units);
-    }
-    return error;
+    if (stretch.rows > 0)
+        queue.put(std::move(stretch));
+    return {};
 }
 
 DbError Importer::importCatalogue()
