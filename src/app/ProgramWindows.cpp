@@ -1,10 +1,13 @@
 #include "ProgramWindows.h"
 
+#include "AccessImport.h"
 #include "AppContext.h"
 #include "BackupWithProgress.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
+#include "ImportDialog.h"
 #include "ListWindows.h"
+#include "Prompter.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
 #include "fCaoZuoJiLu.h"
@@ -44,6 +47,7 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     m_ctx.windows.closeDataWindows = [this] { return closeDataWindows(); };
     m_ctx.windows.showTrail = [this] { showTrail(); };
     m_ctx.windows.showDayClose = [this] { showDayClose(); };
+    m_ctx.windows.importOldData = [this] { importOldData(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -243,4 +247,23 @@ void ProgramWindows::showDayClose()
 fRiJie* ProgramWindows::dayCloseDialog() const
 {
     return m_dayClose;
+}
+
+void ProgramWindows::importOldData()
+{
+    DbError error;
+    if (AccessImport::holdsReceipts(m_ctx.db, &error) || error.failed()) {
+        m_ctx.prompter.message(error.failed()
+                ? error.text
+                : QStringLiteral("当前数据库中已有收费单据，不能导入旧数据：旧数据只能导入到"
+                                 "还没有任何单据的数据库中。"),
+            PromptIcon::Warning);
+        return;
+    }
+    // The catalogue, the categories and the operators are about to change under them.
+    if (!closeDataWindows())
+        return;
+    ImportDialog dialog(m_ctx.db, m_ctx.sOperator, m_ctx.prompter, m_ctx.mainWindow);
+    if (dialog.exec() == QDialog::Accepted)
+        showCharge();
 }

@@ -54,6 +54,9 @@ public:
     void showDayClose();
     fCaoZuoJiLu* trailDialog() const;
     fRiJie* dayCloseDialog() const;
+    // 导入旧数据: a clinic's Access JiMian.dat into the open database, refused while it
+    // holds any receipt. The charge window opens on the imported receipts afterwards.
+    void importOldData();
 
 private:
     // Shows a window inside the main window, maximised, in front of the others.

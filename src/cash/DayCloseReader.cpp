@@ -80,6 +80,7 @@ DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorN
 
     Query changes = m_db.query(sql().changes[withOperator], values << newAction);
     const QString deleteAction = ChargeAudit::actionText(ChargeAudit::Action::Delete);
+    const QString editAction = ChargeAudit::actionText(ChargeAudit::Action::Edit);
     while (!result.failed() && changes.next()) {
         DayCloseChange change;
         change.at = SqlDialect::dateTimeFromText(changes.text(0));
@@ -88,9 +89,10 @@ DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorN
         change.name = changes.text(4);
         readAmounts(changes, 5, change.before, change.beforeTotal);
         readAmounts(changes, 5 + amountColumns, change.after, change.afterTotal);
+        // Other rows of the trail (an import of old receipts) take nothing from the drawer.
         if (changes.text(1) == deleteAction)
             close.deletions << change;
-        else if (amountsDiffer(change))
+        else if (changes.text(1) == editAction && amountsDiffer(change))
             close.edits << change;
     }
     if (!result.failed())

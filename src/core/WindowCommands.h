@@ -22,6 +22,7 @@ struct WindowCommands {
     std::function<void(const QString& number)> locateCharge;
     std::function<void()> showTrail; // 操作记录: every change to a receipt
     std::function<void()> showDayClose; // 日结单: an operator's or the desk's day
+    std::function<void()> importOldData; // 导入旧数据: a clinic's Access JiMian.dat
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;

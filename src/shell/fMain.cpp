@@ -60,6 +60,7 @@ void fMain::buildMenu()
     system->addSeparator()->setObjectName(QStringLiteral("b"));
     entry("mnuJiLu", QStringLiteral("操作记录(&L)"), &fMain::mnuJiLu_Click);
     entry("mnuRiJie", QStringLiteral("日结单(&R)"), &fMain::mnuRiJie_Click);
+    entry("mnuDaoRu", QStringLiteral("导入旧数据(&I)..."), &fMain::mnuDaoRu_Click);
     system->addSeparator()->setObjectName(QStringLiteral("a"));
     entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
     QAction* exit = entry("mnuExit", QStringLiteral("退出系统(&E)"), &fMain::mnuExit_Click);
@@ -82,6 +83,7 @@ void fMain::refreshCommands()
         { "mnuOptions", bool(commands.showOptions) },
         { "mnuJiLu", bool(commands.showTrail) },
         { "mnuRiJie", bool(commands.showDayClose) },
+        { "mnuDaoRu", bool(commands.importOldData) },
         { "mnuMiMa", true },
         { "mnuPwd", true },
     };
@@ -216,6 +218,12 @@ void fMain::mnuRiJie_Click()
 {
     if (m_ctx.windows.showDayClose)
         m_ctx.windows.showDayClose();
+}
+
+void fMain::mnuDaoRu_Click()
+{
+    if (m_ctx.windows.importOldData)
+        m_ctx.windows.importOldData();
 }
 
 void fMain::mnuAbout_Click()

@@ -42,6 +42,7 @@ private:
     void mnuOptions_Click();
     void mnuJiLu_Click(); // 操作记录
     void mnuRiJie_Click(); // 日结单
+    void mnuDaoRu_Click(); // 导入旧数据
     void mnuAbout_Click();
     void mnuExit_Click();
 

@@ -24,13 +24,14 @@ bool Report::matches() const
         tables.begin(), tables.end(), [](const TableCheck& table) { return table.matches(); });
 }
 
-QStringList Report::lines() const
+QStringList Report::lines(const QString& sourceSide, const QString& targetSide) const
 {
     QStringList lines;
     for (const TableCheck& table : tables) {
-        QString line = QStringLiteral("%1：文件 %2 行，服务器 %3 行")
-                           .arg(table.table)
+        QString line = QStringLiteral("%1：%2 %3 行，%4 %5 行")
+                           .arg(table.table, sourceSide)
                            .arg(table.fileRows)
+                           .arg(targetSide)
                            .arg(table.serverRows);
         for (const Sum& sum : table.sums)
             line += QStringLiteral("；%1 合计 %2 / %3")
@@ -170,7 +171,8 @@ void checkKeptTotals(Database& source, Database& target, Report& report, DbError
     report.tables << days << blocks;
 }
 
-// The server database, made first when it is empty.
+} // namespace
+
 DbError openTarget(Database& target, const QString& address)
 {
     DbError error = target.open(address);
@@ -182,7 +184,6 @@ DbError openTarget(Database& target, const QString& address)
     return target.open(address);
 }
 
-} // namespace
 
 DbError run(const QString& file, const QString& address, Report& report,
     const std::function<void(const QString&)>& progress)
