@@ -20,6 +20,7 @@ class tst_ChargeQuery : public QObject {
 private slots:
     void upTo1000HitsHereMoreInTheViewer();
     void noHitAndView();
+    void viewShowsTheLastSearchAsFound();
     void enterSearchesByNumberOrName();
     void clearAndDoubleClick();
     void dateSwitchesAndBackwardsPeriods();
@@ -97,6 +98,25 @@ void tst_ChargeQuery::noHitAndView()
     q.button("cmdView")->click();
     QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 5"));
     QCOMPARE(f.model().rowTexts(5).value(0), QStringLiteral("小计:"));
+}
+
+void tst_ChargeQuery::viewShowsTheLastSearchAsFound()
+{
+    ListViewerFixture f;
+    f.addCharges(13);
+    QueryWindow q(f);
+    q.box("txtName")->setText(QStringLiteral("名"));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 13);
+    // Another desk takes a receipt that the search would find now.
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 合计) "
+                             "VALUES (14, '名14', '2008-03-15 09:00:00', 10000)"));
+    q.button("cmdView")->click();
+    QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 13"));
+    QCOMPARE(f.model().pageRowCount(), 13);
+    f.button("cmdAll")->click();
+    QCOMPARE(f.model().pageRowCount(), 13);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("13"));
 }
 
 void tst_ChargeQuery::enterSearchesByNumberOrName()
