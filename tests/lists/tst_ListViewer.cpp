@@ -22,6 +22,7 @@ private slots:
     void pageSizeAnswers();
     void everythingUpTo5000Rows();
     void headerClickSortsThePageByTheClickedColumn();
+    void aSortHoldsForLaterPagesPrintingAndExport();
     void rowDetail();
     void columnChooser();
     void openListOfNothingSaysNothing();
@@ -158,6 +159,57 @@ void tst_ListViewer::headerClickSortsThePageByTheClickedColumn()
     emit header->sectionClicked(1); // the order flips
     QCOMPARE(f.cell(0, 1), QStringLiteral("名9"));
     QCOMPARE(f.model().rowTexts(12).value(0), QStringLiteral("小计:")); // stays at the foot
+}
+
+void tst_ListViewer::aSortHoldsForLaterPagesPrintingAndExport()
+{
+    ListViewerFixture f;
+    f.addCharges(150);
+    f.env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = '2008-03-15 08:00:00' WHERE 单号 > 140"));
+    f.lists.showChargeList(); // newest first: 140, 139 …
+    QCOMPARE(f.cell(0, 0), QStringLiteral("140"));
+    QHeaderView* header = f.table()->horizontalHeader();
+    emit header->sectionClicked(0); // 单号, ascending
+    QCOMPARE(f.model().pageRowCount(), 100);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+    QCOMPARE(f.cell(99, 0), QStringLiteral("100"));
+    QCOMPARE(f.model().rowTexts(100).value(0), QStringLiteral("小计:"));
+    f.button("cmdNext")->click();
+    QCOMPARE(f.model().pageRowCount(), 50);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("101"));
+    QCOMPARE(f.cell(49, 0), QStringLiteral("150"));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    f.button("cmdPre")->click();
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+    QCOMPARE(f.viewer().count(), 150);
+
+    emit header->sectionClicked(6); // 收费日期, descending: ten charges share a minute
+    QCOMPARE(f.cell(0, 6), QStringLiteral("2008-03-15 10:20:00"));
+    f.button("cmdNext")->click();
+    QCOMPARE(f.cell(49, 6), QStringLiteral("2008-03-15 08:00:00"));
+    QCOMPARE(f.cell(48, 6), QStringLiteral("2008-03-15 08:00:00"));
+    QStringList lastNumbers;
+    for (int row = 0; row < 50; ++row)
+        lastNumbers << f.cell(row, 0);
+    QCOMPARE(lastNumbers.size(), 50);
+    QCOMPARE(lastNumbers.removeDuplicates(), 0);
+
+    const QString text = f.env.folder() + QStringLiteral("/排序.csv");
+    f.env.prompter.saveFiles.push_back(text);
+    f.button("CmdToOut")->click();
+    QFile csv(text);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(lines.at(1).startsWith(lastNumbers.first() + u','));
+    QVERIFY(lines.at(50).startsWith(lastNumbers.last() + u','));
+
+    f.button("cmdPrV")->click();
+    const auto words = readPdfWords(f.previewPdf());
+    const PdfWord* first = findWord(words, lastNumbers.first());
+    const PdfWord* last = findWord(words, lastNumbers.last());
+    QVERIFY(first && last);
+    QVERIFY(first->page < last->page || (first->page == last->page && first->top < last->top));
 }
 
 void tst_ListViewer::rowDetail()
