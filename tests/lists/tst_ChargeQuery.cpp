@@ -27,6 +27,7 @@ private slots:
     void aLockedDatabaseIsSaidAndTheWindowStaysUsable();
     void summaryOfToday();
     void summaryOfALongPeriodClosesWithItsTotals();
+    void summaryPeriodSurvivesTheBackwardsWarning();
 };
 
 namespace {
@@ -283,6 +284,43 @@ void tst_ChargeQuery::summaryOfALongPeriodClosesWithItsTotals()
     dialog.cmdOk_Click();
     QVERIFY(f.env.prompter.prompts.empty());
     QCOMPARE(f.viewer().title(), QStringLiteral("收费汇总表"));
+}
+
+void tst_ChargeQuery::summaryPeriodSurvivesTheBackwardsWarning()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    fTongJi dialog(f.env.ctx, f.lists, nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    dialog.findChild<QRadioButton*>(QStringLiteral("Options(1)"))->click(); // this month
+    auto* start = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpTimeStart"));
+    auto* end = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"));
+    end->setDateTime(QDateTime(QDate(2008, 2, 29), QTime(23, 59))); // before the start
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("开始时间晚于结束时间，请重新选择！"));
+    // The warning's box closes and the dialog is active again: nothing was reset.
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(start->dateTime(), QDateTime(QDate(2008, 3, 1), QTime(0, 0)));
+    QCOMPARE(end->dateTime(), QDateTime(QDate(2008, 2, 29), QTime(23, 59)));
+    QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("Options(1)"))->isChecked());
+    f.env.prompter.clear();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(!f.viewer().isVisible());
+    // Put right, the month is totalled; a later activation starts from today again.
+    end->setDateTime(QDateTime(QDate(2008, 3, 31), QTime(23, 59)));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.countLabel(), QStringLiteral("收费汇总表  总数: 3"));
+    dialog.show();
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(start->dateTime(), QDateTime(QDate(2008, 3, 15), QTime(0, 0)));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<fTongJiChart*>(w))
+            w->close();
+    }
 }
 
 QTEST_MAIN(tst_ChargeQuery)
