@@ -31,6 +31,8 @@ private slots:
     void printAndPreview();
     void chosenRowsAndAWholeRecord();
     void awkwardValues();
+    void formulaLikeTextStaysText_data();
+    void formulaLikeTextStaysText();
 };
 
 namespace {
@@ -425,6 +427,41 @@ void tst_ListViewer::awkwardValues()
     QVERIFY(!findWord(words, longName));
     for (const PdfWord& w : words)
         QVERIFY2(w.right <= 297, qPrintable(w.text));
+}
+
+void tst_ListViewer::formulaLikeTextStaysText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("link") << QStringLiteral("=HYPERLINK(\"http://x\",\"y\")")
+                          << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("plus") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(1,2)") << QStringLiteral("\"'@SUM(1,2)\"");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+    QTest::newRow("return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("plain") << QStringLiteral("张=三") << QStringLiteral("张=三");
+}
+
+void tst_ListViewer::formulaLikeTextStaysText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    ListViewerFixture f;
+    // A refund-like negative amount stays a number.
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
+                             "(1, ?, '2008-03-15 10:00:00', -20000, -20000)"),
+        { name });
+    f.lists.showChargeList();
+    const QString path = f.env.folder() + QStringLiteral("/名单.csv");
+    f.env.prompter.saveFiles.push_back(path);
+    f.button("CmdToOut")->click();
+    QFile csv(path);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll().mid(3));
+    const QString row = text.mid(text.indexOf(QStringLiteral("\r\n")) + 2);
+    QVERIFY2(row.startsWith(QStringLiteral("1,") + written + u','), qPrintable(row));
+    QVERIFY2(row.contains(QStringLiteral(",-2,")), qPrintable(row));
 }
 
 QTEST_MAIN(tst_ListViewer)
