@@ -1,6 +1,7 @@
 #include "SqliteEngine.h"
 
 #include "DatabaseFile.h"
+#include "EngineFailure.h"
 #include "SqlDialect.h"
 
 #include <QFile>
@@ -22,10 +23,7 @@ DbError errorOf(sqlite3* db)
         return { DbError::Kind::DuplicateKey, text };
     if (text.startsWith(QStringLiteral("no such column")))
         return { DbError::Kind::NoSuchField, text };
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        return DbError::other(
-            QStringLiteral("数据库正被其他程序占用，请稍后再试。（%1）").arg(text));
-    return { DbError::Kind::Other, text };
+    return DbError::other(EngineFailure::describe(EngineFailure::ofSqlite(code), text));
 }
 
 // One run of a prepared statement; the statement goes back to the cache (or is finalised
