@@ -2,6 +2,7 @@
 
 #include "DatabaseFile.h"
 #include "EngineFailure.h"
+#include "PrivateFiles.h"
 #include "SqlDialect.h"
 
 #include <QFile>
@@ -201,6 +202,9 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, DbError& e
     // Before the first read: another program may be recovering or checkpointing the file.
     sqlite3_busy_timeout(db, SqlDialect::busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // A file made before files were kept private is made private now; the logs the
+    // engine makes beside it take its mode.
+    PrivateFiles::restrictDatabase(info.absoluteFilePath());
     error = {};
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(db));
 }
@@ -321,6 +325,7 @@ DbError SqliteEngine::backupTo(const QString& path, const std::function<bool(int
     if (QFileInfo::exists(path))
         return DbError::other(QStringLiteral("文件已存在"));
     const QByteArray name = QFile::encodeName(path);
+    PrivateFiles::createEmpty(path); // the engine writes into it, keeping its mode
     sqlite3* target = nullptr;
     int code = sqlite3_open_v2(
         name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -62,6 +62,7 @@ QString writeCsv(
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // it holds patients' names
     QByteArray bytes("\xEF\xBB\xBF");
     auto line = [&](const QStringList& fields, int row) {
         QStringList quoted;
@@ -176,9 +177,8 @@ QString writeXlsx(const QString& path, const QString& title, const ListTable& ta
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(closed));
-    // Readable by others like any file written by a program (the temporary one is not).
-    QFile::setPermissions(temporary.fileName(),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // For the desk's user alone, as the temporary file was made: it holds patients' names.
+    QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner);
     if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
         return QStringLiteral("无法写入文件");
     temporary.setAutoRemove(false);

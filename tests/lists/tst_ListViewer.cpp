@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 class tst_ListViewer : public QObject {
     Q_OBJECT
@@ -285,6 +287,8 @@ void tst_ListViewer::openListOfNothingSaysNothing()
 
 void tst_ListViewer::exportWorkbookAndText()
 {
+    const mode_t umaskBefore = ::umask(022); // the usual one, which leaves files readable by all
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
     ListViewerFixture f;
     f.addCharges(3);
     f.lists.showChargeList();
@@ -299,7 +303,9 @@ void tst_ListViewer::exportWorkbookAndText()
     QCOMPARE(f.env.prompter.prompts.back().defaultText,
         f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
-    QVERIFY(QFileInfo(workbook).permissions() & QFile::ReadOther); // like any file written
+    // For the desk's user alone, whatever the umask: it holds patients' names.
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(QFileInfo(workbook).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
     const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
     QVERIFY(strings.contains(QStringLiteral("门诊计免凭证列表")));
     QVERIFY(strings.contains(QStringLiteral("小计:")));
@@ -313,6 +319,7 @@ void tst_ListViewer::exportWorkbookAndText()
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
     QFile csv(text);
+    QCOMPARE(csv.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
