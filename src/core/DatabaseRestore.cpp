@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "FieldState.h"
 #include "InitSystem.h"
+#include "PrivateFiles.h"
 #include "Prompter.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
@@ -28,6 +29,7 @@ QString copyWithLog(const QString& from, const QString& to)
     QFile log(DatabaseFile::companions(from).at(0));
     if (log.exists() && !log.copy(DatabaseFile::companions(to).at(0)))
         return log.errorString();
+    PrivateFiles::restrictDatabase(to); // a copy takes the mode of a backup made long ago
     return {};
 }
 
@@ -132,6 +134,8 @@ DbError DatabaseRestore::replace(const QDateTime& now)
     }
     m_staged.clear();
     m_aside = QFile::exists(aside) ? aside : QString();
+    if (!m_aside.isEmpty())
+        PrivateFiles::restrictDatabase(m_aside);
 
     const DbError opened = m_db.open(m_live);
     if (!opened.failed())

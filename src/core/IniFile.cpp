@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +213,7 @@ void IniFile::set(const QString& sectionName, const QString& key, const QString&
 
 bool IniFile::save()
 {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    if (!PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
         return false;
     // One writer at a time: the lock is a file of its own, as the file itself is replaced.
     const QByteArray lockName = QFile::encodeName(m_path) + ".lock";

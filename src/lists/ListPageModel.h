@@ -43,6 +43,7 @@ public:
         return !m_closing.isEmpty() && row == m_rows.size() + m_totals.size();
     }
     int pageRowCount() const { return int(m_rows.size()); }
+    bool hasTotalsRow() const { return !m_totals.isEmpty(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -76,6 +76,27 @@ DbError ListPager::open()
     return error;
 }
 
+DbError ListPager::openLike(const ListPager& opened)
+{
+    m_lastRowId = opened.m_lastRowId;
+    m_count = opened.m_count;
+    m_hasEmptyFirstKey = false;
+    if (m_source.order.isEmpty())
+        return {};
+    const QString condition = m_source.condition.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND (") + m_source.condition + u')';
+    QVariantList values { m_lastRowId };
+    values += m_source.values;
+    DbError error;
+    const auto found = m_db.firstRow(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 <= ? AND %3 IS NULL%4)")
+            .arg(m_source.table, SqlDialect::rowIdColumn(), m_keys.first(), condition),
+        values, &error);
+    m_hasEmptyFirstKey = found && found->value(0).toLongLong() != 0;
+    return error;
+}
+
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
 {
     const int slot

@@ -27,6 +27,9 @@ public:
 
     // Fixes the list as it stands now and counts its rows.
     DbError open();
+    // The rows of a list opened already, in this pager's order: the list stays the one
+    // fixed when `opened` was opened (a sort chosen in the viewer keeps its rows and count).
+    DbError openLike(const ListPager& opened);
     qint64 count() const { return m_count; }
     const ListSource& source() const { return m_source; }
 

@@ -69,6 +69,17 @@ void ListWindows::showList(const ListSource& source, const QString& title, bool 
         window.TongJi();
 }
 
+void ListWindows::showList(std::unique_ptr<ListPager> pager, const QString& title, bool withTotals)
+{
+    showViewer();
+    fPView& window = viewer();
+    window.setStitle(title);
+    window.doFill(std::move(pager));
+    window.setFocus();
+    if (withTotals)
+        window.TongJi();
+}
+
 void ListWindows::printRecord(
     bool preview, const QStringList& fieldNames, const QStringList& values, const QString& title)
 {

@@ -174,6 +174,8 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+fFind::~fFind() = default;
+
 ChargeSearchInput fFind::input() const
 {
     ChargeSearchInput in;
@@ -221,7 +223,7 @@ void fFind::search(const ListSource& source)
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
-    m_found = source;
+    m_found = std::make_unique<ListPager>(*pager);
     if (pager->count() == 0) {
         LV->clear();
         LV->setRowCount(0);
@@ -253,7 +255,7 @@ void fFind::cmdView_Click()
     cmdView->setEnabled(false);
     if (!m_found)
         return;
-    m_lists.showList(*m_found, QStringLiteral("查询结果"), true);
+    m_lists.showList(std::make_unique<ListPager>(*m_found), QStringLiteral("查询结果"), true);
 }
 
 void fFind::Check1_Click()

@@ -4,9 +4,10 @@
 #include "ListSource.h"
 
 #include <QWidget>
-#include <optional>
+#include <memory>
 
 class AppContext;
+class ListPager;
 class ListWindows;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ public:
     static constexpr int ownListLimit = 1000;
 
     fFind(AppContext& ctx, ListWindows& lists, QWidget* parent = nullptr);
+    ~fFind() override;
 
     void cmdFind_Click(); // 精确查找
     void cmdBeginFind_Click(); // 开始查找
@@ -44,7 +46,9 @@ private:
 
     AppContext& m_ctx;
     ListWindows& m_lists;
-    std::optional<ListSource> m_found; // the last search, for 查看
+    // The last search as it was counted and read, for 查看: receipts written since stay
+    // out of it.
+    std::unique_ptr<ListPager> m_found;
 
     QTabBar* tbsOptions = nullptr;
     QLineEdit* txtBanHao = nullptr;

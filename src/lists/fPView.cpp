@@ -184,6 +184,7 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
     m_pager = std::move(pager);
     m_walker.setPager(m_pager.get());
     m_sortOrder.reset();
+    m_sortField = -1;
     setCountLabels(m_pager->count());
     if (m_pager->count() == 0) {
         // No rows, but the list's columns, so an empty list still says what it lists.
@@ -218,7 +219,7 @@ void fPView::doListFill()
 void fPView::showPage()
 {
     m_model->setRows(m_walker.page());
-    Lvw->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    showSortIndicator();
     fitColumns();
     updateButtons();
 }
@@ -305,11 +306,42 @@ void fPView::fitColumns()
 
 void fPView::sortByHeader(int column)
 {
-    // The rows of the page shown, by the clicked column's texts, the order flipping with
-    // each click.
+    // The whole list, not only the page shown, is read in the clicked column's order (the
+    // order flipping with each click), so later pages, printing and export keep it.
+    if (!m_pager || column < 0 || column >= m_model->shownFields().size())
+        return;
     m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_model->sort(column, *m_sortOrder);
-    Lvw->horizontalHeader()->setSortIndicator(column, *m_sortOrder);
+    m_sortField = m_model->shownFields().at(column);
+    if (m_pager->count() == 0) {
+        showSortIndicator();
+        return;
+    }
+    ListSource sorted = m_pager->source();
+    sorted.order = { { sorted.columns.at(m_sortField).expression,
+        *m_sortOrder == Qt::DescendingOrder } };
+    auto pager = std::make_unique<ListPager>(m_ctx.db, sorted);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DbError error = pager->openLike(*m_pager);
+    const bool withTotals = m_model->hasTotalsRow();
+    if (!error.failed()) {
+        m_pager = std::move(pager);
+        m_walker.setPager(m_pager.get());
+        error = m_walker.fillFromStart();
+    }
+    QApplication::restoreOverrideCursor();
+    reportFailure(error);
+    showPage();
+    if (withTotals)
+        TongJi();
+}
+
+void fPView::showSortIndicator()
+{
+    const int column = int(m_model->shownFields().indexOf(m_sortField));
+    if (m_sortField >= 0 && column >= 0 && m_sortOrder)
+        Lvw->horizontalHeader()->setSortIndicator(column, *m_sortOrder);
+    else
+        Lvw->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void fPView::showRowDetail(const QModelIndex& index)

@@ -63,6 +63,7 @@ private:
     void cmdListCol_Click();
     void showRowDetail(const QModelIndex& index);
     void sortByHeader(int column);
+    void showSortIndicator();
     void FillHeaders();
     void showPage();
     void fitColumns();
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<ListPager> m_pager;
     PageWalker m_walker;
     std::optional<Qt::SortOrder> m_sortOrder;
+    int m_sortField = -1; // the list field the rows are sorted by, -1 for the list's own order
 
     ListPageModel* m_model = nullptr;
     QTableView* Lvw = nullptr;

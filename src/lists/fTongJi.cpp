@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 fTongJi::fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner)
     : QDialog(owner,
@@ -86,6 +87,10 @@ fTongJi::fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner)
 bool fTongJi::event(QEvent* event)
 {
     // Every activation starts from today 00:00 to now, whatever option is marked.
+    if (event->type() == QEvent::Hide)
+        m_backFromWarning = false;
+    if (event->type() == QEvent::WindowActivate && std::exchange(m_backFromWarning, false))
+        return QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) {
         dtpTimeStart->setDateTime(QDateTime(m_ctx.clock.today(), QTime(0, 0)));
         dtpEnd->setDateTime(m_ctx.clock.now());
@@ -111,6 +116,7 @@ void fTongJi::cmdOk_Click()
         = QDateTime(dtpEnd->date(), QTime(dtpEnd->time().hour(), dtpEnd->time().minute()))
               .addSecs(59);
     if (start > end) {
+        m_backFromWarning = isVisible();
         m_ctx.prompter.message(
             QStringLiteral("开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;

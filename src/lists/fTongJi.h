@@ -27,6 +27,9 @@ protected:
 private:
     AppContext& m_ctx;
     ListWindows& m_lists;
+    // The warning's own box took the activation: coming back from it keeps the period the
+    // operator chose, so that it can be put right.
+    bool m_backFromWarning = false;
     QRadioButton* Options[4] {};
     QDateTimeEdit* dtpTimeStart = nullptr;
     QDateTimeEdit* dtpEnd = nullptr;

@@ -42,7 +42,9 @@ void TblPrint::doPrint(double sngCover)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
     PrintState& state = *m_ctx.printState;
-    if (!basPrint::PrintOnPrinter(
+    if (basPrint::printsNothing(state))
+        m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
+    else if (!basPrint::PrintOnPrinter(
             state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
     // An open preview shows this receipt now, at its own scale.

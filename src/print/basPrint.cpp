@@ -125,6 +125,11 @@ int pageCount(const PrintState& state)
     return entries < 8 ? 0 : (entries - 8) / XinjiangLayout::entriesPerPage + 1;
 }
 
+bool printsNothing(const PrintState& state)
+{
+    return pageCount(state) == 0;
+}
+
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)
 {
     return PrintOnPrinter(state, printer, DoStylePrint);

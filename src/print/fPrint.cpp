@@ -255,7 +255,7 @@ void fPrint::redraw()
     if (pages) {
         const int count = basPrint::pageCount(m_state);
         lblPages->setText(count == 0
-                ? QStringLiteral("本单据没有收费项目，新疆区格式不打印。")
+                ? basPrint::nothingToPrintMessage
                 : QStringLiteral("本单据共 %1 页，预览显示第 1 页。").arg(count));
     }
     picP->update();
@@ -358,6 +358,10 @@ void fPrint::printAtFullSize(const std::function<void(PrintState&)>& draw)
 
 void fPrint::cmdPrint_Click()
 {
+    if (basPrint::printsNothing(m_state)) {
+        m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
+        return;
+    }
     printAtFullSize(basPrint::DoStylePrint);
 }
 

@@ -3,10 +3,13 @@
 #include "DatabaseBackup.h"
 #include "DatabaseFile.h"
 #include "DatabaseRestore.h"
+#include "DatabaseCreator.h"
 #include "InitSystem.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace BackupFixture;
 
@@ -24,6 +27,7 @@ private slots:
     void refusedWhileAnotherProgramHasTheFile();
     void startupOffersTheNewestBackup_data();
     void startupOffersTheNewestBackup();
+    void patientFilesAreForTheUserAlone();
 };
 
 namespace {
@@ -274,6 +278,56 @@ void tst_Restore::startupOffersTheNewestBackup()
             haveBackup);
         QCOMPARE(contents(env.databasePath()), damaged);
     }
+}
+
+void tst_Restore::patientFilesAreForTheUserAlone()
+{
+    // The usual umask would leave every new file readable by all.
+    const mode_t umaskBefore = ::umask(022);
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                       : -1;
+    };
+    {
+        CoreTestEnvironment env;
+        addCharges(env, 20);
+        const QString live = env.databasePath();
+        QCOMPARE(mode(live), 0600);
+        QVERIFY(QFile::exists(live + QStringLiteral("-wal")));
+        QCOMPARE(mode(live + QStringLiteral("-wal")), 0600);
+        QCOMPARE(mode(live + QStringLiteral("-shm")), 0600);
+
+        const QString backup = backUp(env);
+        addCharges(env, 1, 21);
+        backUp(env);
+        QCOMPARE(mode(backup), 0600);
+        const QStringList older = DatabaseBackup::olderCopies(env.folder());
+        QCOMPARE(older.size(), 1);
+        QCOMPARE(mode(QDir(env.folder()).filePath(older.first())), 0600);
+
+        // A backup and a live file made before files were kept private.
+        QVERIFY(::chmod(QFile::encodeName(backup).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(live).constData(), 0644) == 0);
+        DatabaseRestore restore(env.db, live);
+        QVERIFY(!restore.prepare(backup).failed());
+        const DbError error = restore.replace(restoredAt);
+        QVERIFY2(!error.failed(), qPrintable(error.text));
+        QCOMPARE(mode(live), 0600);
+        QCOMPARE(mode(restore.asidePath()), 0600);
+        if (QFile::exists(restore.asidePath() + QStringLiteral("-wal")))
+            QCOMPARE(mode(restore.asidePath() + QStringLiteral("-wal")), 0600);
+
+        // A new database file, and folders made for the program.
+        const QString made = QDir(env.folder()).filePath(QStringLiteral("新建/JiMian.dat"));
+        const QString folder = QFileInfo(made).absolutePath();
+        QVERIFY(PrivateFiles::makeFolder(folder + QStringLiteral("/下一层")));
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(folder + QStringLiteral("/下一层")), 0700);
+        QCOMPARE(DatabaseCreator::create(made), QString());
+        QCOMPARE(mode(made), 0600);
+    }
+    ::umask(umaskBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_Restore)

@@ -482,7 +482,23 @@ void tst_PrintPreview::xinjiangPages()
     if (!said.isEmpty())
         QCOMPARE(pages->text(), said);
     QVERIFY(window->grab().width() > 0);
+    // A receipt without a page to print sends nothing: a blank sheet would waste a
+    // numbered pre-printed form.
+    const bool blank = style == 14 && pairs == 0;
+    QMetaObject::invokeMethod(child<QPushButton>(window, "cmdPrint"), "click");
+    QCOMPARE(QFileInfo::exists(env.printedPdf()), !blank);
+    if (blank) {
+        QCOMPARE(env.prompter.last().text, said);
+        QCOMPARE(env.prompter.last().icon, PromptIcon::Information);
+    }
     window->close();
+    // Nor does printing at once after a save.
+    QFile::remove(env.printedPdf());
+    env.prompter.clear();
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    QCOMPARE(QFileInfo::exists(env.printedPdf()), !blank);
+    QCOMPARE(env.prompter.prompts.empty(), !blank);
 }
 
 QTEST_MAIN(tst_PrintPreview)

@@ -4,6 +4,7 @@
 #include "OperatorTable.h"
 #include "PasswordHash.h"
 #include "PostgresEngine.h"
+#include "PrivateFiles.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
 
@@ -172,6 +173,7 @@ QString create(const QString& path, const Options& options)
     {
         sqlite3* raw = nullptr;
         const QByteArray name = QFile::encodeName(building);
+        PrivateFiles::createEmpty(building); // for the desk's user alone, as are its logs
         if (sqlite3_open_v2(
                 name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {

@@ -28,9 +28,10 @@ QStringList Report::lines(const QString& sourceSide, const QString& targetSide) 
 {
     QStringList lines;
     for (const TableCheck& table : tables) {
-        QString line = QStringLiteral("%1：%2 %3 行，%4 %5 行")
+        QString line = QStringLiteral("%1：%2 %3 %4，%5 %6 %4")
                            .arg(table.table, sourceSide)
                            .arg(table.fileRows)
+                           .arg(table.counted)
                            .arg(targetSide)
                            .arg(table.serverRows);
         for (const Sum& sum : table.sums)
@@ -149,11 +150,14 @@ TableCheck checkTable(Database& source, Database& target, const QString& table,
     return check;
 }
 
-// The per-day totals and the navigator's blocks the server built from the copied receipts.
+// The per-day totals and the navigator's blocks the server built from the copied receipts:
+// what they count are the receipts they cover, not their own rows.
 void checkKeptTotals(Database& source, Database& target, Report& report, DbError& error)
 {
+    const QString receipts = QStringLiteral("张单据");
     TableCheck days;
-    days.table = QStringLiteral("jimian_days");
+    days.table = QStringLiteral("jimian_days（按日合计）");
+    days.counted = receipts;
     days.fileRows = number(
         source, QStringLiteral("SELECT count(*) FROM jimian WHERE 收费日期 IS NOT NULL"), error);
     days.serverRows = number(
@@ -164,7 +168,8 @@ void checkKeptTotals(Database& source, Database& target, Report& report, DbError
             error),
         number(target, QStringLiteral("SELECT coalesce(sum(合计), 0) FROM jimian_days"), error) };
     TableCheck blocks;
-    blocks.table = QStringLiteral("jimian_blocks");
+    blocks.table = QStringLiteral("jimian_blocks（单据分块计数）");
+    blocks.counted = receipts;
     blocks.fileRows = number(source, QStringLiteral("SELECT count(*) FROM jimian"), error);
     blocks.serverRows
         = number(target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);

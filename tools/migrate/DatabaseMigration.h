@@ -24,6 +24,7 @@ struct Sum {
 
 struct TableCheck {
     QString table;
+    QString counted = QStringLiteral("行"); // what fileRows and serverRows count
     qint64 fileRows = 0;
     qint64 serverRows = 0;
     QList<Sum> sums;
