@@ -243,7 +243,7 @@ void fOptions::cmdRestore_Click()
     if (m_ctx.windows.closeDataWindows && !m_ctx.windows.closeDataWindows())
         return;
 
-    error = restore.replace(m_ctx.clock.now());
+    error = restore.replace(m_ctx.clock.now(), ui.spnKeep->value());
     if (error.failed()) {
         m_ctx.prompter.message(DatabaseRestore::failureMessage(error), PromptIcon::Warning);
     } else {
