@@ -1,7 +1,5 @@
 #include "fPrint.h"
 
-#include <QKeyEvent>
-
 #include "AppContext.h"
 #include "CalibrationPage.h"
 #include "PreviewPaper.h"
@@ -24,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

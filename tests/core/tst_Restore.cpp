@@ -1,9 +1,9 @@
 #include "BackupFixture.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
+#include "DatabaseCreator.h"
 #include "DatabaseFile.h"
 #include "DatabaseRestore.h"
-#include "DatabaseCreator.h"
 #include "InitSystem.h"
 #include "PrivateFiles.h"
 
@@ -199,7 +199,8 @@ void tst_Restore::unusableBackupsAreRefused()
     const DbError error = restore.prepare(chosen);
     QVERIFY(error.failed());
     QVERIFY2(error.text.contains(reason), qPrintable(error.text));
-    QVERIFY(restore.replace(restoredAt, DatabaseBackup::defaultKeep).failed()); // nothing checked, nothing to put in place
+    QVERIFY(restore.replace(restoredAt, DatabaseBackup::defaultKeep)
+                .failed()); // nothing checked, nothing to put in place
 
     // Nothing touched: the database open with every charge, the chosen file as it was.
     QVERIFY(env.db.isOpen());
@@ -286,7 +287,7 @@ void tst_Restore::patientFilesAreForTheUserAlone()
     // The usual umask would leave every new file readable by all.
     const mode_t umaskBefore = ::umask(022);
     const auto mode = [](const QString& path) {
-        struct stat info {};
+        struct stat info { };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
                                                                        : -1;
     };
@@ -338,10 +339,11 @@ void tst_Restore::onlyTheNewestSetAsideCopiesStay()
     const QString backup = backUp(env);
     // An older copy of another day, and a file of the operator's own that only looks alike.
     const QString folder = env.folder();
-    QVERIFY(QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-20080301-090000.dat"))));
+    QVERIFY(
+        QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-20080301-090000.dat"))));
     QVERIFY(QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-旧的.dat"))));
-    const QDateTime times[] = { restoredAt, restoredAt.addSecs(60), restoredAt.addSecs(60),
-        restoredAt.addSecs(120) };
+    const QDateTime times[]
+        = { restoredAt, restoredAt.addSecs(60), restoredAt.addSecs(60), restoredAt.addSecs(120) };
     for (const QDateTime& at : times) {
         DatabaseRestore restore(env.db, env.databasePath());
         QVERIFY(!restore.prepare(backup).failed());
