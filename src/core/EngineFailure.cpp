@@ -60,8 +60,8 @@ Cause ofServer(const QByteArray& sqlState, const QString& clientText)
         return Cause::Refused;
     if (says("server closed the connection") || says("terminating connection")
         || says("no connection to the server") || says("connection to server was lost")
-        || says("could not receive data") || says("could not send data")
-        || says("connection reset") || says("broken pipe"))
+        || says("could not receive data") || says("could not send data") || says("connection reset")
+        || says("broken pipe"))
         return Cause::Lost;
     return Cause::Unknown;
 }
@@ -86,7 +86,8 @@ QString sentence(Cause cause, const QString& server)
     case Cause::Lost:
         return QStringLiteral("与数据库服务器%1的连接中断。").arg(at);
     case Cause::Authentication:
-        return QStringLiteral("数据库服务器%1拒绝了登录，请检查用户名和密码文件（~/.pgpass）中的密码。")
+        return QStringLiteral(
+            "数据库服务器%1拒绝了登录，请检查用户名和密码文件（~/.pgpass）中的密码。")
             .arg(at);
     case Cause::NoSuchDatabase:
         return QStringLiteral("数据库服务器%1上没有要打开的数据库。").arg(at);

@@ -28,8 +28,8 @@ void restrictDatabase(const QString& path)
 bool createEmpty(const QString& path)
 {
     // Made with its mode at once, so that no other user can open it in between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-        S_IRUSR | S_IWUSR);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     ::close(fd);

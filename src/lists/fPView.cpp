@@ -317,8 +317,8 @@ void fPView::sortByHeader(int column)
         return;
     }
     ListSource sorted = m_pager->source();
-    sorted.order = { { sorted.columns.at(m_sortField).expression,
-        *m_sortOrder == Qt::DescendingOrder } };
+    sorted.order
+        = { { sorted.columns.at(m_sortField).expression, *m_sortOrder == Qt::DescendingOrder } };
     auto pager = std::make_unique<ListPager>(m_ctx.db, sorted);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DbError error = pager->openLike(*m_pager);

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,7 +39,9 @@ fOptions::fOptions(AppContext& ctx, QWidget* parent)
 
     connect(ui.Lst, &QListWidget::currentRowChanged, this, &fOptions::Lst_CurrentRowChanged);
     connect(ui.txtReName, &QLineEdit::textEdited, this, &fOptions::txtReName_Edited);
-    connect(ui.txtReName, &QLineEdit::editingFinished, this, &fOptions::commitRename);
+    // Every leave of the rename box checks the name, also when it is left again unchanged
+    // after a refusal (which editingFinished would not tell).
+    ui.txtReName->installEventFilter(this);
     connect(ui.cmdPath, &QPushButton::clicked, this, &fOptions::cmdPath_Click);
     connect(ui.cmdBackUp, &QPushButton::clicked, this, &fOptions::cmdBackUp_Click);
     connect(ui.cmdRestore, &QPushButton::clicked, this, &fOptions::cmdRestore_Click);
@@ -89,6 +92,7 @@ void fOptions::loadCategories()
         ui.cek[size_t(category.index)]->setText(category.displayName);
         ui.cek[size_t(category.index)]->setChecked(
             category.enabled || category.index == CategorySwitches::alwaysOn);
+        m_loadedSwitches[size_t(category.index)] = category.enabled;
     }
 }
 
@@ -121,6 +125,22 @@ void fOptions::txtReName_Edited(const QString& text)
     // The list shows the new name while it is typed.
     if (m_renaming >= 0)
         ui.Lst->item(m_renaming)->setText(text);
+}
+
+bool fOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui.txtReName) {
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            commitRename();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // A refused name keeps Enter from reaching 确定, which would say it again.
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !commitRename())
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool fOptions::commitRename()
@@ -223,7 +243,7 @@ void fOptions::cmdRestore_Click()
     if (m_ctx.windows.closeDataWindows && !m_ctx.windows.closeDataWindows())
         return;
 
-    error = restore.replace(m_ctx.clock.now());
+    error = restore.replace(m_ctx.clock.now(), ui.spnKeep->value());
     if (error.failed()) {
         m_ctx.prompter.message(DatabaseRestore::failureMessage(error), PromptIcon::Warning);
     } else {
@@ -248,16 +268,34 @@ void fOptions::cmdOk_Click()
     SettingKeys::title.write(settings, ui.txtTitle->text());
     SettingKeys::receiptFormat.write(settings, ui.cboShuJu->currentText());
 
-    std::array<bool, FeeCategories::count> enabled {};
-    for (int i = 0; i < FeeCategories::count; ++i)
-        enabled[size_t(i)] = ui.cek[size_t(i)]->isChecked();
-    const DbError error = CategorySwitches::store(m_ctx.db, enabled);
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
-
     if (m_ctx.mainWindow)
         m_ctx.mainWindow->setWindowTitle(SettingKeys::mainWindowTitle(settings));
     accept();
     if (m_ctx.windows.showCharge)
         m_ctx.windows.showCharge();
+}
+
+void fOptions::done(int result)
+{
+    // 取消, Esc and the window's close button drop a name still being typed; the switches
+    // are written whichever way the dialog closes.
+    if (result == QDialog::Rejected)
+        m_renaming = -1;
+    storeSwitches();
+    QDialog::done(result);
+}
+
+void fOptions::storeSwitches()
+{
+    std::array<bool, FeeCategories::count> enabled {};
+    for (int i = 0; i < FeeCategories::count; ++i)
+        enabled[size_t(i)] = ui.cek[size_t(i)]->isChecked();
+    // Unchanged switches are not written over what another desk may have set meanwhile.
+    if (enabled == m_loadedSwitches)
+        return;
+    const DbError error = CategorySwitches::store(m_ctx.db, enabled);
+    if (error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    else
+        m_loadedSwitches = enabled;
 }

@@ -45,7 +45,7 @@ void TblPrint::doPrint(double sngCover)
     if (basPrint::printsNothing(state))
         m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
     else if (!basPrint::PrintOnPrinter(
-            state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
+                 state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
     // An open preview shows this receipt now, at its own scale.
     if (fPrint* window = fPrint::openWindow())

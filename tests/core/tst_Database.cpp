@@ -105,21 +105,22 @@ void tst_Database::engineFailuresAreSaidInChinese_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("file: disk full") << SQLITE_FULL << QByteArray() << "database or disk is full"
                                      << "磁盘空间不足";
-    QTest::newRow("file: read-only") << SQLITE_READONLY << QByteArray()
-                                     << "attempt to write a readonly database" << "不可写";
+    QTest::newRow("file: read-only")
+        << SQLITE_READONLY << QByteArray() << "attempt to write a readonly database"
+        << "不可写";
     QTest::newRow("file: locked") << SQLITE_BUSY << QByteArray() << "database is locked"
                                   << "数据库正被其他程序占用";
-    QTest::newRow("file: damaged") << SQLITE_NOTADB << QByteArray()
-                                   << "file is not a database" << "已损坏";
-    QTest::newRow("server: disk full") << -1 << QByteArray("53100")
-                                       << "could not extend file: No space left on device"
-                                       << "磁盘空间不足";
-    QTest::newRow("server: read-only") << -1 << QByteArray("25006")
-                                       << "cannot execute INSERT in a read-only transaction"
-                                       << "不可写";
-    QTest::newRow("server: lock timeout") << -1 << QByteArray("55P03")
-                                          << "canceling statement due to lock timeout"
-                                          << "数据库正被其他程序占用";
+    QTest::newRow("file: damaged") << SQLITE_NOTADB << QByteArray() << "file is not a database"
+                                   << "已损坏";
+    QTest::newRow("server: disk full")
+        << -1 << QByteArray("53100") << "could not extend file: No space left on device"
+        << "磁盘空间不足";
+    QTest::newRow("server: read-only")
+        << -1 << QByteArray("25006") << "cannot execute INSERT in a read-only transaction"
+        << "不可写";
+    QTest::newRow("server: lock timeout")
+        << -1 << QByteArray("55P03") << "canceling statement due to lock timeout"
+        << "数据库正被其他程序占用";
     QTest::newRow("server: statement timeout")
         << -1 << QByteArray("57014") << "canceling statement due to statement timeout"
         << "数据库服务器 127.0.0.1:5432 在规定时间内没有应答";
@@ -132,19 +133,19 @@ void tst_Database::engineFailuresAreSaidInChinese_data()
                                   << "server closed the connection unexpectedly This probably "
                                      "means the server terminated abnormally"
                                   << "与数据库服务器 127.0.0.1:5432 的连接中断";
-    QTest::newRow("server: shut down") << -1 << QByteArray("57P01")
-                                       << "terminating connection due to administrator command"
-                                       << "与数据库服务器 127.0.0.1:5432 的连接中断";
-    QTest::newRow("server: password") << -1 << QByteArray("28P01")
-                                      << "password authentication failed for user \"desk\""
-                                      << "拒绝了登录";
+    QTest::newRow("server: shut down")
+        << -1 << QByteArray("57P01") << "terminating connection due to administrator command"
+        << "与数据库服务器 127.0.0.1:5432 的连接中断";
+    QTest::newRow("server: password")
+        << -1 << QByteArray("28P01") << "password authentication failed for user \"desk\""
+        << "拒绝了登录";
     QTest::newRow("server: no such database")
         << -1 << QByteArray() << "FATAL: database \"jimian\" does not exist"
         << "数据库服务器 127.0.0.1:5432 上没有要打开的数据库";
     QTest::newRow("server: connect timeout") << -1 << QByteArray() << "timeout expired"
                                              << "在规定时间内没有应答";
-    QTest::newRow("server: anything else") << -1 << QByteArray("22012") << "division by zero"
-                                           << QString();
+    QTest::newRow("server: anything else")
+        << -1 << QByteArray("22012") << "division by zero" << QString();
 }
 
 void tst_Database::engineFailuresAreSaidInChinese()
@@ -173,7 +174,8 @@ void tst_Database::aFullOrReadOnlyFileIsSaidInChinese()
         QSKIP("the embedded file's own behaviour");
     CoreTestEnvironment env;
     // A file that may grow no further is as full as its disk.
-    const qint64 pages = env.db.firstRow(QStringLiteral("PRAGMA page_count"))->value(0).toLongLong();
+    const qint64 pages
+        = env.db.firstRow(QStringLiteral("PRAGMA page_count"))->value(0).toLongLong();
     env.sql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1));
     const DbError full = env.db.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
         { 1, QString(200000, QChar(0x738B)) });

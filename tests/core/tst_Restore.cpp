@@ -1,9 +1,9 @@
 #include "BackupFixture.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
+#include "DatabaseCreator.h"
 #include "DatabaseFile.h"
 #include "DatabaseRestore.h"
-#include "DatabaseCreator.h"
 #include "InitSystem.h"
 #include "PrivateFiles.h"
 
@@ -28,6 +28,7 @@ private slots:
     void startupOffersTheNewestBackup_data();
     void startupOffersTheNewestBackup();
     void patientFilesAreForTheUserAlone();
+    void onlyTheNewestSetAsideCopiesStay();
 };
 
 namespace {
@@ -86,7 +87,7 @@ void tst_Restore::everyChargeOfTheBackupComesBack()
     // Checked beside the live file, which nothing has touched yet.
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 45);
 
-    error = restore.replace(restoredAt);
+    error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY2(!error.failed(), qPrintable(error.text));
     QVERIFY(env.db.isOpen());
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 40);
@@ -119,7 +120,7 @@ void tst_Restore::aStaleLogGoesWithTheReplacedFile()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    const DbError error = restore.replace(restoredAt);
+    const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY2(!error.failed(), qPrintable(error.text));
 
     // The restored file has the backup's charges and nothing replayed from the old log.
@@ -140,7 +141,7 @@ void tst_Restore::aDamagedLiveFileIsReplaced()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    QVERIFY(!restore.replace(restoredAt).failed());
+    QVERIFY(!restore.replace(restoredAt, DatabaseBackup::defaultKeep).failed());
     QVERIFY(!env.db.checkIntegrity().failed());
     QCOMPARE(
         env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 LIKE '儿童%'")).toInt(),
@@ -198,7 +199,8 @@ void tst_Restore::unusableBackupsAreRefused()
     const DbError error = restore.prepare(chosen);
     QVERIFY(error.failed());
     QVERIFY2(error.text.contains(reason), qPrintable(error.text));
-    QVERIFY(restore.replace(restoredAt).failed()); // nothing checked, nothing to put in place
+    QVERIFY(restore.replace(restoredAt, DatabaseBackup::defaultKeep)
+                .failed()); // nothing checked, nothing to put in place
 
     // Nothing touched: the database open with every charge, the chosen file as it was.
     QVERIFY(env.db.isOpen());
@@ -223,7 +225,7 @@ void tst_Restore::refusedWhileAnotherProgramHasTheFile()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    const DbError error = restore.replace(restoredAt);
+    const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY(error.failed());
     QVERIFY2(error.text.contains(QStringLiteral("正被其它程序使用")), qPrintable(error.text));
     QVERIFY(env.db.isOpen());
@@ -232,7 +234,7 @@ void tst_Restore::refusedWhileAnotherProgramHasTheFile()
 
     // Once the other program has let go, the same checked backup goes in.
     sqlite3_close(other);
-    QVERIFY(!restore.replace(restoredAt).failed());
+    QVERIFY(!restore.replace(restoredAt, DatabaseBackup::defaultKeep).failed());
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 10);
 }
 
@@ -285,7 +287,7 @@ void tst_Restore::patientFilesAreForTheUserAlone()
     // The usual umask would leave every new file readable by all.
     const mode_t umaskBefore = ::umask(022);
     const auto mode = [](const QString& path) {
-        struct stat info {};
+        struct stat info { };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
                                                                        : -1;
     };
@@ -311,7 +313,7 @@ void tst_Restore::patientFilesAreForTheUserAlone()
         QVERIFY(::chmod(QFile::encodeName(live).constData(), 0644) == 0);
         DatabaseRestore restore(env.db, live);
         QVERIFY(!restore.prepare(backup).failed());
-        const DbError error = restore.replace(restoredAt);
+        const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
         QVERIFY2(!error.failed(), qPrintable(error.text));
         QCOMPARE(mode(live), 0600);
         QCOMPARE(mode(restore.asidePath()), 0600);
@@ -328,6 +330,37 @@ void tst_Restore::patientFilesAreForTheUserAlone()
         QCOMPARE(mode(made), 0600);
     }
     ::umask(umaskBefore);
+}
+
+void tst_Restore::onlyTheNewestSetAsideCopiesStay()
+{
+    CoreTestEnvironment env;
+    addCharges(env, 5);
+    const QString backup = backUp(env);
+    // An older copy of another day, and a file of the operator's own that only looks alike.
+    const QString folder = env.folder();
+    QVERIFY(
+        QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-20080301-090000.dat"))));
+    QVERIFY(QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-旧的.dat"))));
+    const QDateTime times[]
+        = { restoredAt, restoredAt.addSecs(60), restoredAt.addSecs(60), restoredAt.addSecs(120) };
+    for (const QDateTime& at : times) {
+        DatabaseRestore restore(env.db, env.databasePath());
+        QVERIFY(!restore.prepare(backup).failed());
+        const DbError error = restore.replace(at, 3);
+        QVERIFY2(!error.failed(), qPrintable(error.text));
+    }
+    QCOMPARE(DatabaseRestore::setAsideCopies(folder),
+        (QStringList { "JiMian-20080315-103200.dat", "JiMian-20080315-103100-2.dat",
+            "JiMian-20080315-103100.dat" }));
+    QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("JiMian-旧的.dat"))));
+    env.db.close();
+    // The copies removed went with their logs; those kept keep theirs.
+    QCOMPARE(databaseFiles(env),
+        (QStringList { "JiMian-20080315-103100-2.dat", "JiMian-20080315-103100-2.dat-wal",
+            "JiMian-20080315-103100.dat", "JiMian-20080315-103100.dat-wal",
+            "JiMian-20080315-103200.dat", "JiMian-20080315-103200.dat-wal", "JiMian-旧的.dat",
+            "JiMian.dat" }));
 }
 
 QTEST_GUILESS_MAIN(tst_Restore)

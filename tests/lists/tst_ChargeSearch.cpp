@@ -214,27 +214,37 @@ void tst_ChargeSearch::exactSearch_data()
     QTest::addColumn<QString>("father");
     QTest::addColumn<QList<qint64>>("expected");
     QTest::newRow("number") << "803151"
-                            << "" << "" << QList<qint64> { 803151 };
+                            << ""
+                            << "" << QList<qint64> { 803151 };
     QTest::newRow("number and more") << "803151abc"
-                                     << "" << "" << QList<qint64> { 803151 };
+                                     << ""
+                                     << "" << QList<qint64> { 803151 };
     QTest::newRow("zero ignores the number")
         << "0"
-        << "" << "" << QList<qint64> { 803150, 803151, 803152, 803153 };
+        << ""
+        << "" << QList<qint64> { 803150, 803151, 803152, 803153 };
     QTest::newRow("text ignores the number") << "abc"
-                                             << "李" << "" << QList<qint64> { 803150 };
+                                             << "李"
+                                             << "" << QList<qint64> { 803150 };
     QTest::newRow("exact name only") << ""
-                                     << "李" << "" << QList<qint64> { 803150 };
+                                     << "李"
+                                     << "" << QList<qint64> { 803150 };
     // * and ? are characters like any other here: the fuzzy search takes patterns.
     QTest::newRow("a star in the name is a star") << ""
-                                                  << "李*" << "" << QList<qint64> { 803153 };
+                                                  << "李*"
+                                                  << "" << QList<qint64> { 803153 };
     QTest::newRow("a star alone finds no name") << ""
-                                                << "*" << "" << QList<qint64> {};
-    QTest::newRow("a question mark in the father's name")
-        << "" << "" << "王?" << QList<qint64> { 803153 };
-    QTest::newRow("a question mark matches no other character")
-        << "" << "李?" << "" << QList<qint64> {};
+                                                << "*"
+                                                << "" << QList<qint64> {};
+    QTest::newRow("a question mark in the father's name") << ""
+                                                          << ""
+                                                          << "王?" << QList<qint64> { 803153 };
+    QTest::newRow("a question mark matches no other character") << ""
+                                                                << "李?"
+                                                                << "" << QList<qint64> {};
     QTest::newRow("the father's name exactly") << ""
-                                               << "" << "王五" << QList<qint64> { 803152 };
+                                               << ""
+                                               << "王五" << QList<qint64> { 803152 };
 }
 
 void tst_ChargeSearch::exactSearch()
@@ -244,10 +254,11 @@ void tst_ChargeSearch::exactSearch()
     QFETCH(QString, father);
     QFETCH(QList<qint64>, expected);
     TestEnvironment env;
-    env.sql(QStringLiteral(
-        "INSERT INTO jimian (单号, 姓名, 父亲姓名, 收费日期) VALUES "
-        "(803150, '李', NULL, '2008-03-15 09:00:00'), (803151, '张李', '王', '2008-03-15 09:30:00'),"
-        "(803152, '李四', '王五', '2008-03-15 10:00:00'), (803153, '李*', '王?', '2008-03-15 10:30:00')"));
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 父亲姓名, 收费日期) VALUES "
+                           "(803150, '李', NULL, '2008-03-15 09:00:00'), (803151, '张李', '王', "
+                           "'2008-03-15 09:30:00'),"
+                           "(803152, '李四', '王五', '2008-03-15 10:00:00'), (803153, '李*', "
+                           "'王?', '2008-03-15 10:30:00')"));
     ChargeSearchInput in;
     in.number = number;
     in.name = name;

@@ -169,7 +169,8 @@ void tst_ListViewer::aSortHoldsForLaterPagesPrintingAndExport()
 {
     ListViewerFixture f;
     f.addCharges(150);
-    f.env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = '2008-03-15 08:00:00' WHERE 单号 > 140"));
+    f.env.sql(
+        QStringLiteral("UPDATE jimian SET 收费日期 = '2008-03-15 08:00:00' WHERE 单号 > 140"));
     f.lists.showChargeList(); // newest first: 140, 139 …
     QCOMPARE(f.cell(0, 0), QStringLiteral("140"));
     QHeaderView* header = f.table()->horizontalHeader();
@@ -305,7 +306,9 @@ void tst_ListViewer::exportWorkbookAndText()
     QVERIFY(QFile::exists(workbook));
     // For the desk's user alone, whatever the umask: it holds patients' names.
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    QCOMPARE(QFileInfo(workbook).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+    QCOMPARE(
+        QFileInfo(workbook).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+        ownerOnly);
     const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
     QVERIFY(strings.contains(QStringLiteral("门诊计免凭证列表")));
     QVERIFY(strings.contains(QStringLiteral("小计:")));
@@ -319,7 +322,8 @@ void tst_ListViewer::exportWorkbookAndText()
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
     QFile csv(text);
-    QCOMPARE(csv.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+    QCOMPARE(
+        csv.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));

@@ -21,7 +21,9 @@ private slots:
     void opensWithTheStoredSettings_data();
     void opensWithTheStoredSettings();
     void okStoresTheSettingsAndTitlesTheMainWindow();
-    void cancelStoresNothing();
+    void cancelStoresTheSwitchesOnly_data();
+    void cancelStoresTheSwitchesOnly();
+    void aRefusedNameIsCheckedAtEveryLeave();
     void renameCarriesTheItemsOverOnYes_data();
     void renameCarriesTheItemsOverOnYes();
     void refusedNames_data();
@@ -157,18 +159,69 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
     QCOMPARE(stored(SettingKeys::backUpPath), QString());
 }
 
-void tst_Options::cancelStoresNothing()
+void tst_Options::cancelStoresTheSwitchesOnly_data()
 {
+    QTest::addColumn<int>("closing"); // 0 Esc, 1 取消, 2 the window's close button
+    QTest::newRow("Esc") << 0;
+    QTest::newRow("取消") << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void tst_Options::cancelStoresTheSwitchesOnly()
+{
+    QFETCH(int, closing);
     OptionsFixture f;
     f.open();
     f.box("txtTitle")->setText(QStringLiteral("新标题"));
     f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
     f.cek(0)->setChecked(false);
-    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    f.cek(10)->setChecked(true);
+    // A new name typed but not confirmed is dropped.
+    f.typeName(1, QStringLiteral("耗材"));
+    if (closing == 0)
+        QTest::keyClick(f.box("txtReName"), Qt::Key_Escape);
+    else if (closing == 1)
+        f.button("cmdCancel")->click();
+    else
+        f.window->close();
     QVERIFY(!f.window->isVisible());
     QCOMPARE(SettingKeys::title.read(f.env.settings), QStringLiteral("Morvane"));
     QCOMPARE(SettingKeys::autoBackUp.read(f.env.settings), QStringLiteral("0"));
-    QVERIFY(FeeCategories::load(f.env.db).at(0).enabled);
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
+    QVERIFY(f.env.prompter.prompts.empty());
+    // The switches are written however the dialog closes.
+    const FeeCategories categories = FeeCategories::load(f.env.db);
+    QVERIFY(!categories.at(0).enabled);
+    QVERIFY(categories.at(10).enabled);
+}
+
+void tst_Options::aRefusedNameIsCheckedAtEveryLeave()
+{
+    OptionsFixture f;
+    f.open();
+    f.typeName(1, QString());
+    f.leaveRenameBox();
+    QCOMPARE(f.env.prompter.texts(), QStringList { QStringLiteral("必需输入名称！") });
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    // Left again without a change: refused again, never stored blank.
+    f.leaveRenameBox();
+    QCOMPARE(f.env.prompter.texts().size(), 2);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("必需输入名称！"));
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    QTest::keyClick(f.box("txtReName"), Qt::Key_Tab);
+    QCOMPARE(f.env.prompter.texts().size(), 3);
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
+    // Enter with the refused name says so once and leaves the dialog open.
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    QTest::keyClick(f.box("txtReName"), Qt::Key_Return);
+    QCOMPARE(f.env.prompter.texts().size(), 4);
+    QVERIFY(f.window->isVisible());
+    // Put right, it is stored.
+    f.env.prompter.answerYes();
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    WindowDriver::commit(QStringLiteral("耗材"));
+    f.leaveRenameBox();
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("耗材"));
 }
 
 void tst_Options::renameCarriesTheItemsOverOnYes_data()

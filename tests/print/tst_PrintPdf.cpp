@@ -241,7 +241,8 @@ void tst_PrintPdf::faceNamesComeOutInTheirKindOfFace()
     SettingKeys::fontName.write(env.settings, face);
     SettingKeys::titleFontName.write(env.settings, face);
     TblPrint job(env.ctx);
-    for (const char* entry : { "803151", "张小明", "叁拾伍元伍角整", "王会计", "", "", "疫苗款", "20.0" })
+    for (const char* entry :
+        { "803151", "张小明", "叁拾伍元伍角整", "王会计", "", "", "疫苗款", "20.0" })
         job.cContent.append(QString::fromUtf8(entry));
     job.iPrintMode = 1;
     job.bWithPrinter = true;
@@ -258,7 +259,8 @@ void tst_PrintPdf::faceNamesComeOutInTheirKindOfFace()
     }
     QVERIFY(!embedded.isEmpty());
     for (const QString& name : std::as_const(embedded)) {
-        const bool isSans = name.contains(QStringLiteral("Sans")) || name.contains(QStringLiteral("Hei"));
+        const bool isSans
+            = name.contains(QStringLiteral("Sans")) || name.contains(QStringLiteral("Hei"));
         QVERIFY2(isSans == sans, qPrintable(embedded.join(u' ')));
     }
 }
