@@ -26,12 +26,13 @@ namespace {
 
 // A close is printed across an A4 page, wide enough for every category, until the operator
 // sets its page up otherwise.
-void keepA4Unless(PrintSetupTable& setups)
+DbError keepA4Unless(PrintSetupTable& setups)
 {
-    if (!setups.load(DayCloseReport::title()))
-        setups.keep(DayCloseReport::title(),
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
-                QPageLayout::Millimeter));
+    if (setups.load(DayCloseReport::title()))
+        return {};
+    return setups.keep(DayCloseReport::title(),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+            QPageLayout::Millimeter));
 }
 
 } // namespace
@@ -99,15 +100,21 @@ std::optional<DayClose> fRiJie::readClose()
     return close;
 }
 
-ListTable fRiJie::tableOf(const DayClose& close)
+std::optional<ListTable> fRiJie::tableOf(const DayClose& close)
 {
-    return DayCloseReport::table(close, FeeCategories::load(m_ctx.db));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (reportFailure(categories.error()))
+        return std::nullopt;
+    return DayCloseReport::table(close, *categories);
 }
 
 void fRiJie::print(bool preview)
 {
     const std::optional<DayClose> close = readClose();
     if (!close)
+        return;
+    const std::optional<ListTable> table = tableOf(*close);
+    if (!table)
         return;
     DbError error;
     DayClosePrints prints(m_ctx.db);
@@ -116,14 +123,13 @@ void fRiJie::print(bool preview)
     if (reportFailure(error))
         return;
     PrintSetupTable setups(m_ctx.db);
-    keepA4Unless(setups);
+    if (reportFailure(keepA4Unless(setups)))
+        return;
     const QDateTime now = m_ctx.clock.now();
     // Recorded once it is on paper: printed at once, or from the preview.
-    m_printer.PrintReport(
-        preview, tableOf(*close), DayCloseReport::heading(*close, now, firstPrint), [&] {
-            reportFailure(
-                prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
-        });
+    m_printer.PrintReport(preview, *table, DayCloseReport::heading(*close, now, firstPrint), [&] {
+        reportFailure(prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
+    });
 }
 
 void fRiJie::cmdPrV_Click()
@@ -141,13 +147,16 @@ void fRiJie::CmdToOut_Click()
     const std::optional<DayClose> close = readClose();
     if (!close)
         return;
+    const std::optional<ListTable> table = tableOf(*close);
+    if (!table)
+        return;
     const QString title = DayCloseReport::exportTitle(*close);
     const auto path = m_ctx.prompter.chooseSaveFile(QStringLiteral("导出到文件"),
         QDir(m_ctx.programFolder).filePath(ListExport::proposedName(title, m_ctx.clock.today())),
         { QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件，逗号分隔 (*.csv)") });
     if (!path)
         return;
-    const QString failure = ListExport::write(*path, title, tableOf(*close));
+    const QString failure = ListExport::write(*path, title, *table);
     if (!failure.isEmpty())
         m_ctx.prompter.message(
             QStringLiteral("无法导出到“%1”：%2").arg(*path, failure), PromptIcon::Critical);

@@ -33,7 +33,7 @@ private:
     void cmdPrint_Click();
     void CmdToOut_Click();
     bool reportFailure(const DbError& error);
-    ListTable tableOf(const DayClose& close);
+    std::optional<ListTable> tableOf(const DayClose& close);
 
     AppContext& m_ctx;
     ListPrinter& m_printer;

@@ -164,10 +164,12 @@ void ChargeForm::build(QWidget* window)
         "txtJueZhongZheng", "txtChuShengZhengMing", "txtQiTa" };
     for (int i = 0; i < FeeCategories::count; ++i) {
         const bool fixed = i < FeeCategory::fixedCount;
-        const QString labelName
-            = fixed ? QLatin1String(labelNames[i]) : QStringLiteral("lblitem(%1)").arg(i - 6);
-        const QString boxName
-            = fixed ? QLatin1String(boxNames[i]) : QStringLiteral("txtItem(%1)").arg(i - 6);
+        const QString labelName = fixed
+            ? QLatin1String(labelNames[i])
+            : QStringLiteral("lblitem(%1)").arg(i - FeeCategory::fixedCount);
+        const QString boxName = fixed
+            ? QLatin1String(boxNames[i])
+            : QStringLiteral("txtItem(%1)").arg(i - FeeCategory::fixedCount);
         categoryLabels[size_t(i)] = new QLabel(
             fixed ? FeeCategories::fields()[size_t(i)] : QStringLiteral("lblitem"), lblBack);
         categoryLabels[size_t(i)]->setObjectName(labelName);
@@ -260,7 +262,7 @@ void ChargeForm::build(QWidget* window)
 
 void ChargeForm::layoutCategories(const FeeCategories& categories)
 {
-    std::array<bool, 15> enabled {};
+    std::array<bool, FeeCategories::count> enabled {};
     for (int i = 0; i < FeeCategories::count; ++i) {
         const FeeCategory& category = categories.at(i);
         enabled[size_t(i)] = category.enabled;

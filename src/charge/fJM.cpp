@@ -127,11 +127,11 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     showCurrent();
     SetEditState(Mode::Browse);
 
-    DbError error;
-    m_categories = FeeCategories::load(m_ctx.db, &error);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    m_categories = categories.valueOr(FeeCategories::unnamed());
     ui.layoutCategories(m_categories);
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    if (categories.failed())
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Warning);
     resize(880, 640);
 }
 
@@ -535,8 +535,9 @@ void fJM::FormatPrint10(bool bShow)
     content.append(m_ctx.sOperator);
     content.append(QString()); // department
     content.append(QString()); // doctor
-    for (const QLineEdit* box : ui.amountBoxes)
-        content.addItemPair(box->toolTip(), Money::leading(box->text()));
+    for (int i = 0; i < FeeCategories::count; ++i)
+        content.addItemPair(
+            m_categories.at(i).displayName, Money::leading(ui.amountBoxes[size_t(i)]->text()));
 
     TblPrint job(m_ctx);
     job.cContent = content;
@@ -636,7 +637,7 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
         return true;
     } else if (event->type() == QEvent::FocusIn) {
         if (isAmountBox(watched))
-            m_queryTag = static_cast<QLineEdit*>(watched)->toolTip();
+            m_queryTag = m_categories.at(categoryOf(watched)).displayName;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -656,7 +657,13 @@ bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
 
 bool fJM::isAmountBox(const QObject* box) const
 {
-    return std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end();
+    return categoryOf(box) < FeeCategories::count;
+}
+
+int fJM::categoryOf(const QObject* box) const
+{
+    return int(
+        std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) - ui.amountBoxes.begin());
 }
 
 void fJM::showCatalogue()

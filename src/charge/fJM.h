@@ -72,6 +72,8 @@ private:
     // The fixed categories' boxes and 交来: their keys pass the amount filter.
     bool takesOnlyAmounts(const QObject* box) const;
     bool isAmountBox(const QObject* box) const;
+    // The category of an amount box (its index), FeeCategories::count for any other control.
+    int categoryOf(const QObject* box) const;
     // The catalogue, for the category of the amount box last focused.
     void showCatalogue();
     // Prices the visit from the catalogue into every amount box.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <tuple>
 
 struct CachedStatement {
     sqlite3_stmt* statement = nullptr;
@@ -301,7 +302,8 @@ DbError SqliteEngine::commit()
 
 void SqliteEngine::rollback()
 {
-    execute("ROLLBACK");
+    // A rollback that fails leaves no transaction open in SQLite either.
+    std::ignore = execute("ROLLBACK");
 }
 
 void SqliteEngine::setProgressHandler(std::function<void()> handler)

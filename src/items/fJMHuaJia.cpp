@@ -66,7 +66,9 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     connect(ui.cmdOk, &QPushButton::clicked, this, &fJMHuaJia::cmdOk_Click);
     connect(ui.cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_categories = FeeCategories::load(m_ctx.db);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    m_categories = categories.valueOr(FeeCategories::unnamed());
+    reportFailure(categories.error());
     buildTree();
     resize(860, 560);
 }
@@ -74,7 +76,13 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
 std::optional<CategoryAmounts> fJMHuaJia::price()
 {
     m_result.reset();
-    m_categories = FeeCategories::load(m_ctx.db); // as named now, for the lines added
+    // As named now, for the lines added.
+    Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        reportFailure(categories.error());
+        return std::nullopt;
+    }
+    m_categories = std::move(categories).value();
     backToInput();
     exec();
     return m_result;
@@ -405,7 +413,12 @@ void fJMHuaJia::cmdRemove_Click()
 void fJMHuaJia::cmdOk_Click()
 {
     // Lines are filed under the categories' names as they are now.
-    const auto totals = m_lines.totals(FeeCategories::load(m_ctx.db));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        reportFailure(categories.error());
+        return;
+    }
+    const auto totals = m_lines.totals(*categories);
     if (!totals) {
         m_ctx.prompter.message(totalTooLargeMessage, PromptIcon::Warning);
         return;

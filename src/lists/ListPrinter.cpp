@@ -171,9 +171,12 @@ bool ListPrinter::print(bool preview, const ListTable& table,
     };
     const bool done
         = preview ? showPreview(*printer, [&](QPrinter& target) { draw(target); }) : draw(*printer);
-    if (done)
-        m_setups.keep(title, printer->pageLayout());
-    else if (!preview)
+    if (done) {
+        // The page set-up is kept for next time; the list is on paper whether or not it is.
+        const DbError kept = m_setups.keep(title, printer->pageLayout());
+        if (kept.failed())
+            m_ctx.prompter.message(kept.text, PromptIcon::Warning);
+    } else if (!preview)
         m_ctx.prompter.message(QStringLiteral("“%1”未打印完。").arg(title), PromptIcon::Warning);
     return done;
 }

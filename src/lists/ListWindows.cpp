@@ -88,6 +88,10 @@ void ListWindows::printRecord(
 
 void ListWindows::showChargeList()
 {
-    showList(ChargeListSource::allCharges(FeeCategories::load(m_ctx.db)),
-        QStringLiteral("门诊计免凭证列表"), true);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    showList(ChargeListSource::allCharges(*categories), QStringLiteral("门诊计免凭证列表"), true);
 }

@@ -196,7 +196,12 @@ void fFind::cmdBeginFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::fuzzy(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    search(ChargeSearch::fuzzy(m_ctx.db, *categories, input()));
 }
 
 void fFind::cmdFind_Click()
@@ -206,7 +211,12 @@ void fFind::cmdFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::exact(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    search(ChargeSearch::exact(m_ctx.db, *categories, input()));
 }
 
 void fFind::search(const ListSource& source)

@@ -121,10 +121,14 @@ void fTongJi::cmdOk_Click()
             QStringLiteral("开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
     hide();
-    const FeeCategories categories = FeeCategories::load(m_ctx.db);
     ListSource source
-        = ChargeListSource::make(categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
+        = ChargeListSource::make(*categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
             { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
             { { QStringLiteral("收费日期"), false } });
     std::tie(source.countSql, source.countValues) = PeriodTotals::countStatement(start, end);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeeCategories.h"
+
 #include <QString>
 #include <array>
 
@@ -44,7 +46,7 @@ struct OptionsForm {
     QLineEdit* txtReName = nullptr;
 
     // 项目显示
-    std::array<QCheckBox*, 15> cek {};
+    std::array<QCheckBox*, FeeCategories::count> cek {};
 
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

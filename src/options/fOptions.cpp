@@ -73,10 +73,10 @@ void fOptions::loadSettings()
 void fOptions::loadCategories()
 {
     DbError error = m_names.load();
-    DbError switchesError;
-    const FeeCategories categories = FeeCategories::load(m_ctx.db, &switchesError);
+    const Result<FeeCategories> loaded = FeeCategories::load(m_ctx.db);
     if (!error.failed())
-        error = switchesError;
+        error = loaded.error();
+    const FeeCategories categories = loaded.valueOr(FeeCategories::unnamed());
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
 

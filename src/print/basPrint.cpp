@@ -106,8 +106,9 @@ void DoStylePrint(PrintState& state)
         DrawLayout(layout, state);
         return;
     }
-    for (int i = 7; i <= state.cContent.count() - 1; i += XinjiangLayout::entriesPerPage) {
-        if (i > 7) {
+    for (int i = ReceiptSlot::FirstPair; i <= state.cContent.count() - 1;
+         i += XinjiangLayout::entriesPerPage) {
+        if (i > ReceiptSlot::FirstPair) {
             // Groups drawn over one another could not be read: each gets its own page.
             if (!state.bWithPrinter)
                 break;

@@ -70,6 +70,8 @@ private slots:
     void filesNotOursStayUntouched_data();
     void filesNotOursStayUntouched();
     void databaseFromBeforeTheMarkerGetsTheSteps();
+    void stepWithoutStatementsIsRefused_data();
+    void stepWithoutStatementsIsRefused();
     void serverDatabaseNotOursStaysUntouched_data();
     void serverDatabaseNotOursStaysUntouched();
     void unreachableServerIsNamed();
@@ -445,7 +447,7 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     // charges in them.
     const SqlDialect& dialect = SqlDialect::of(
         CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
-    MadeElsewhere old(SchemaSteps::script(dialect, 0).toUtf8()
+    MadeElsewhere old(SchemaSteps::script(dialect, 0).value().toUtf8()
         + "INSERT INTO System (Ver) VALUES ('2.0');"
           "INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
           "(803150, '张三', '2008-03-15 09:00:00', 100000, 100000),"
@@ -473,6 +475,39 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     // A new database has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
+}
+
+void tst_Database::stepWithoutStatementsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("找不到数据库升级脚本“%1”。");
+    QTest::newRow("empty") << QByteArray("") << QStringLiteral("数据库升级脚本“%1”是空的。");
+    QTest::newRow("blank") << QByteArray(" \n\t\n") << QStringLiteral("数据库升级脚本“%1”是空的。");
+}
+
+void tst_Database::stepWithoutStatementsIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("05-step.sql"));
+    if (!contents.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    const Result<QString> script = SchemaSteps::readScript(path);
+    QVERIFY(script.failed());
+    QCOMPARE(script.error().text, message.arg(path));
+
+    // Every step the program knows has statements for both engines; one past the last is none.
+    for (const auto engine : { SqlDialect::Engine::File, SqlDialect::Engine::Server }) {
+        for (int step = 0; step <= SchemaSteps::latest(); ++step)
+            QVERIFY2(!SchemaSteps::script(SqlDialect::of(engine), step).failed(),
+                qPrintable(QString::number(step)));
+        QVERIFY(SchemaSteps::script(SqlDialect::of(engine), SchemaSteps::latest() + 1).failed());
+    }
 }
 
 void tst_Database::serverDatabaseNotOursStaysUntouched_data()

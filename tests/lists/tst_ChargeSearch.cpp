@@ -101,7 +101,7 @@ void tst_ChargeSearch::fragmentsFindWhatAScanFinds()
 {
     TestEnvironment env;
     const QList<Charge> charges = fill(env, 600);
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     const QStringList names { "李", "明华", "小四五", "b", "O'", "%", "_", "李*明", "?四", "*",
         "无" };
     const QStringList numbers { "803", "0803", "8031", "3", "80", "*1?", "abc", "80315" };
@@ -155,7 +155,7 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
     }
     ChargeSearchInput in;
     in.name = QStringLiteral("李");
-    const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in);
+    const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db).value(), in);
     QVERIFY(source.condition.contains(QStringLiteral("+rowid")));
     qint64 counted = 0;
     const QSet<qint64> numbers = found(env, source, &counted);
@@ -197,7 +197,7 @@ void tst_ChargeSearch::typedCharactersAreData()
             { number++, QString::fromUtf8(name) });
     ChargeSearchInput in;
     in.name = typed;
-    ListPager pager(env.db, ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in));
+    ListPager pager(env.db, ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db).value(), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
     QVERIFY(!pager.first(100, rows).failed());
@@ -263,7 +263,7 @@ void tst_ChargeSearch::exactSearch()
     in.number = number;
     in.name = name;
     in.father = father;
-    ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db), in));
+    ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db).value(), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
     pager.first(100, rows);
@@ -281,7 +281,7 @@ void tst_ChargeSearch::periodsTakeInTheirLastMinuteOrDay()
                            "(1, 'a', '2008-03-14 23:59:59'), (2, 'b', '2008-03-15 00:00:00'),"
                            "(3, 'c', '2008-03-15 10:00:45'), (4, 'd', '2008-03-15 10:01:00'),"
                            "(5, 'e', '2008-03-16 23:59:59'), (6, 'f', '2008-03-17 00:00:00')"));
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     ChargeSearchInput in;
     in.useDates = true;
     in.from = QDateTime(QDate(2008, 3, 15), QTime(0, 0));
@@ -316,7 +316,7 @@ void tst_ChargeSearch::editsAndDeletesMoveTheIndexAndTheDays()
     record.amounts[0] = Money::fromYuan(10);
     record.total = Money::fromYuan(10);
     QVERIFY(!table.insert(record).failed());
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     auto byName = [&](const QString& name) {
         ChargeSearchInput in;
         in.name = name;

@@ -190,7 +190,7 @@ void tst_Options::cancelStoresTheSwitchesOnly()
     QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
     QVERIFY(f.env.prompter.prompts.empty());
     // The switches are written however the dialog closes.
-    const FeeCategories categories = FeeCategories::load(f.env.db);
+    const FeeCategories categories = FeeCategories::load(f.env.db).value();
     QVERIFY(!categories.at(0).enabled);
     QVERIFY(categories.at(10).enabled);
 }
@@ -263,7 +263,7 @@ void tst_Options::renameCarriesTheItemsOverOnYes()
     QCOMPARE(f.itemsFiledUnder(QStringLiteral("体检费")), 1);
     QCOMPARE(f.cek(7)->text(), QStringLiteral("耗材费"));
     // Lists take the new name at once.
-    QVERIFY(ItemColumnList(f.env.db).contains(QStringLiteral("Item2 AS \"耗材费\",")));
+    QVERIFY(ItemColumnList(f.env.db).value().contains(QStringLiteral("Item2 AS \"耗材费\",")));
 }
 
 void tst_Options::refusedNames_data()
@@ -336,8 +336,8 @@ void tst_Options::acceptedNames()
         stored == QStringLiteral("材料费") ? QStringList()
                                            : QStringList { fOptions::renameQuestion });
     // The charge list query stays sound whatever the name holds.
-    const DbError error = f.env.db.run(
-        QStringLiteral("SELECT ") + ItemColumnList(f.env.db) + QStringLiteral("合计 FROM jimian"));
+    const DbError error = f.env.db.run(QStringLiteral("SELECT ") + ItemColumnList(f.env.db).value()
+        + QStringLiteral("合计 FROM jimian"));
     QVERIFY2(!error.failed(), qPrintable(error.text));
 }
 
@@ -389,7 +389,7 @@ void tst_Options::switchesActOnTheListsAtOnce()
     f.typeName(4, QStringLiteral("预防接种"));
     f.button("cmdOk")->click();
     QCOMPARE(f.storedName("Item5"), QStringLiteral("预防接种"));
-    QCOMPARE(ItemColumnList(f.env.db),
+    QCOMPARE(ItemColumnList(f.env.db).value(),
         QStringLiteral("计免金,妇幼金,接种证,出生证明,其它,Item1 AS \"挂号费\",Item2 AS \"材料费\","
                        "Item3 AS \"体检费\",Item5 AS \"预防接种\","));
 
@@ -411,7 +411,7 @@ void tst_Options::switchesMakeAMissingRow()
     f.cek(0)->setChecked(true);
     f.button("cmdOk")->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT count(*) FROM Setup")).toInt(), 1);
-    QCOMPARE(ItemColumnList(f.env.db), QStringLiteral("疫苗款,其它,"));
+    QCOMPARE(ItemColumnList(f.env.db).value(), QStringLiteral("疫苗款,其它,"));
 }
 
 void tst_Options::backupIsTheServersOwn()

@@ -90,10 +90,10 @@ QByteArray schemaText(const SqlDialect& dialect)
 {
     QString text;
     for (int step = 0; step <= SchemaSteps::latest(); ++step) {
-        const QString script = SchemaSteps::script(dialect, step);
-        if (script.isEmpty())
+        const Result<QString> script = SchemaSteps::script(dialect, step);
+        if (script.failed())
             return {};
-        text += script + u'\n';
+        text += *script + u'\n';
     }
     return (text + SchemaSteps::recordScript(SchemaSteps::latest())).toUtf8();
 }
