@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 class tst_ListViewer : public QObject {
@@ -242,8 +243,10 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString workbook = f.env.folder() + QStringLiteral("/列表.xlsx");
     f.env.prompter.saveFiles.push_back(workbook);
     f.button("CmdToOut")->click();
+    // The first export is proposed in the documents folder, the next where the last went.
     QCOMPARE(f.env.prompter.prompts.back().defaultText,
-        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
     QVERIFY(QFileInfo(workbook).permissions() & QFile::ReadOther); // like any file written
     const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
@@ -258,6 +261,8 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString text = f.env.folder() + QStringLiteral("/列表.csv");
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
+    QCOMPARE(f.env.prompter.prompts.back().defaultText,
+        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QFile csv(text);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
