@@ -210,7 +210,7 @@ void ProgramWindows::backUpOnExit()
     if (!m_ctx.db.isOpen() || m_ctx.db.isServer() || m_ctx.sOperator.isEmpty()
         || SettingValue::toInt16(SettingKeys::autoBackUp.read(settings)).value_or(0) == 0)
         return;
-    BackupWithProgress::run(m_ctx, DatabaseBackup::folder(settings, m_ctx.programFolder),
+    BackupWithProgress::run(m_ctx, DatabaseBackup::folderFor(settings, m_ctx.db.path()),
         DatabaseBackup::keep(settings), nullptr);
 }
 

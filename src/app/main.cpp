@@ -43,6 +43,9 @@ int main(int argc, char* argv[])
 
     ProgramWindows windows(ctx);
     StartupSequence startup(ctx);
+    // 导入旧数据 in the first run: the import dialog bringing an Access JiMian.dat into the
+    // new database, true once committed. Until it is set, that choice stays disabled.
+    startup.setImportHook(nullptr);
     if (!startup.start())
         return 1;
     const int result = app.exec();

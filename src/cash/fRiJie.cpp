@@ -5,6 +5,7 @@
 #include "DayClosePrints.h"
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
+#include "ExportFolder.h"
 #include "FeeCategories.h"
 #include "FormHelpers.h"
 #include "FormRow.h"
@@ -152,10 +153,12 @@ void fRiJie::CmdToOut_Click()
         return;
     const QString title = DayCloseReport::exportTitle(*close);
     const auto path = m_ctx.prompter.chooseSaveFile(QStringLiteral("导出到文件"),
-        QDir(m_ctx.programFolder).filePath(ListExport::proposedName(title, m_ctx.clock.today())),
+        ExportFolder::proposedPath(
+            m_ctx.settings, ListExport::proposedName(title, m_ctx.clock.today())),
         { QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件，逗号分隔 (*.csv)") });
     if (!path)
         return;
+    ExportFolder::remember(m_ctx.settings, *path);
     const QString failure = ListExport::write(*path, title, *table);
     if (!failure.isEmpty())
         m_ctx.prompter.message(

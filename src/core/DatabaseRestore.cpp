@@ -196,9 +196,10 @@ QString DatabaseRestore::failureMessage(const DbError& error)
     return QStringLiteral("无法恢复数据：%1。").arg(error.text);
 }
 
-bool DatabaseRestore::offerNewestBackup(AppContext& ctx, const QString& problem)
+bool DatabaseRestore::offerNewestBackup(
+    AppContext& ctx, const QString& databaseFile, const QString& problem)
 {
-    const QString backup = QDir(DatabaseBackup::folder(ctx.settings, ctx.programFolder))
+    const QString backup = QDir(DatabaseBackup::folderFor(ctx.settings, databaseFile))
                                .filePath(DatabaseBackup::newestName);
     if (!QFileInfo::exists(backup)) {
         ctx.prompter.message(problem, PromptIcon::Critical);
@@ -212,7 +213,7 @@ bool DatabaseRestore::offerNewestBackup(AppContext& ctx, const QString& problem)
             PromptIcon::Question)) {
         return false;
     }
-    DatabaseRestore restore(ctx.db, databasePath(ctx.programFolder));
+    DatabaseRestore restore(ctx.db, databaseFile);
     DbError error = restore.prepare(backup);
     if (!error.failed())
         error = restore.replace(ctx.clock.now(), DatabaseBackup::keep(ctx.settings));

@@ -44,7 +44,8 @@ public:
 
     // Start-up could not open the database: tells the operator why and, when the backup
     // folder holds a backup, offers to put it in place. True when it is in place and open.
-    static bool offerNewestBackup(AppContext& ctx, const QString& problem);
+    static bool offerNewestBackup(
+        AppContext& ctx, const QString& databaseFile, const QString& problem);
 
 private:
     void discardStaged();

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "DatabaseBackup.h"
 #include "DatabaseLocation.h"
 #include "DatabaseRestore.h"
 #include "FieldState.h"
@@ -9,6 +10,7 @@
 #include "SchemaSteps.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +29,8 @@ QString databasePath(const QString& programFolder)
 }
 
 bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
-    const std::function<void(int, int)>& upgradeProgress)
+    const std::function<void(int, int)>& upgradeProgress,
+    const std::function<bool(const QString& missingFile)>& firstRun)
 {
     const ReceiptCounter::StartupResult counter = ctx.counter.load();
     if (counter.unreadableText) {
@@ -50,8 +53,16 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
             PromptIcon::Critical);
         return false;
     }
-    const DatabaseLocation location
-        = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    DatabaseLocation location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    if (firstRun && !location.isServer() && !QFileInfo::exists(location.text())
+        && !DatabaseLocation::fileConfigured(ctx.settings)
+        && !QFileInfo::exists(QDir(DatabaseBackup::folderFor(ctx.settings, location.text()))
+                                  .filePath(DatabaseBackup::newestName))) {
+        closeSplash();
+        if (!firstRun(location.text()))
+            return false;
+        location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    }
     const QString path = location.text();
     const DbError opened = ctx.db.open(location);
     if (opened.failed() && location.isServer()) {
@@ -63,7 +74,7 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
     if (opened.failed()) {
         closeSplash();
         // A damaged or lost file: the newest backup is offered in its place.
-        if (!DatabaseRestore::offerNewestBackup(ctx,
+        if (!DatabaseRestore::offerNewestBackup(ctx, path,
                 opened.kind == DbError::Kind::NotOurs
                     ? opened.text
                     : QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text)))

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "ColumnSets.h"
+#include "ExportFolder.h"
 #include "FormHelpers.h"
 #include "HiddenColumns.h"
 #include "ListExport.h"
@@ -398,12 +399,13 @@ void fPView::DoSelPrint(bool bSel)
 
 void fPView::CmdToOut_Click()
 {
-    const QString proposed = QDir(m_ctx.programFolder)
-                                 .filePath(ListExport::proposedName(m_title, m_ctx.clock.today()));
+    const QString proposed = ExportFolder::proposedPath(
+        m_ctx.settings, ListExport::proposedName(m_title, m_ctx.clock.today()));
     const auto path = m_ctx.prompter.chooseSaveFile(QStringLiteral("导出到文件"), proposed,
         { QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件，逗号分隔 (*.csv)") });
     if (!path)
         return;
+    ExportFolder::remember(m_ctx.settings, *path);
     const ListTable table = shownTable();
     QProgressDialog progress(QStringLiteral("正在导出“%1”…").arg(m_title), QStringLiteral("取消"),
         0, int(table.rows.size()), this);

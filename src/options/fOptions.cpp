@@ -187,12 +187,12 @@ bool fOptions::commitRename()
 
 QString fOptions::backupFolder() const
 {
-    return DatabaseBackup::folder(ui.txtPath->text(), m_ctx.programFolder);
+    return DatabaseBackup::folderFor(ui.txtPath->text(), m_ctx.db.path());
 }
 
 void fOptions::cmdPath_Click()
 {
-    // Cancelling leaves no folder chosen: backups go to the program folder.
+    // Cancelling leaves no folder chosen: backups go beside the database.
     ui.txtPath->setText(
         m_ctx.prompter.chooseFolder(QStringLiteral("请选择软件备份路径：")).value_or(QString()));
 }
@@ -220,7 +220,7 @@ void fOptions::cmdRestore_Click()
     if (!chosen)
         return;
 
-    DatabaseRestore restore(m_ctx.db, databasePath(m_ctx.programFolder));
+    DatabaseRestore restore(m_ctx.db, m_ctx.db.path());
     DatabaseRestore::Summary summary;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DbError error = restore.prepare(*chosen, &summary);

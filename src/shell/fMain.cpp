@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "AppContext.h"
+#include "Database.h"
 #include "KeyLockState.h"
 #include "SettingKeys.h"
 #include "sAddUser.h"
@@ -110,6 +111,14 @@ void fMain::buildStatusBar()
             statusBar()->addPermanentWidget(panel);
     }
     m_panels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The database in use, beside 就绪: which file (or server) this desk writes to. It gives
+    // way to the other panels on a narrow screen; the tool tip keeps the whole text.
+    m_database = new QLabel(this);
+    m_database->setObjectName(QStringLiteral("panelDatabase"));
+    m_database->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_database->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->insertWidget(1, m_database, 2);
+    showDatabase();
     m_panels[2]->setMinimumWidth(100);
     m_panels[3]->setMinimumWidth(90);
     refreshStatus();
@@ -136,6 +145,15 @@ bool fMain::eventFilter(QObject* watched, QEvent* event)
             refreshStatus();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void fMain::showDatabase()
+{
+    const QString text = m_ctx.db.isOpen()
+        ? QStringLiteral("数据库:") + m_ctx.db.location().displayText()
+        : QString();
+    m_database->setText(text);
+    m_database->setToolTip(text);
 }
 
 void fMain::setOperatorName(const QString& name)
@@ -228,7 +246,7 @@ void fMain::mnuDaoRu_Click()
 
 void fMain::mnuAbout_Click()
 {
-    auto* about = new AboutBox(m_ctx.sound, this);
+    auto* about = new AboutBox(m_ctx.sound, m_ctx.db.location().displayText(), this);
     about->show();
 }
 

@@ -32,6 +32,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void refreshStatus();
+    void showDatabase();
 
     void mnuSystem_Click();
     void mnuFind_Click();
@@ -49,5 +50,6 @@ private:
     AppContext& m_ctx;
     QMdiArea* m_workspace = nullptr;
     std::array<QLabel*, 7> m_panels {};
+    QLabel* m_database = nullptr;
     QTimer m_statusTimer;
 };

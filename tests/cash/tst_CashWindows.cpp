@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTest>
 
@@ -243,7 +244,7 @@ void tst_CashWindows::closeExportsLikeAList()
     desk.env.prompter.saveFiles.push_back(path);
     child<QPushButton>(frame.windows.dayCloseDialog(), "CmdToOut")->click();
     QCOMPARE(desk.env.prompter.prompts.back().defaultText,
-        desk.env.folder() + u'/'
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/'
             + ListExport::proposedName(QStringLiteral("日结单 2008-03-15 甲"), QDate(2008, 3, 15)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -301,8 +302,10 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString workbook = f.env.folder() + QStringLiteral("/列表.xlsx");
     f.env.prompter.saveFiles.push_back(workbook);
     f.button("CmdToOut")->click();
+    // The first export is proposed in the documents folder, the next where the last went.
     QCOMPARE(f.env.prompter.prompts.back().defaultText,
-        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
     // For the desk's user alone, whatever the umask: it holds patients' names.
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -321,6 +324,8 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString text = f.env.folder() + QStringLiteral("/列表.csv");
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
+    QCOMPARE(f.env.prompter.prompts.back().defaultText,
+        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QFile csv(text);
     QCOMPARE(
         csv.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);

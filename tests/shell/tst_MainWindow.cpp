@@ -92,6 +92,10 @@ void tst_MainWindow::statusBarPanels()
     QCOMPARE(panel(7)->text(), QStringLiteral("NUM"));
     main.setOperatorName(QStringLiteral("王会计"));
     QCOMPARE(panel(3)->text(), QStringLiteral("王会计"));
+    // Which database this desk writes to: its file, or its server database.
+    const QString database = main.findChild<QLabel*>(QStringLiteral("panelDatabase"))->text();
+    QVERIFY2(database.contains(env.onServer() ? env.server()->databaseName() : env.databasePath()),
+        qPrintable(database));
 }
 
 void tst_MainWindow::aboutBoxShowsVersionAndClosesOnClick()
