@@ -34,6 +34,9 @@ public:
     // wildcards allowed) and shows it; asks for the text when sFind is empty. True when
     // found, false when not (the current charge stays), nullopt when nothing was searched.
     std::optional<bool> bFind(const QString& sFind);
+    // Before the desk changes hands (换班): a charge being entered or edited is saved when
+    // the operator agrees. False when it stays on screen and the change is called off.
+    bool saveBeforeHandover();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +86,8 @@ private:
     void totalChanged();
     void updateChange();
     void refreshNavigatorCaption();
+    // 修改 and 删除 only for a receipt the operator may change.
+    void applyReceiptRights();
     bool confirmDiscardPending();
 
     AppContext& m_ctx;

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
+#include "RightsGuard.h"
 #include "FeeCategories.h"
 #include "InitSystem.h"
 #include "Prompter.h"
@@ -189,6 +190,8 @@ void fOptions::cmdBackUp_Click()
 
 void fOptions::cmdRestore_Click()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::RestoreBackup))
+        return;
     if (m_ctx.windows.chargePending && m_ctx.windows.chargePending()) {
         m_ctx.prompter.message(
             QStringLiteral("收费窗口中有正在录入的单据尚未保存，请先保存或取消后再恢复数据。"),
