@@ -267,8 +267,8 @@ void tst_RightsWindows::closedShiftRefusesItsCashier()
     edit->click();
     QCOMPARE(window->mode(), fJM::Mode::Editing);
     child<QLineEdit>(window, "txtYiMiao")->setText(QStringLiteral("30"));
-    child<QLineEdit>(window, "txtJiaoLai")->setText(QStringLiteral("30"));
-    edit->click(); // 确定
+    desk.env.prompter.answerNo(); // no receipt printed
+    child<QPushButton>(window, "cmdSave")->click();
     QCOMPARE(window->mode(), fJM::Mode::Browse);
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(),
         Money::fromYuan(30).units());
