@@ -61,8 +61,7 @@ bool amountsDiffer(const DayCloseChange& change)
 
 DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorName, DbError* error)
 {
-    return readBetween(
-        day, operatorName, day.startOfDay(), day.addDays(1).startOfDay(), error);
+    return readBetween(day, operatorName, day.startOfDay(), day.addDays(1).startOfDay(), error);
 }
 
 DayClose DayCloseReader::readShift(const Shift& shift, DbError* error)

@@ -124,7 +124,8 @@ ListTable table(const DayClose& close, const FeeCategories& categories)
         };
         totalOnly(QStringLiteral("应有现金"), close.expected());
         totalOnly(QStringLiteral("实点现金"), *close.counted);
-        totalOnly(differenceText(*difference), difference->units() < 0 ? -*difference : *difference);
+        totalOnly(
+            differenceText(*difference), difference->units() < 0 ? -*difference : *difference);
     }
     return result;
 }

@@ -21,9 +21,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QPageLayout>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,7 +134,8 @@ void fRiJie::fillShifts()
             m_shifts.clear();
     }
     for (const Shift& shift : std::as_const(m_shifts))
-        cboBanCi->addItem(QStringLiteral("第 %1 班（%2）")
+        cboBanCi->addItem(
+            QStringLiteral("第 %1 班（%2）")
                 .arg(shift.number)
                 .arg(shift.closed ? QStringLiteral("已结账") : QStringLiteral("未结账")));
     cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1); // the open shift
@@ -156,10 +157,11 @@ void fRiJie::refreshShift()
     const bool open = shift && !shift->closed;
     txtShiDian->setEnabled(open);
     cmdJieZhang->setEnabled(open
-        && RightsGuard::allows(m_ctx, Rights::Action::CloseShift,
-            Rights::Subject { shift->operatorName, true }));
+        && RightsGuard::allows(
+            m_ctx, Rights::Action::CloseShift, Rights::Subject { shift->operatorName, true }));
     // Only the last close of the day can be reopened: it is the one before the open shift.
-    const bool lastClose = shift && shift->closed && cboBanCi->currentIndex() == m_shifts.size() - 2;
+    const bool lastClose
+        = shift && shift->closed && cboBanCi->currentIndex() == m_shifts.size() - 2;
     cmdChongKai->setEnabled(lastClose && RightsGuard::allows(m_ctx, Rights::Action::ReopenShift));
     if (!shift) {
         lblJieZhang->setText(QString());
@@ -186,9 +188,8 @@ std::optional<DayClose> fRiJie::readClose()
     DbError error;
     DayCloseReader reader(m_ctx.db);
     const std::optional<Shift> shift = chosenShift();
-    DayClose close = shift
-        ? reader.readShift(*shift, &error)
-        : reader.read(dtpDay->date(), OperatorChoice::chosen(cboCZY), &error);
+    DayClose close = shift ? reader.readShift(*shift, &error)
+                           : reader.read(dtpDay->date(), OperatorChoice::chosen(cboCZY), &error);
     if (reportFailure(error))
         return std::nullopt;
     if (shift && shift->closed)
@@ -219,12 +220,13 @@ void fRiJie::cmdJieZhang_Click()
         return;
     const Money counted = Money::leading(txtShiDian->text());
     const Money difference = counted - close.netTotal();
-    if (!m_ctx.prompter.ask(QStringLiteral("%1 第 %2 班结账：应有现金 %3，实点现金 %4，%5 %6。确定结账吗？")
-                                .arg(shift->operatorName)
-                                .arg(shift->number)
-                                .arg(close.netTotal().toFixed2(), counted.toFixed2(),
-                                    DayCloseReport::differenceText(difference),
-                                    (difference.units() < 0 ? -difference : difference).toFixed2()),
+    if (!m_ctx.prompter.ask(
+            QStringLiteral("%1 第 %2 班结账：应有现金 %3，实点现金 %4，%5 %6。确定结账吗？")
+                .arg(shift->operatorName)
+                .arg(shift->number)
+                .arg(close.netTotal().toFixed2(), counted.toFixed2(),
+                    DayCloseReport::differenceText(difference),
+                    (difference.units() < 0 ? -difference : difference).toFixed2()),
             PromptIcon::Question))
         return;
     error = ShiftBook(m_ctx.db).close(*shift, counted, close.netTotal(), m_ctx.sOperator, at);

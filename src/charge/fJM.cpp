@@ -9,9 +9,9 @@
 #include "Prompter.h"
 #include "ReceiptCounter.h"
 #include "ReceiptRights.h"
-#include "RightsGuard.h"
 #include "ReceiptWriter.h"
 #include "RecordNavigator.h"
+#include "RightsGuard.h"
 #include "SettingValue.h"
 #include "TblPrint.h"
 

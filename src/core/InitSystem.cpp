@@ -5,8 +5,8 @@
 #include "DatabaseLocation.h"
 #include "DatabaseRestore.h"
 #include "FieldState.h"
-#include "Prompter.h"
 #include "OperatorTable.h"
+#include "Prompter.h"
 #include "SchemaSteps.h"
 
 #include <QDir>

@@ -9,7 +9,8 @@ namespace OperatorRoles {
 
 inline QString text(OperatorRole role)
 {
-    return role == OperatorRole::Administrator ? QStringLiteral("管理员") : QStringLiteral("收费员");
+    return role == OperatorRole::Administrator ? QStringLiteral("管理员")
+                                               : QStringLiteral("收费员");
 }
 
 // Anything stored but 管理员 grants no more than a 收费员's rights.

@@ -115,9 +115,9 @@ DbError OperatorTable::recordLogin(const QString& name, const QDateTime& at)
 
 qint64 OperatorTable::enabledAdministrators(DbError& error)
 {
-    const auto row = m_db.firstRow(
-        QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = ? AND 启用 <> 0"),
-        { administrator }, &error);
+    const auto row
+        = m_db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = ? AND 启用 <> 0"),
+            { administrator }, &error);
     return row ? row->value(0).toLongLong() : 0;
 }
 
@@ -150,7 +150,8 @@ DbError OperatorTable::setEnabled(
 {
     return changeKeepingAdministrator(QStringLiteral("UPDATE Sysuser SET 启用 = ? WHERE Name = ?"),
         { enabled ? 1 : 0, name }, enabled ? TrailNotes::enabled : TrailNotes::disabled, by,
-        QStringLiteral("%1 %2").arg(enabled ? QStringLiteral("启用") : QStringLiteral("停用"), name),
+        QStringLiteral("%1 %2").arg(
+            enabled ? QStringLiteral("启用") : QStringLiteral("停用"), name),
         at);
 }
 

@@ -7,8 +7,8 @@
 
 namespace RightsGuard {
 
-bool allows(const AppContext& ctx, Rights::Action action,
-    const std::optional<Rights::Subject>& subject)
+bool allows(
+    const AppContext& ctx, Rights::Action action, const std::optional<Rights::Subject>& subject)
 {
     // Before a login the role is a 收费员's and no receipt is anybody's own; the menus
     // offer nothing then anyway.
@@ -23,8 +23,8 @@ bool permit(AppContext& ctx, Rights::Action action, const std::optional<Rights::
     QString note = Rights::actionText(action);
     if (subject && !subject->operatorName.isEmpty())
         note += QStringLiteral("（%1）").arg(subject->operatorName);
-    const DbError error
-        = TrailNotes(ctx.db).write(TrailNotes::refused, ctx.sOperator, note, ctx.clock.now(), number);
+    const DbError error = TrailNotes(ctx.db).write(
+        TrailNotes::refused, ctx.sOperator, note, ctx.clock.now(), number);
     QString text = Rights::refusal(action);
     if (error.failed())
         text += u'\n' + error.text;

@@ -6,9 +6,9 @@
 
 namespace {
 
-const QString standing = QStringLiteral(
-    "SELECT 班号, 开始, 结束, 实点现金, 应有现金, 结账人, 结账时间 FROM BanCi "
-    "WHERE 操作员 = ? AND 日期 = ? AND 重开时间 IS NULL ORDER BY 班号");
+const QString standing
+    = QStringLiteral("SELECT 班号, 开始, 结束, 实点现金, 应有现金, 结账人, 结账时间 FROM BanCi "
+                     "WHERE 操作员 = ? AND 日期 = ? AND 重开时间 IS NULL ORDER BY 班号");
 
 Shift closeOf(const QString& operatorName, QDate day, const QVariantList& values)
 {

@@ -58,8 +58,8 @@ public:
     // comes back as a duplicate key.
     DbError close(const Shift& shift, const Money& counted, const Money& expected,
         const QString& closedBy, const QDateTime& at);
-    DbError reopen(const QString& operatorName, QDate day, const QString& reason,
-        const QString& by, const QDateTime& at);
+    DbError reopen(const QString& operatorName, QDate day, const QString& reason, const QString& by,
+        const QDateTime& at);
 
 private:
     Database& m_db;

@@ -12,8 +12,8 @@ const QString TrailNotes::shiftChange = QStringLiteral("换班");
 const QString TrailNotes::shiftClose = QStringLiteral("结账");
 const QString TrailNotes::shiftReopen = QStringLiteral("重开");
 
-DbError TrailNotes::write(const QString& action, const QString& operatorName,
-    const QString& note, const QDateTime& at, qint64 number)
+DbError TrailNotes::write(const QString& action, const QString& operatorName, const QString& note,
+    const QDateTime& at, qint64 number)
 {
     return m_db.run(QStringLiteral("INSERT INTO CaoZuoJiLu (时间, 操作员, 操作, 单号, 说明) "
                                    "VALUES (?, ?, ?, ?, ?)"),

@@ -37,8 +37,8 @@ fCaoZuoYuan::fCaoZuoYuan(AppContext& ctx, QWidget* owner)
     lvwCZY->setObjectName(QStringLiteral("lvwCZY"));
     lvwCZY->setRootIsDecorated(false);
     lvwCZY->setAllColumnsShowFocus(true);
-    lvwCZY->setHeaderLabels({ QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("角色"),
-        QStringLiteral("启用"), QStringLiteral("上次登录") });
+    lvwCZY->setHeaderLabels({ QStringLiteral("编号"), QStringLiteral("姓名"),
+        QStringLiteral("角色"), QStringLiteral("启用"), QStringLiteral("上次登录") });
     lvwCZY->setAccessibleName(QStringLiteral("操作员"));
 
     cmdAdd = button(this, "cmdAdd", QStringLiteral("新增 &A"));
@@ -160,13 +160,14 @@ void fCaoZuoYuan::cmdPwd_Click()
         return;
     const QString password
         = m_ctx.prompter
-              .input(QStringLiteral("请输入操作员 %1 的新密码（下次登录时须修改）:").arg(current->name),
+              .input(QStringLiteral("请输入操作员 %1 的新密码（下次登录时须修改）:")
+                         .arg(current->name),
                   caption, QString())
               .value_or(QString());
     if (password.isEmpty())
         return;
-    if (report(m_operators.resetPassword(
-            current->name, password, m_ctx.sOperator, m_ctx.clock.now())))
+    if (report(
+            m_operators.resetPassword(current->name, password, m_ctx.sOperator, m_ctx.clock.now())))
         m_ctx.prompter.message(
             QStringLiteral("已为操作员%1设置新密码，下次登录时须修改。").arg(current->name),
             PromptIcon::Information);

@@ -17,7 +17,8 @@ const QString yi = QStringLiteral("O'乙");
 
 qint64 trailRows(CashDesk& desk, const QString& action)
 {
-    return desk.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = ?"), { action })
+    return desk.env
+        .value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = ?"), { action })
         .toLongLong();
 }
 
@@ -77,7 +78,8 @@ void tst_Rights::rolesAndActions_data()
     // Receipts: a 收费员's own of the open shift only.
     for (const Action action : { Action::EditReceipt, Action::DeleteReceipt }) {
         const QByteArray name = Rights::actionText(action).toUtf8();
-        QTest::addRow("cashier own open %s", name.data()) << cashier << action << jia << true << true;
+        QTest::addRow("cashier own open %s", name.data())
+            << cashier << action << jia << true << true;
         QTest::addRow("cashier own closed %s", name.data())
             << cashier << action << jia << false << false;
         QTest::addRow("cashier other's open %s", name.data())
@@ -190,12 +192,14 @@ void tst_Rights::disabledOperatorLeavesTheLoginList()
     addOperator(desk, jia);
     addOperator(desk, yi);
     OperatorTable operators(desk.env.db);
-    QVERIFY(!operators.setEnabled(jia, false, QStringLiteral("admin"), desk.env.clock.now()).failed());
+    QVERIFY(
+        !operators.setEnabled(jia, false, QStringLiteral("admin"), desk.env.clock.now()).failed());
     QCOMPARE(operators.loginNames(), (QStringList { QStringLiteral("admin"), yi }));
     // Still named by the lists of receipts and closes.
     QCOMPARE(operators.names(), (QStringList { QStringLiteral("admin"), jia, yi }));
     QCOMPARE(trailRows(desk, QStringLiteral("停用")), qint64(1));
-    QVERIFY(!operators.setEnabled(jia, true, QStringLiteral("admin"), desk.env.clock.now()).failed());
+    QVERIFY(
+        !operators.setEnabled(jia, true, QStringLiteral("admin"), desk.env.clock.now()).failed());
     QCOMPARE(operators.loginNames().size(), 3);
 }
 
@@ -204,8 +208,9 @@ void tst_Rights::passwordResetAsksForAChange()
     CashDesk desk;
     addOperator(desk, jia);
     OperatorTable operators(desk.env.db);
-    QVERIFY(!operators.resetPassword(jia, QStringLiteral("new"), QStringLiteral("admin"),
-                         desk.env.clock.now())
+    QVERIFY(!operators
+                 .resetPassword(
+                     jia, QStringLiteral("new"), QStringLiteral("admin"), desk.env.clock.now())
                  .failed());
     QVERIFY(operators.findByName(jia)->mustChangePassword);
     QCOMPARE(trailRows(desk, QStringLiteral("重设密码")), qint64(1));
@@ -270,9 +275,10 @@ void tst_Rights::reopenedShiftRunsOn()
     const QDateTime at(day, QTime(12, 0));
     open.to = ShiftBook::closeEnd(day, at);
     QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at).failed());
-    QVERIFY(!shifts.reopen(jia, day, QStringLiteral("漏收一张"), QStringLiteral("admin"),
-                     at.addSecs(600))
-                 .failed());
+    QVERIFY(
+        !shifts
+             .reopen(jia, day, QStringLiteral("漏收一张"), QStringLiteral("admin"), at.addSecs(600))
+             .failed());
     QVERIFY(!shifts.lastClose(jia, day));
     QCOMPARE(shifts.openShift(jia, day).number, 1);
     QVERIFY(shifts.takenInOpenShift(jia, first.number, at.addSecs(700)));
@@ -316,7 +322,10 @@ void tst_Rights::countedCashDifferenceWithEditAndDeletion()
     shift.counted = Money::fromYuan(48);
     QCOMPARE(shift.difference(), Money::fromYuan(-2)); // 短款
     // Rows beside the receipts move no money.
-    QVERIFY(!shifts.close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0))).failed());
+    QVERIFY(
+        !shifts
+             .close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0)))
+             .failed());
     const DayClose after = DayCloseReader(desk.env.db).read(day, jia);
     QCOMPARE(after.netTotal(), Money::fromYuan(50));
     QCOMPARE(after.edits.size(), qsizetype(1));

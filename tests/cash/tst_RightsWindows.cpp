@@ -167,7 +167,8 @@ void tst_RightsWindows::whatEachRoleMayDo()
             QCOMPARE(child<QPushButton>(window, "cmdNew")->isEnabled(), allowed);
             return;
         }
-        auto* button = child<QPushButton>(window, action.startsWith(u"edit") ? "cmdEdit" : "cmdDelete");
+        auto* button
+            = child<QPushButton>(window, action.startsWith(u"edit") ? "cmdEdit" : "cmdDelete");
         QCOMPARE(button->isEnabled(), allowed);
         return;
     }
@@ -199,7 +200,8 @@ void tst_RightsWindows::whatEachRoleMayDo()
         fOptions options(desk.env.ctx, nullptr);
         child<QPushButton>(&options, "cmdRestore")->click();
         // Allowed: the choice of a backup comes (and is cancelled).
-        QCOMPARE(desk.env.prompter.count(ScriptedPrompter::Prompt::Kind::OpenFile), allowed ? 1 : 0);
+        QCOMPARE(
+            desk.env.prompter.count(ScriptedPrompter::Prompt::Kind::OpenFile), allowed ? 1 : 0);
     } else if (action == u"close own shift" || action == u"reopen shift") {
         frame.action("mnuRiJie")->trigger();
         fRiJie* dialog = frame.windows.dayCloseDialog();
@@ -242,16 +244,18 @@ void tst_RightsWindows::closedShiftRefusesItsCashier()
     const QDate day = desk.env.clock.today();
     Shift shift = shifts.openShift(jia, day);
     shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(9, 20)));
-    QVERIFY(!shifts.close(shift, Money::fromYuan(35), Money::fromYuan(35), jia,
+    QVERIFY(!shifts
+                 .close(shift, Money::fromYuan(35), Money::fromYuan(35), jia,
                      QDateTime(day, QTime(9, 20)))
                  .failed());
     edit->click();
     QCOMPARE(window->mode(), fJM::Mode::Browse);
     QCOMPARE(desk.env.prompter.last().icon, PromptIcon::Warning);
     QVERIFY(desk.env.prompter.last().text.startsWith(QStringLiteral("收费员只能修改")));
-    QCOMPARE(desk.env.value(QStringLiteral("SELECT 单号 FROM CaoZuoJiLu WHERE 操作 = '拒绝' "
-                                           "AND 操作员 = ?"),
-                          { jia })
+    QCOMPARE(desk.env
+                 .value(QStringLiteral("SELECT 单号 FROM CaoZuoJiLu WHERE 操作 = '拒绝' "
+                                       "AND 操作员 = ?"),
+                     { jia })
                  .toLongLong(),
         receipt.number);
     QVERIFY(!edit->isEnabled());
@@ -305,8 +309,9 @@ void tst_RightsWindows::operatorsWindowKeepsAnAdministrator()
     list->setCurrentItem(list->topLevelItem(0));
     child<QPushButton>(window, "cmdRole")->click();
     QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("收费员"));
-    QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '设定角色'"))
-                 .toLongLong(),
+    QCOMPARE(
+        desk.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '设定角色'"))
+            .toLongLong(),
         qint64(2));
 
     // A new password for 甲, who must change it at the next login.
@@ -372,8 +377,9 @@ void tst_RightsWindows::handoverWithAPendingCharge()
     child<QLineEdit>(window, "txtMingCheng")->setText(QStringLiteral("李四"));
     desk.env.prompter.answerNo();
     child<QPushButton>(window, "cmdSave")->click();
-    QCOMPARE(desk.env.value(QStringLiteral("SELECT 收费员 FROM jimian WHERE 姓名 = ?"),
-                          { QStringLiteral("李四") })
+    QCOMPARE(desk.env
+                 .value(QStringLiteral("SELECT 收费员 FROM jimian WHERE 姓名 = ?"),
+                     { QStringLiteral("李四") })
                  .toString(),
         jia);
 }
@@ -428,7 +434,8 @@ void tst_RightsWindows::closeWithTheCountedDrawer()
     desk.env.clock.set(QDateTime(desk.env.clock.today(), QTime(11, 0)));
     frame.action("mnuRiJie")->trigger();
     fRiJie* dialog = frame.windows.dayCloseDialog();
-    QCOMPARE(child<QComboBox>(dialog, "cboBanCi")->currentText(), QStringLiteral("第 1 班（未结账）"));
+    QCOMPARE(
+        child<QComboBox>(dialog, "cboBanCi")->currentText(), QStringLiteral("第 1 班（未结账）"));
     child<QLineEdit>(dialog, "txtShiDian")->setText(QStringLiteral("48"));
     QCOMPARE(child<QLabel>(dialog, "lblJieZhang")->text(),
         QStringLiteral("应有现金 50.00　实点现金 48.00　短款 2.00"));
@@ -445,7 +452,8 @@ void tst_RightsWindows::closeWithTheCountedDrawer()
              QStringLiteral("短款"), QStringLiteral("实收合计") })
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
     // Charging goes on in the next shift.
-    QCOMPARE(child<QComboBox>(dialog, "cboBanCi")->currentText(), QStringLiteral("第 2 班（未结账）"));
+    QCOMPARE(
+        child<QComboBox>(dialog, "cboBanCi")->currentText(), QStringLiteral("第 2 班（未结账）"));
     QVERIFY(!child<QPushButton>(dialog, "cmdChongKai")->isEnabled());
 }
 

@@ -404,8 +404,8 @@ void tst_Database::operatorsFromBeforeRolesGetThem()
     QVERIFY(!db.open(old.location).failed());
     QVERIFY(!SchemaSteps::applyPending(db).failed());
     QStringList found;
-    Query rows = db.query(
-        QStringLiteral("SELECT Name FROM Sysuser WHERE 角色 = '管理员' AND 启用 = 1 ORDER BY rowid"));
+    Query rows = db.query(QStringLiteral(
+        "SELECT Name FROM Sysuser WHERE 角色 = '管理员' AND 启用 = 1 ORDER BY rowid"));
     while (rows.next())
         found << rows.text(0);
     QCOMPARE(found, administrators);
