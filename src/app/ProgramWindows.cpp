@@ -8,9 +8,11 @@
 #include "ImportDialog.h"
 #include "ListWindows.h"
 #include "Prompter.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
 #include "fCaoZuoJiLu.h"
+#include "fEnter.h"
 #include "fFind.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
@@ -48,6 +50,7 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     m_ctx.windows.showTrail = [this] { showTrail(); };
     m_ctx.windows.showDayClose = [this] { showDayClose(); };
     m_ctx.windows.importOldData = [this] { importOldData(); };
+    m_ctx.windows.changeShift = [this] { changeShift(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -170,6 +173,8 @@ fJMHuaJia* ProgramWindows::pricingDialog() const
 
 void ProgramWindows::showOptions()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::Options))
+        return;
     if (!m_options) {
         // A fresh dialog each time, so it shows the settings as they are now.
         m_options = new fOptions(m_ctx, m_ctx.mainWindow);
@@ -266,4 +271,32 @@ void ProgramWindows::importOldData()
     ImportDialog dialog(m_ctx.db, m_ctx.sOperator, m_ctx.prompter, m_ctx.mainWindow);
     if (dialog.exec() == QDialog::Accepted)
         showCharge();
+void ProgramWindows::changeShift()
+{
+    auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow);
+    if (!frame || m_ctx.sOperator.isEmpty())
+        return;
+    if (m_charge && !m_charge->saveBeforeHandover())
+        return;
+    if (!closeDataWindows())
+        return;
+    if (m_options)
+        m_options->close();
+    // Nothing is offered until the next operator has logged in.
+    const QString leaving = m_ctx.sOperator;
+    m_ctx.sOperator.clear();
+    m_ctx.operatorRole = OperatorRole::Cashier;
+    frame->setOperatorName(QString());
+    frame->refreshCommands();
+    m_handoverLogin = new fEnter(m_ctx, frame);
+    m_handoverLogin->setAttribute(Qt::WA_DeleteOnClose);
+    m_handoverLogin->setHandoverFrom(leaving);
+    m_handoverLogin->show();
+    m_handoverLogin->raise();
+    m_handoverLogin->activateWindow();
+}
+
+fEnter* ProgramWindows::handoverLogin() const
+{
+    return m_handoverLogin;
 }

@@ -8,8 +8,10 @@
 #include "PrintState.h"
 #include "Prompter.h"
 #include "ReceiptCounter.h"
+#include "ReceiptRights.h"
 #include "ReceiptWriter.h"
 #include "RecordNavigator.h"
+#include "RightsGuard.h"
 #include "SettingValue.h"
 #include "TblPrint.h"
 
@@ -166,8 +168,24 @@ void fJM::SetEditState(Mode mode)
     else
         refreshNavigatorCaption();
     ui.dta->setMovesEnabled(screen.movesEnabled);
+    applyReceiptRights();
     if (screen.focusNew)
         ui.cmdNew->setFocus();
+}
+
+void fJM::applyReceiptRights()
+{
+    if (m_mode != Mode::Browse)
+        return;
+    const ChargeModeRules::Screen screen
+        = ChargeModeRules::screenFor(m_mode, m_navigator.count() > 0, bool(m_ctx.windows.showList));
+    const std::optional<ChargeRecord>& current = m_navigator.current();
+    const auto subject
+        = current ? ReceiptRights::subjectOf(m_ctx, *current) : std::optional<Rights::Subject>();
+    ui.cmdEdit->setEnabled(screen.editEnabled && subject
+        && RightsGuard::allows(m_ctx, Rights::Action::EditReceipt, subject));
+    ui.cmdDelete->setEnabled(screen.deleteEnabled && subject
+        && RightsGuard::allows(m_ctx, Rights::Action::DeleteReceipt, subject));
 }
 
 void fJM::ControlsEnabled(bool bEnabled)
@@ -345,6 +363,10 @@ void fJM::cmdEdit_Click()
     if (m_mode == Mode::Browse) {
         if (!m_navigator.current())
             return;
+        if (!ReceiptRights::permit(m_ctx, Rights::Action::EditReceipt, *m_navigator.current())) {
+            applyReceiptRights(); // the shift was closed since the button was offered
+            return;
+        }
         // The receipt as it stands now, which another desk may have changed since it was
         // shown: the edit starts from it.
         if (const DbError error = m_navigator.moveTo(m_navigator.current()->rowId);
@@ -362,6 +384,10 @@ void fJM::cmdEdit_Click()
 
 void fJM::writeCharge(ChargeSaver::Route route)
 {
+    // The shift may have been closed since the edit began.
+    if (m_mode == Mode::Editing && m_navigator.current()
+        && !ReceiptRights::permit(m_ctx, Rights::Action::EditReceipt, *m_navigator.current()))
+        return;
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = record.rowId == 0;
@@ -468,6 +494,10 @@ void fJM::cmdDelete_Click()
 {
     if (m_mode != Mode::Browse || !m_navigator.current())
         return;
+    if (!ReceiptRights::permit(m_ctx, Rights::Action::DeleteReceipt, *m_navigator.current())) {
+        applyReceiptRights();
+        return;
+    }
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
             PromptIcon::Warning, true))
         return;
@@ -592,6 +622,7 @@ void fJM::showAnotherCharge()
     ui.txtJiaoLai->clear();
     showCurrent();
     refreshNavigatorCaption();
+    applyReceiptRights();
 }
 
 void fJM::refreshCount()
@@ -605,6 +636,8 @@ void fJM::refreshCount()
     refreshNavigatorCaption();
     if (hadRows != (m_navigator.count() > 0))
         SetEditState(Mode::Browse);
+    else
+        applyReceiptRights();
 }
 
 bool fJM::event(QEvent* event)
@@ -709,6 +742,21 @@ bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
 }
 
 // ---- closing --------------------------------------------------------------------------
+
+bool fJM::saveBeforeHandover()
+{
+    if (m_mode == Mode::Browse)
+        return true;
+    if (!m_ctx.prompter.ask(QStringLiteral("正在录入的单据尚未保存。保存这张单据后换班吗？\n"
+                                           "选“否”则不换班，单据留在收费窗口。"),
+            PromptIcon::Question))
+        return false;
+    if (m_mode == Mode::Adding)
+        cmdSave_Click();
+    else
+        writeCharge(ChargeSaver::Route::ConfirmEdit);
+    return m_mode == Mode::Browse;
+}
 
 bool fJM::confirmDiscardPending()
 {

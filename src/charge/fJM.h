@@ -42,6 +42,9 @@ public:
     // wildcards allowed) and shows it; asks for the text when sFind is empty. True when
     // found, false when not (the current charge stays), nullopt when nothing was searched.
     std::optional<bool> bFind(const QString& sFind);
+    // Before the desk changes hands (换班): a charge being entered or edited is saved when
+    // the operator agrees. False when it stays on screen and the change is called off.
+    bool saveBeforeHandover();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +96,8 @@ private:
     void totalChanged();
     void updateChange();
     void refreshNavigatorCaption();
+    // 修改 and 删除 only for a receipt the operator may change.
+    void applyReceiptRights();
     bool confirmDiscardPending();
     // Before the charge being entered is given up: a failed save may have stored it. False
     // when the charge must stay on screen (it cannot be told now) or is now shown stored.

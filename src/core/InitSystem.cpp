@@ -6,6 +6,7 @@
 #include "DatabaseLocation.h"
 #include "DatabaseRestore.h"
 #include "FieldState.h"
+#include "OperatorTable.h"
 #include "Prompter.h"
 #include "SchemaSteps.h"
 
@@ -107,5 +108,8 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
         ctx.db.close();
         return false;
     }
+    // Operators brought in from elsewhere may lack a 管理员: one is named (step by step: a
+    // failure here keeps nobody from logging in).
+    (void)OperatorTable(ctx.db).ensureAdministrator();
     return true;
 }

@@ -21,6 +21,7 @@ const char* const stepFiles[] = {
     "02-search.sql",
     "03-cashier.sql",
     "04-save-token.sql",
+    "05-roles-shifts.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");

@@ -10,6 +10,7 @@
 #include "FeeCategories.h"
 #include "InitSystem.h"
 #include "Prompter.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
 #include "SettingsStore.h"
@@ -209,6 +210,8 @@ void fOptions::cmdBackUp_Click()
 
 void fOptions::cmdRestore_Click()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::RestoreBackup))
+        return;
     if (m_ctx.windows.chargePending && m_ctx.windows.chargePending()) {
         m_ctx.prompter.message(
             QStringLiteral("收费窗口中有正在录入的单据尚未保存，请先保存或取消后再恢复数据。"),

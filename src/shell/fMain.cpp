@@ -4,7 +4,9 @@
 #include "AppContext.h"
 #include "Database.h"
 #include "KeyLockState.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
+#include "fCaoZuoYuan.h"
 #include "sAddUser.h"
 #include "sChangePassword.h"
 
@@ -56,12 +58,16 @@ void fMain::buildMenu()
         return action;
     };
     entry("mnuMiMa", QStringLiteral("系统操作员(&C)"), &fMain::mnuMiMa_Click);
+    entry("mnuCZY", QStringLiteral("操作员管理(&M)"), &fMain::mnuCZY_Click);
     entry("mnuPwd", QStringLiteral("修改密码(&P)"), &fMain::mnuPwd_Click);
     entry("mnuOptions", QStringLiteral("选项(&O)..."), &fMain::mnuOptions_Click);
     system->addSeparator()->setObjectName(QStringLiteral("b"));
     entry("mnuJiLu", QStringLiteral("操作记录(&L)"), &fMain::mnuJiLu_Click);
     entry("mnuRiJie", QStringLiteral("日结单(&R)"), &fMain::mnuRiJie_Click);
     entry("mnuDaoRu", QStringLiteral("导入旧数据(&I)..."), &fMain::mnuDaoRu_Click);
+    QAction* handover = entry("mnuHuanBan", QStringLiteral("换班(&H)"), &fMain::mnuHuanBan_Click);
+    handover->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    handover->setShortcutContext(Qt::ApplicationShortcut);
     system->addSeparator()->setObjectName(QStringLiteral("a"));
     entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
     QAction* exit = entry("mnuExit", QStringLiteral("退出系统(&E)"), &fMain::mnuExit_Click);
@@ -74,18 +80,23 @@ void fMain::refreshCommands()
 {
     // Until an operator has logged in, only the about box and leaving are offered: nothing
     // may be charged or changed without a login.
+    // What the operator's role does not allow is disabled too.
     const bool loggedIn = !m_ctx.sOperator.isEmpty();
     const WindowCommands& commands = m_ctx.windows;
+    const bool managesOperators = RightsGuard::allows(m_ctx, Rights::Action::ManageOperators);
     const std::pair<const char*, bool> entries[] = {
         { "mnuSystem", bool(commands.showCharge) },
         { "mnuFind", bool(commands.showQuery) },
         { "mnuList", bool(commands.showList) },
         { "mnutongJi", bool(commands.showSummary) },
-        { "mnuOptions", bool(commands.showOptions) },
+        { "mnuOptions",
+            bool(commands.showOptions) && RightsGuard::allows(m_ctx, Rights::Action::Options) },
         { "mnuJiLu", bool(commands.showTrail) },
         { "mnuRiJie", bool(commands.showDayClose) },
         { "mnuDaoRu", bool(commands.importOldData) },
-        { "mnuMiMa", true },
+        { "mnuMiMa", managesOperators },
+        { "mnuCZY", managesOperators },
+        { "mnuHuanBan", bool(commands.changeShift) },
         { "mnuPwd", true },
     };
     for (const auto& [name, available] : entries) {
@@ -210,8 +221,31 @@ void fMain::mnutongJi_Click()
 
 void fMain::mnuMiMa_Click()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::ManageOperators))
+        return;
     sAddUser dialog(m_ctx, this);
     dialog.exec();
+}
+
+void fMain::mnuCZY_Click()
+{
+    if (!RightsGuard::permit(m_ctx, Rights::Action::ManageOperators))
+        return;
+    // One list of operators at a time, beside the main window.
+    fCaoZuoYuan* list = findChild<fCaoZuoYuan*>();
+    if (!list) {
+        list = new fCaoZuoYuan(m_ctx, this);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    list->show();
+    list->raise();
+    list->activateWindow();
+}
+
+void fMain::mnuHuanBan_Click()
+{
+    if (!m_ctx.sOperator.isEmpty() && m_ctx.windows.changeShift)
+        m_ctx.windows.changeShift();
 }
 
 void fMain::mnuPwd_Click()

@@ -39,6 +39,8 @@ private:
     void mnuList_Click();
     void mnutongJi_Click();
     void mnuMiMa_Click();
+    void mnuCZY_Click(); // 操作员管理
+    void mnuHuanBan_Click(); // 换班
     void mnuPwd_Click();
     void mnuOptions_Click();
     void mnuJiLu_Click(); // 操作记录

@@ -72,6 +72,8 @@ private slots:
     void databaseFromBeforeTheMarkerGetsTheSteps();
     void stepWithoutStatementsIsRefused_data();
     void stepWithoutStatementsIsRefused();
+    void operatorsFromBeforeRolesGetThem_data();
+    void operatorsFromBeforeRolesGetThem();
     void serverDatabaseNotOursStaysUntouched_data();
     void serverDatabaseNotOursStaysUntouched();
     void unreachableServerIsNamed();
@@ -508,6 +510,42 @@ void tst_Database::stepWithoutStatementsIsRefused()
                 qPrintable(QString::number(step)));
         QVERIFY(SchemaSteps::script(SqlDialect::of(engine), SchemaSteps::latest() + 1).failed());
     }
+}
+
+void tst_Database::operatorsFromBeforeRolesGetThem_data()
+{
+    QTest::addColumn<QByteArray>("operators");
+    QTest::addColumn<QStringList>("administrators");
+    QTest::newRow("admin among them")
+        << QByteArray("('1', '甲', NULL), ('0', 'admin', NULL), ('2', '乙', NULL)")
+        << QStringList { QStringLiteral("admin") };
+    QTest::newRow("without admin") << QByteArray("('1', '甲', NULL), ('2', '乙', NULL)")
+                                   << QStringList { QStringLiteral("甲") };
+}
+
+void tst_Database::operatorsFromBeforeRolesGetThem()
+{
+    QFETCH(QByteArray, operators);
+    QFETCH(QStringList, administrators);
+    const SqlDialect& dialect = SqlDialect::of(
+        CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
+    MadeElsewhere old(SchemaSteps::script(dialect, 0).value().toUtf8()
+        + "INSERT INTO System (Ver) VALUES ('2.0');"
+          "INSERT INTO Sysuser (ID, Name, Pwd) VALUES "
+        + operators + ';');
+    Database db;
+    QVERIFY(!db.open(old.location).failed());
+    QVERIFY(!SchemaSteps::applyPending(db).failed());
+    QStringList found;
+    Query rows = db.query(QStringLiteral(
+        "SELECT Name FROM Sysuser WHERE 角色 = '管理员' AND 启用 = 1 ORDER BY rowid"));
+    while (rows.next())
+        found << rows.text(0);
+    QCOMPARE(found, administrators);
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'"))
+                 ->value(0)
+                 .toLongLong(),
+        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser"))->value(0).toLongLong() - 1);
 }
 
 void tst_Database::serverDatabaseNotOursStaysUntouched_data()

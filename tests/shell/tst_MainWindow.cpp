@@ -48,8 +48,8 @@ void tst_MainWindow::menuCaptionsAndOrder()
     for (QAction* action : system->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries,
-        (QStringList { "系统操作员(&C)", "修改密码(&P)", "选项(&O)...", "-", "操作记录(&L)",
-            "日结单(&R)", "-", "关于系统(&A)", "退出系统(&E)" }));
+        (QStringList { "系统操作员(&C)", "操作员管理(&M)", "修改密码(&P)", "选项(&O)...", "-",
+            "操作记录(&L)", "日结单(&R)", "换班(&H)", "-", "关于系统(&A)", "退出系统(&E)" }));
     auto* exit = main.findChild<QAction*>(QStringLiteral("mnuExit"));
     QCOMPARE(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }

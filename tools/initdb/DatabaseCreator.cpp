@@ -72,8 +72,8 @@ QString fillFirstRows(const Insert& insert, const QString& adminHash)
         return error;
     if (adminHash.isEmpty())
         return QStringLiteral("无法生成密码摘要");
-    return insert("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)",
-        { QStringLiteral("0"), QStringLiteral("admin"), adminHash });
+    return insert("INSERT INTO Sysuser (ID, Name, Pwd, 角色) VALUES (?, ?, ?, ?)",
+        { QStringLiteral("0"), QStringLiteral("admin"), adminHash, QStringLiteral("管理员") });
 }
 
 QString adminHashOf(const DatabaseCreator::Options& options)
