@@ -102,10 +102,9 @@ DayClose DayCloseReader::readBetween(QDate day, const std::optional<QString>& op
         change.name = changes.text(4);
         readAmounts(changes, 5, change.before, change.beforeTotal);
         readAmounts(changes, 5 + amountColumns, change.after, change.afterTotal);
-        // Other rows of the trail (an import of old receipts) take nothing from the drawer.
         if (changes.text(1) == deleteAction)
             close.deletions << change;
-        else if (changes.text(1) != deleteAction && amountsDiffer(change))
+        else if (amountsDiffer(change))
             close.edits << change;
     }
     if (!result.failed())
