@@ -125,6 +125,12 @@ int pageCount(const PrintState& state)
     return entries < 8 ? 0 : (entries - 8) / XinjiangLayout::entriesPerPage + 1;
 }
 
+QString receiptName(const PrintState& state)
+{
+    // The receipt number comes first in every receipt's content.
+    return QStringLiteral("收据 %1").arg(state.cContent.at(1).value_or(QString())).trimmed();
+}
+
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)
 {
     return PrintOnPrinter(state, printer, DoStylePrint);

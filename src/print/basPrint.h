@@ -43,6 +43,8 @@ bool PrintOnPrinter(PrintState& state, QPrinter* printer);
 // The same with another drawing of the state (the calibration page).
 bool PrintOnPrinter(
     PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw);
+// The receipt of the print state as the status bar names it: "收据 803150".
+QString receiptName(const PrintState& state);
 // What the operator is told when PrintOnPrinter fails.
 inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 
