@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "FeeCategories.h"
 #include "FillList.h"
+#include "FrozenColumns.h"
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "Prompter.h"
@@ -147,6 +148,7 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->verticalHeader()->hide();
     LV->setAlternatingRowColors(true);
+    LV->setItemDelegate(new WholeCellDelegate(LV));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(image, 0, Qt::AlignHCenter);
