@@ -113,6 +113,12 @@ void OptionsForm::buildSystemPage(QWidget* page)
     form->addRow(cekAutoBackUp);
     form->addRow(labelFor(page, "lblPath", QStringLiteral("备份路径:"), txtPath), path);
     form->addRow(labelFor(page, "lblKeep", QStringLiteral("保留备份份数:"), spnKeep), spnKeep);
+    spnCeiling = named(new QSpinBox(page), QStringLiteral("spnCeiling"));
+    spnCeiling->setRange(1, 99999999);
+    spnCeiling->setSuffix(QStringLiteral(" 元"));
+    spnCeiling->setToolTip(QStringLiteral("收费录入中超过此金额的款项在保存时询问一次"));
+    form->addRow(
+        labelFor(page, "lblCeiling", QStringLiteral("金额上限:"), spnCeiling), spnCeiling);
     auto* backupButtons = new QHBoxLayout;
     backupButtons->addWidget(cmdBackUp);
     backupButtons->addWidget(cmdRestore);
