@@ -2,6 +2,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DeskBehaviour.h"
 #include "DesktopSoundPlayer.h"
 #include "DialogPrompter.h"
 #include "PrintState.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     UiFonts::install();
+    DeskBehaviour::install(app);
     UiTranslations::install();
     QApplication::setWindowIcon(ProgramPicture::icon());
 

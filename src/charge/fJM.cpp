@@ -108,6 +108,9 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, &fJM::CalcSUM);
     connect(ui.txtSUM, &QLineEdit::textChanged, this, &fJM::totalChanged);
     connect(ui.txtJiaoLai, &QLineEdit::textChanged, this, &fJM::updateChange);
+    for (QLineEdit* box : ui.amountBoxes)
+        connect(box, &QLineEdit::textChanged, this, &fJM::markDoubts);
+    connect(ui.dtpDate, &QDateEdit::dateChanged, this, &fJM::markDoubts);
     // The only text an amount box refuses whole is an amount too large to hold.
     for (QLineEdit* box : { ui.amountBoxes[0], ui.amountBoxes[1], ui.amountBoxes[2],
              ui.amountBoxes[3], ui.amountBoxes[4], ui.amountBoxes[5], ui.txtJiaoLai })
@@ -171,6 +174,9 @@ void fJM::SetEditState(Mode mode)
     applyReceiptRights();
     if (screen.focusNew)
         ui.cmdNew->setFocus();
+    if (mode != Mode::Browse)
+        m_ceiling = ChargeDoubts::ceiling(m_ctx.settings);
+    markDoubts();
 }
 
 void fJM::applyReceiptRights()
@@ -268,6 +274,52 @@ ChargeRecord fJM::recordFromBoxes() const
     return record;
 }
 
+// ---- doubtful values ------------------------------------------------------------------
+
+QList<ChargeDoubt> fJM::doubts() const
+{
+    if (m_mode == Mode::Browse)
+        return {};
+    QStringList names;
+    for (const QLineEdit* box : ui.amountBoxes)
+        names << box->toolTip();
+    return ChargeDoubts::of(recordFromBoxes(), m_ctx.clock.today(), m_ceiling, names);
+}
+
+QWidget* fJM::boxOf(const ChargeDoubt& doubt) const
+{
+    if (doubt.box == ChargeDoubt::Box::BirthDate)
+        return ui.dtpDate;
+    return ui.amountBoxes[size_t(doubt.category)];
+}
+
+void fJM::markDoubts()
+{
+    QList<QWidget*> boxes { ui.dtpDate };
+    for (QLineEdit* box : ui.amountBoxes)
+        boxes << box;
+    const QList<ChargeDoubt> found = doubts();
+    for (QWidget* box : boxes) {
+        const bool doubtful = std::any_of(found.begin(), found.end(),
+            [&](const ChargeDoubt& doubt) { return boxOf(doubt) == box; });
+        markBox(box, doubtful ? BoxMark::Doubtful : BoxMark::None);
+    }
+}
+
+bool fJM::doubtsAccepted()
+{
+    const QList<ChargeDoubt> found = doubts();
+    if (found.isEmpty())
+        return true;
+    if (m_ctx.prompter.ask(ChargeDoubts::question(found), PromptIcon::Question, true))
+        return true;
+    QWidget* box = boxOf(found.first());
+    box->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    return false;
+}
+
 // ---- totals ---------------------------------------------------------------------------
 
 void fJM::CalcSUM()
@@ -293,10 +345,13 @@ void fJM::updateChange()
 {
     if (ui.txtJiaoLai->text().isEmpty()) {
         ui.txtZhaoShu->clear();
+        markBox(ui.txtZhaoShu, BoxMark::None);
         return;
     }
     const Money change = Money::leading(ui.txtJiaoLai->text()) - Money::leading(ui.txtSUM->text());
     ui.txtZhaoShu->setText(change.toPlainText());
+    // Less handed over than the total: shown in red, not refused.
+    markBox(ui.txtZhaoShu, change < Money() ? BoxMark::RedText : BoxMark::None);
 }
 
 // ---- the entry walk -------------------------------------------------------------------
@@ -355,6 +410,8 @@ void fJM::cmdSave_Click()
     if (FocusIfEmpty(ui.txtMingCheng, QStringLiteral(" ")))
         return;
     CalcSUM();
+    if (!doubtsAccepted())
+        return;
     writeCharge(ChargeSaver::Route::Save);
 }
 
@@ -378,7 +435,7 @@ void fJM::cmdEdit_Click()
         SetEditState(Mode::Editing);
         return;
     }
-    if (m_mode == Mode::Editing && CheckEnabled())
+    if (m_mode == Mode::Editing && CheckEnabled() && doubtsAccepted())
         writeCharge(ChargeSaver::Route::ConfirmEdit);
 }
 

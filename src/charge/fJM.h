@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargeDoubts.h"
 #include "ChargeForm.h"
 #include "ChargeModeRules.h"
 #include "ChargeNavigator.h"
@@ -55,6 +56,12 @@ protected:
 
 private:
     void SetEditState(Mode mode);
+    // Values that are most likely typed wrong: marked as they are typed, asked about once
+    // on save; No goes back to the first of them.
+    QList<ChargeDoubt> doubts() const;
+    QWidget* boxOf(const ChargeDoubt& doubt) const;
+    void markDoubts();
+    bool doubtsAccepted();
     void ControlsEnabled(bool bEnabled);
     bool CheckEnabled();
     void CalcSUM();
@@ -114,6 +121,7 @@ private:
     ChargeForm ui;
     Mode m_mode = Mode::Browse;
     ChargeSaver m_saver;
+    Money m_ceiling; // amounts above it are asked about on save
     qint64 m_saveToken = 0; // of the new charge on screen, kept until it is stored
     bool m_showing = false; // boxes are being filled from a stored charge
     QString m_queryTag; // category of the amount box last focused

@@ -46,6 +46,9 @@ inline const SettingKey backUpPath { programApp, QStringLiteral("System"),
 // How many copies of the database the backup folder keeps.
 inline const SettingKey backUpKeep { programApp, QStringLiteral("System"),
     QStringLiteral("BackUpKeep"), QStringLiteral("10") };
+// An amount above this many yuan is taken as a slip of the keyboard and asked about on save.
+inline const SettingKey amountCeiling { programApp, QStringLiteral("System"),
+    QStringLiteral("AmountCeiling"), QStringLiteral("10000") };
 inline const SettingKey receiptFormat { programApp, QStringLiteral("System"),
     QStringLiteral("cboShuJu"), QStringLiteral("0") };
 

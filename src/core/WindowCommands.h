@@ -41,4 +41,8 @@ struct WindowCommands {
     // Before the database file is replaced: closes every window that shows its data, each
     // with its own closing steps. False when one of them stays open.
     std::function<bool()> closeDataWindows;
+
+    // A line for the main window's status bar: what has just been done out of sight, such
+    // as a job sent to a printer.
+    std::function<void(const QString& text)> notice;
 };

@@ -80,7 +80,9 @@ void JMHuaJiaForm::build(QWidget* dialog)
     auto* left = new QVBoxLayout;
     left->addWidget(lblHint);
     left->addLayout(input);
-    left->addWidget(buddyLabel(dialog, QStringLiteral("找到的项目："), LvwFind));
+    lblFound = buddyLabel(dialog, foundCaption, LvwFind);
+    lblFound->setObjectName(QStringLiteral("lblFound"));
+    left->addWidget(lblFound);
     left->addWidget(LvwFind, 3);
     left->addLayout(adding);
     left->addWidget(buddyLabel(dialog, QStringLiteral("已录入的项目："), lvw));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -34,6 +35,11 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     ui.Lst->setModel(&m_found);
     ui.Lst->setModelColumn(FeeItem::Name);
     ui.LvwFind->setModel(&m_found);
+    // "Nothing found" holds until the input is changed.
+    connect(ui.txtEnter, &QLineEdit::textChanged, this, [this] {
+        ui.lblFound->setText(JMHuaJiaForm::foundCaption);
+        ui.lblFound->setStyleSheet(QString());
+    });
     ui.lvw->setModel(&m_lines);
 
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -302,6 +308,12 @@ void fJMHuaJia::reportFailure(const DbError& error)
 void fJMHuaJia::FindForFill(QList<qint64> found)
 {
     m_found.setRowIds(std::move(found));
+    const QString typed = ui.txtEnter->text().trimmed();
+    const bool nothing = m_found.count() == 0 && !typed.isEmpty();
+    ui.lblFound->setText(nothing
+            ? QStringLiteral("没有找到与“%1”相符的项目，请换个编号、名称或拼音码。").arg(typed)
+            : JMHuaJiaForm::foundCaption);
+    ui.lblFound->setStyleSheet(nothing ? QStringLiteral("color: #cc0000") : QString());
     // The first five columns as the list was first drawn, in twips of its 9-point font.
     static constexpr int widthsInTwips[5] = { 600, 1300, 800, 600, 600 };
     const double points = ui.LvwFind->font().pointSizeF();

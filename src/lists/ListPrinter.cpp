@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "ListPageLayout.h"
+#include "PrintNotice.h"
 #include "Prompter.h"
 #include "basPrint.h"
 
@@ -165,8 +166,11 @@ bool ListPrinter::print(bool preview, const ListTable& table,
         // A preview draws through an engine of its own; everything else reaches paper.
         const bool onScreen = target.paintEngine()->type() == QPaintEngine::Picture;
         const bool drawn = paint(target, table, heading);
-        if (drawn && !onScreen && onPaper)
-            onPaper();
+        if (drawn && !onScreen) {
+            PrintNotice::tell(m_ctx, target, title);
+            if (onPaper)
+                onPaper();
+        }
         return drawn;
     };
     const bool done

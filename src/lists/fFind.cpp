@@ -6,6 +6,7 @@
 #include "FeeCategories.h"
 #include "FillList.h"
 #include "FormHelpers.h"
+#include "FrozenColumns.h"
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "Prompter.h"
@@ -139,6 +140,7 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->verticalHeader()->hide();
     LV->setAlternatingRowColors(true);
+    LV->setItemDelegate(new WholeCellDelegate(LV));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(image, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include "ColumnSets.h"
 #include "ExportFolder.h"
 #include "FormHelpers.h"
+#include "FrozenColumns.h"
 #include "HiddenColumns.h"
 #include "ListExport.h"
 #include "ListPageModel.h"
@@ -22,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -95,6 +97,7 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     Lvw->verticalHeader()->hide();
     Lvw->horizontalHeader()->setSectionsClickable(true);
     Lvw->horizontalHeader()->setSortIndicatorShown(true);
+    m_frozen = new FrozenColumns(Lvw, 2); // 单号 and 姓名 stay in view
 
     cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
     cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
@@ -198,6 +201,9 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
     show();
     m_hidden.reset(int(m_pager->source().columns.size()));
     doListFill();
+    // Every list opens at its top left, whatever the one before showed.
+    Lvw->scrollToTop();
+    Lvw->horizontalScrollBar()->setValue(0);
     setFocus();
 }
 
@@ -303,6 +309,7 @@ void fPView::fitColumns()
     Lvw->resizeColumnsToContents();
     for (int c = 0; c < m_model->columnCount(); ++c)
         Lvw->setColumnWidth(c, qMin(Lvw->columnWidth(c), 320));
+    m_frozen->refresh();
 }
 
 void fPView::sortByHeader(int column)
@@ -417,7 +424,14 @@ void fPView::CmdToOut_Click()
     });
     const bool cancelled = progress.wasCanceled();
     progress.reset();
-    if (!failure.isEmpty() && !cancelled)
+    if (cancelled)
+        return;
+    if (!failure.isEmpty()) {
         m_ctx.prompter.message(
             QStringLiteral("无法导出到“%1”：%2").arg(*path, failure), PromptIcon::Critical);
+        return;
+    }
+    m_ctx.prompter.message(
+        QStringLiteral("已导出 %1 行到 %2").arg(table.rows.size()).arg(QDir::toNativeSeparators(*path)),
+        PromptIcon::Information);
 }

@@ -14,6 +14,7 @@ class ListPageModel;
 class ListPrinter;
 class QLabel;
 class QPushButton;
+class FrozenColumns;
 class QTableView;
 struct ListTable;
 
@@ -82,6 +83,7 @@ private:
 
     ListPageModel* m_model = nullptr;
     QTableView* Lvw = nullptr;
+    FrozenColumns* m_frozen = nullptr;
     QLabel* LblTitle[2] {};
     QLabel* lblNUM[2] {};
     QPushButton* cmdPrV = nullptr;

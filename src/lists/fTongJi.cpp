@@ -153,6 +153,12 @@ void fTongJi::cmdOk_Click()
 
     QList<PeriodTotals::Day> days;
     totals.days(days);
-    auto* chart = new fTongJiChart(m_ctx, m_lists.printer(), start, end, days, parentWidget());
-    chart->show();
+    // One chart window, showing the latest period asked for.
+    if (m_chart) {
+        m_chart->setPeriod(start, end, days);
+    } else {
+        m_chart = new fTongJiChart(m_ctx, m_lists.printer(), start, end, days, parentWidget());
+    }
+    m_chart->show();
+    m_chart->raise();
 }

@@ -100,6 +100,12 @@ void OptionsForm::buildSystemPage(QWidget* page)
     form->addRow(cekAutoBackUp);
     form->addRow(labelFor(txtPath, QStringLiteral("备份路径:"), "lblPath", page), path);
     form->addRow(labelFor(spnKeep, QStringLiteral("保留备份份数:"), "lblKeep", page), spnKeep);
+    spnCeiling = named(new QSpinBox(page), QStringLiteral("spnCeiling"));
+    spnCeiling->setRange(1, 99999999);
+    spnCeiling->setSuffix(QStringLiteral(" 元"));
+    spnCeiling->setToolTip(QStringLiteral("收费录入中超过此金额的款项在保存时询问一次"));
+    form->addRow(
+        labelFor(spnCeiling, QStringLiteral("金额上限:"), "lblCeiling", page), spnCeiling);
     auto* backupButtons = new QHBoxLayout;
     backupButtons->addWidget(cmdBackUp);
     backupButtons->addWidget(cmdRestore);

@@ -32,6 +32,7 @@ struct OptionsForm {
     QLineEdit* txtPath = nullptr;
     QPushButton* cmdPath = nullptr;
     QSpinBox* spnKeep = nullptr;
+    QSpinBox* spnCeiling = nullptr; // amounts above it are asked about on save
     QPushButton* cmdBackUp = nullptr;
     QPushButton* cmdRestore = nullptr;
     QLabel* Label5 = nullptr;

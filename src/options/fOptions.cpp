@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "BackupWithProgress.h"
 #include "CategorySwitches.h"
+#include "ChargeDoubts.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -65,6 +66,7 @@ void fOptions::loadSettings()
         SettingValue::toInt16(SettingKeys::autoBackUp.read(m_ctx.settings)).value_or(0) != 0);
     ui.txtPath->setText(SettingKeys::backUpPath.read(m_ctx.settings));
     ui.spnKeep->setValue(DatabaseBackup::keep(m_ctx.settings));
+    ui.spnCeiling->setValue(int(ChargeDoubts::ceiling(m_ctx.settings).toDouble()));
     const int format
         = int(SettingValue::leadingNumber(SettingKeys::receiptFormat.read(m_ctx.settings)));
     if (format >= 0 && format < ui.cboShuJu->count())
@@ -268,6 +270,7 @@ void fOptions::cmdOk_Click()
         settings, ui.cekAutoBackUp->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     SettingKeys::backUpPath.write(settings, ui.txtPath->text());
     SettingKeys::backUpKeep.write(settings, QString::number(ui.spnKeep->value()));
+    SettingKeys::amountCeiling.write(settings, QString::number(ui.spnCeiling->value()));
     SettingKeys::title.write(settings, ui.txtTitle->text());
     SettingKeys::receiptFormat.write(settings, ui.cboShuJu->currentText());
 

@@ -131,6 +131,12 @@ bool printsNothing(const PrintState& state)
     return pageCount(state) == 0;
 }
 
+QString receiptName(const PrintState& state)
+{
+    // The receipt number comes first in every receipt's content.
+    return QStringLiteral("收据 %1").arg(state.cContent.at(1).value_or(QString())).trimmed();
+}
+
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)
 {
     return PrintOnPrinter(state, printer, DoStylePrint);

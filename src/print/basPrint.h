@@ -48,6 +48,8 @@ bool PrintOnPrinter(
 bool printsNothing(const PrintState& state);
 inline const QString nothingToPrintMessage
     = QStringLiteral("本单据没有收费项目，新疆区格式不打印。");
+// The receipt of the print state as the status bar names it: "收据 803150".
+QString receiptName(const PrintState& state);
 // What the operator is told when PrintOnPrinter fails.
 inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 

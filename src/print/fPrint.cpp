@@ -4,6 +4,7 @@
 #include "CalibrationPage.h"
 #include "FormHelpers.h"
 #include "PreviewPaper.h"
+#include "PrintNotice.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
@@ -35,15 +36,13 @@ const QString fPrint::caption
     = QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）");
 
 const QString fPrint::helpText = QStringLiteral(
-    "纸张大小设置：\n1、打开‘控制面版\n’-"
-    "‘打印机’，\n在打印机属性的设\n置中，纸张选择‘\n自定义’，并录入\n"
-    "实际单据尺寸。注\n意：Win2000或XP\n以上操作系统设置\n：打印机和传真窗\n口中，点击菜单‘\n文件’-"
-    ">‘服务器\n"
-    "属性’，然后创建\n一个新的格式，并\n录入实际单据大小\n保存后退出2、右键\n点击打印机,"
-    "弹出菜\n单选择‘打印首选\n"
-    "项’或‘属性’,将\n纸张设为刚刚自定\n义好的尺\n寸，Win200以上设\n为刚才定义好的格\n式 "
-    "3、上面标准设\n"
-    "置中可调整\n边距，调好参数直\n至达到要求点‘关\n闭’退出。4、更\n详细操作参阅演示\n。\n");
+    "纸张大小设置：\n"
+    "1、单据不是标准纸张时，在打印机自己的设置中定义一个自定义纸张，录入实际单据尺寸："
+    "桌面的“设置”→“打印机”中打开该打印机的属性，或在浏览器中打开本机的打印服务页面 "
+    "http://localhost:631 ，在“打印机”→该打印机→“设置默认选项”中设定纸张。\n"
+    "2、点“设置”按钮，为当前格式选择打印机和纸张（选刚才定义的纸张）；每种格式各自记住"
+    "自己的打印机和纸张。\n"
+    "3、上面标准设置中可调整边距和比例，用“校准页”核对位置，调好后点“关闭”退出。\n");
 
 namespace {
 
@@ -344,15 +343,29 @@ void fPrint::cboStyle_LostFocus()
     m_askingStyle = false;
 }
 
-void fPrint::printAtFullSize(const std::function<void(PrintState&)>& draw)
+void fPrint::printAtFullSize(
+    const std::function<void(PrintState&)>& draw, const QString& what)
 {
+    // A second press while a job is being sent is ignored, not printed again.
+    if (m_sending)
+        return;
+    m_sending = true;
+    cmdPrint->setEnabled(false);
+    cmdCalibrate->setEnabled(false);
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    const bool printed = basPrint::PrintOnPrinter(
-        m_state, m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr, draw);
+    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr;
+    const bool printed = basPrint::PrintOnPrinter(m_state, printer, draw);
     m_state.sngScale = previewScale;
-    if (!printed)
+    // Presses that came in while the job was being sent find the buttons disabled.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    cmdPrint->setEnabled(true);
+    cmdCalibrate->setEnabled(true);
+    m_sending = false;
+    if (printed)
+        PrintNotice::tell(m_ctx, *printer, what);
+    else
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Critical);
 }
 
@@ -362,24 +375,18 @@ void fPrint::cmdPrint_Click()
         m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
         return;
     }
-    printAtFullSize(basPrint::DoStylePrint);
+    printAtFullSize(basPrint::DoStylePrint, basPrint::receiptName(m_state));
 }
 
 void fPrint::cmdCalibrate_Click()
 {
     const QSizeF page = m_ctx.printers ? m_ctx.printers->pageSizeTwips(m_state.printer) : QSizeF();
-    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); });
+    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); },
+        QStringLiteral("校准页"));
 }
 
 void fPrint::cmdSetup_Click()
 {
-    if (basPrint::bWinNT()) {
-        m_ctx.prompter.message(
-            QStringLiteral("您使用的操作系统为Win2000或WinXP以上操作系统,"
-                           "请在控制面版中，打开打印机或打印机和传真窗口设置打印属性！"),
-            PromptIcon::Information);
-        return;
-    }
     if (!m_ctx.printers)
         return;
     // The style's printer and paper, kept for its receipts from now on.

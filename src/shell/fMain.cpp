@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -32,6 +33,12 @@ fMain::fMain(AppContext& ctx)
     buildMenu();
     buildStatusBar();
     m_ctx.mainWindow = this;
+    m_ctx.windows.notice = [panel = QPointer<QLabel>(m_panels[0])](const QString& text) {
+        if (!panel)
+            return;
+        panel->setText(text);
+        panel->setToolTip(text);
+    };
     qApp->installEventFilter(this);
 }
 
