@@ -152,7 +152,10 @@ void fTongJi::cmdOk_Click()
     viewer.setClosingRow(PeriodTotals::closingRow(source.columns, sums));
 
     QList<PeriodTotals::Day> days;
-    totals.days(days);
+    if (const DbError error = totals.days(days); error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
     // One chart window, showing the latest period asked for.
     if (m_chart) {
         m_chart->setPeriod(start, end, days);
