@@ -271,6 +271,8 @@ void ProgramWindows::importOldData()
     ImportDialog dialog(m_ctx.db, m_ctx.sOperator, m_ctx.prompter, m_ctx.mainWindow);
     if (dialog.exec() == QDialog::Accepted)
         showCharge();
+}
+
 void ProgramWindows::changeShift()
 {
     auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow);

@@ -148,7 +148,7 @@ QWidget* openWindow(Desk& desk, const QString& name, std::vector<std::unique_ptr
         return desk.windows.dayCloseDialog();
     }
     if (name == QStringLiteral("AboutBox"))
-        return own(new AboutBox(ctx.sound, &desk.main));
+        return own(new AboutBox(ctx.sound, ctx.db.location().displayText(), &desk.main));
     return nullptr;
 }
 

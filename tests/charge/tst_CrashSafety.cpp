@@ -79,7 +79,7 @@ void tst_CrashSafety::killedWhileChanging()
     int seed = qEnvironmentVariableIntValue("MORVANE_CRASH_SEED", &seeded);
     if (!seeded)
         seed = QRandomGenerator::global()->bounded(std::numeric_limits<int>::max());
-    QRandomGenerator random(quint32(seed));
+    QRandomGenerator random { quint32(seed) };
     qInfo("kills at random moments: MORVANE_CRASH_SEED=%d repeats them", seed);
     qint64 before = 0;
     for (int round = 0; round < 12; ++round) {
