@@ -3,6 +3,7 @@
 // charge on screen, a closed shift's receipt refused to its cashier and changed by a
 // 管理员, and 结账 with the drawer counted.
 #include "CashDesk.h"
+#include "CoreTestEnvironment.h"
 #include "ListPrinter.h"
 #include "ListWindows.h"
 #include "OperatorTable.h"
@@ -197,6 +198,8 @@ void tst_RightsWindows::whatEachRoleMayDo()
         desk.env.ctx.windows.showOptions();
         QCOMPARE(frame.windows.optionsDialog() != nullptr, allowed);
     } else if (action == u"restore") {
+        if (CoreTestEnvironment::onServer())
+            QSKIP("a server's own backup serves instead: the options offer no restore there");
         fOptions options(desk.env.ctx, nullptr);
         child<QPushButton>(&options, "cmdRestore")->click();
         // Allowed: the choice of a backup comes (and is cancelled).

@@ -509,6 +509,7 @@ void tst_ChargeWindow::hugeAndPastedInput()
         QStringLiteral("壹万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"));
     // Pasted letters after a number: the number counts and is what is stored.
     f.box(QStringLiteral("txtJiMianJing"))->setText(QStringLiteral("12abc"));
+    f.env.prompter.answerYes(); // the huge amounts are above the desk's ceiling: kept all the same
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT 计免金 FROM jimian")).toLongLong(), 120000);
     QCOMPARE(

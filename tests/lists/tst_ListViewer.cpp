@@ -15,6 +15,15 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+// The export says what it wrote after the file was chosen: the choice is the last of its kind.
+const ScriptedPrompter::Prompt& lastSaveChoice(const ScriptedPrompter& prompter)
+{
+    for (auto it = prompter.prompts.rbegin(); it != prompter.prompts.rend(); ++it)
+        if (it->kind == ScriptedPrompter::Prompt::Kind::SaveFile)
+            return *it;
+    return prompter.prompts.back();
+}
+
 class tst_ListViewer : public QObject {
     Q_OBJECT
 
@@ -303,7 +312,7 @@ void tst_ListViewer::exportWorkbookAndText()
     f.env.prompter.saveFiles.push_back(workbook);
     f.button("CmdToOut")->click();
     // The first export is proposed in the documents folder, the next where the last went.
-    QCOMPARE(f.env.prompter.prompts.back().defaultText,
+    QCOMPARE(lastSaveChoice(f.env.prompter).defaultText,
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
             + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
@@ -324,7 +333,7 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString text = f.env.folder() + QStringLiteral("/列表.csv");
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
-    QCOMPARE(f.env.prompter.prompts.back().defaultText,
+    QCOMPARE(lastSaveChoice(f.env.prompter).defaultText,
         f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QFile csv(text);
     QCOMPARE(
