@@ -5,6 +5,7 @@
 #include "DeskBehaviour.h"
 #include "DesktopSoundPlayer.h"
 #include "DialogPrompter.h"
+#include "ImportDialog.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
 #include "ProgramPicture.h"
@@ -47,7 +48,11 @@ int main(int argc, char* argv[])
     StartupSequence startup(ctx);
     // 导入旧数据 in the first run: the import dialog bringing an Access JiMian.dat into the
     // new database, true once committed. Until it is set, that choice stays disabled.
-    startup.setImportHook(nullptr);
+    // Nobody has logged in yet: the import's trail row names the operator it brings in.
+    startup.setImportHook([&ctx](Database& db, QWidget* parent) {
+        return ImportDialog(db, QStringLiteral("admin"), ctx.prompter, parent).exec()
+            == QDialog::Accepted;
+    });
     if (!startup.start())
         return 1;
     const int result = app.exec();
