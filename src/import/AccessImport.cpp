@@ -645,7 +645,10 @@ DbError Importer::run()
     error = transaction.commit();
     if (error.failed())
         return error;
-    return m_target.runScript(m_target.dialect().afterBulkCopy());
+    QStringList written;
+    for (const SourceTable& table : dataModel())
+        written << table.name;
+    return m_target.runScript(m_target.dialect().afterBulkCopy(written));
 }
 
 } // namespace

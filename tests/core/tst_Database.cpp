@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -83,6 +84,7 @@ private slots:
     void brokenConnectionIsRenewed();
     void savepointKeepsTheTransactionGoing();
     void openWaitsForAFileHeldByAnotherProgram();
+    void statisticsAfterACopyIgnoreOtherSchemas();
 };
 
 void tst_Database::duplicateKeyIsItsOwnKind()
@@ -738,6 +740,33 @@ void tst_Database::openWaitsForAFileHeldByAnotherProgram()
     });
     const DbError error = env.db.open(env.databasePath());
     release.join();
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+}
+
+
+void tst_Database::statisticsAfterACopyIgnoreOtherSchemas()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    CoreTestEnvironment env;
+    // Another desk's (or test's) schema whose tables come and go meanwhile: a VACUUM of the
+    // whole database now and then met a table dropped under it and failed.
+    TestServer::Schema other(TestServer::Schema::Contents::Empty);
+    std::atomic<bool> stop = false;
+    std::thread churn([&] {
+        DbError error;
+        auto engine = PostgresEngine::connect(DatabaseLocation::parse(other.address()), error);
+        while (engine && !stop) {
+            if (engine->runScript(QStringLiteral("CREATE TABLE passing (a INT)")).failed()
+                || engine->runScript(QStringLiteral("DROP TABLE passing")).failed())
+                break;
+        }
+    });
+    DbError error;
+    for (int run = 0; run < 200 && !error.failed(); ++run)
+        error = env.db.runScript(env.db.dialect().afterBulkCopy({ QStringLiteral("jimian") }));
+    stop = true;
+    churn.join();
     QVERIFY2(!error.failed(), qPrintable(error.text));
 }
 

@@ -268,7 +268,10 @@ DbError run(const QString& file, const QString& address, Report& report,
         return error;
     if (progress)
         progress(QStringLiteral("正在整理服务器上的统计信息"));
-    return target.runScript(target.dialect().afterBulkCopy());
+    QStringList written;
+    for (const auto& copy : std::as_const(copies))
+        written << copy.first;
+    return target.runScript(target.dialect().afterBulkCopy(written));
 }
 
 } // namespace DatabaseMigration
