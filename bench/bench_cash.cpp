@@ -215,7 +215,7 @@ void DayClose_Report(benchmark::State& state)
 {
     DayCloseReader reader(world->db);
     for (auto _ : state) {
-        const FeeCategories categories = FeeCategories::load(world->db);
+        const FeeCategories categories = FeeCategories::load(world->db).value();
         benchmark::DoNotOptimize(
             DayCloseReport::table(reader.read(world->day, std::nullopt), categories));
     }

@@ -291,7 +291,7 @@ int main(int argc, char* argv[])
     const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(
         w.db, w.settings, w.clock, w.prompter, w.sound, w.scratch.path());
-    w.charges = ChargeListSource::allCharges(FeeCategories::load(w.db));
+    w.charges = ChargeListSource::allCharges(FeeCategories::load(w.db).value());
     QStringList columns;
     for (const ListColumn& column : w.charges.columns)
         columns << column.expression;

@@ -175,7 +175,7 @@ void search(benchmark::State& state, const std::function<ListSource()>& make)
 
 const FeeCategories& categories()
 {
-    static const FeeCategories loaded = FeeCategories::load(world->db);
+    static const FeeCategories loaded = FeeCategories::load(world->db).value();
     return loaded;
 }
 
@@ -336,7 +336,8 @@ int main(int argc, char* argv[])
         w.db, w.settings, w.clock, w.prompter, w.sound, w.scratch.path());
     w.lists = std::make_unique<ListWindows>(*w.ctx, [](QWidget*) {});
     QStringList columns;
-    for (const ListColumn& column : ChargeListSource::allCharges(FeeCategories::load(w.db)).columns)
+    for (const ListColumn& column :
+        ChargeListSource::allCharges(FeeCategories::load(w.db).value()).columns)
         columns << column.expression;
     w.columns = columns.join(u',');
     Query facts = w.db.query(QStringLiteral(

@@ -355,7 +355,7 @@ void ListOpen_Server(benchmark::State& state)
 
 void ListOpen_Records(benchmark::State& state)
 {
-    const ListSource charges = ChargeListSource::allCharges(FeeCategories::load(world->db));
+    const ListSource charges = ChargeListSource::allCharges(FeeCategories::load(world->db).value());
     for (auto _ : state) {
         ListPager pager(world->db, charges);
         pager.open();
@@ -378,7 +378,8 @@ void PageTurn_Server(benchmark::State& state)
 
 void PageTurn_Records(benchmark::State& state)
 {
-    ListPager pager(world->db, ChargeListSource::allCharges(FeeCategories::load(world->db)));
+    ListPager pager(
+        world->db, ChargeListSource::allCharges(FeeCategories::load(world->db).value()));
     pager.open();
     ListRow middle;
     middle.keys = { world->middleMoment, world->middleRow };
@@ -403,7 +404,7 @@ QString page(const QString& condition, int rows)
 
 const FeeCategories& categories()
 {
-    static const FeeCategories loaded = FeeCategories::load(world->db);
+    static const FeeCategories loaded = FeeCategories::load(world->db).value();
     return loaded;
 }
 

@@ -1,13 +1,18 @@
 #include "ProgramWindows.h"
 
+#include "AccessImport.h"
 #include "AppContext.h"
 #include "BackupWithProgress.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
+#include "ImportDialog.h"
 #include "ListWindows.h"
+#include "Prompter.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
 #include "fCaoZuoJiLu.h"
+#include "fEnter.h"
 #include "fFind.h"
 #include "fJM.h"
 #include "fJMHuaJia.h"
@@ -44,6 +49,8 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     m_ctx.windows.closeDataWindows = [this] { return closeDataWindows(); };
     m_ctx.windows.showTrail = [this] { showTrail(); };
     m_ctx.windows.showDayClose = [this] { showDayClose(); };
+    m_ctx.windows.importOldData = [this] { importOldData(); };
+    m_ctx.windows.changeShift = [this] { changeShift(); };
 }
 
 ProgramWindows::~ProgramWindows()
@@ -166,6 +173,8 @@ fJMHuaJia* ProgramWindows::pricingDialog() const
 
 void ProgramWindows::showOptions()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::Options))
+        return;
     if (!m_options) {
         // A fresh dialog each time, so it shows the settings as they are now.
         m_options = new fOptions(m_ctx, m_ctx.mainWindow);
@@ -206,7 +215,7 @@ void ProgramWindows::backUpOnExit()
     if (!m_ctx.db.isOpen() || m_ctx.db.isServer() || m_ctx.sOperator.isEmpty()
         || SettingValue::toInt16(SettingKeys::autoBackUp.read(settings)).value_or(0) == 0)
         return;
-    BackupWithProgress::run(m_ctx, DatabaseBackup::folder(settings, m_ctx.programFolder),
+    BackupWithProgress::run(m_ctx, DatabaseBackup::folderFor(settings, m_ctx.db.path()),
         DatabaseBackup::keep(settings), nullptr);
 }
 
@@ -243,4 +252,53 @@ void ProgramWindows::showDayClose()
 fRiJie* ProgramWindows::dayCloseDialog() const
 {
     return m_dayClose;
+}
+
+void ProgramWindows::importOldData()
+{
+    DbError error;
+    if (AccessImport::holdsReceipts(m_ctx.db, &error) || error.failed()) {
+        m_ctx.prompter.message(error.failed()
+                ? error.text
+                : QStringLiteral("当前数据库中已有收费单据，不能导入旧数据：旧数据只能导入到"
+                                 "还没有任何单据的数据库中。"),
+            PromptIcon::Warning);
+        return;
+    }
+    // The catalogue, the categories and the operators are about to change under them.
+    if (!closeDataWindows())
+        return;
+    ImportDialog dialog(m_ctx.db, m_ctx.sOperator, m_ctx.prompter, m_ctx.mainWindow);
+    if (dialog.exec() == QDialog::Accepted)
+        showCharge();
+}
+
+void ProgramWindows::changeShift()
+{
+    auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow);
+    if (!frame || m_ctx.sOperator.isEmpty())
+        return;
+    if (m_charge && !m_charge->saveBeforeHandover())
+        return;
+    if (!closeDataWindows())
+        return;
+    if (m_options)
+        m_options->close();
+    // Nothing is offered until the next operator has logged in.
+    const QString leaving = m_ctx.sOperator;
+    m_ctx.sOperator.clear();
+    m_ctx.operatorRole = OperatorRole::Cashier;
+    frame->setOperatorName(QString());
+    frame->refreshCommands();
+    m_handoverLogin = new fEnter(m_ctx, frame);
+    m_handoverLogin->setAttribute(Qt::WA_DeleteOnClose);
+    m_handoverLogin->setHandoverFrom(leaving);
+    m_handoverLogin->show();
+    m_handoverLogin->raise();
+    m_handoverLogin->activateWindow();
+}
+
+fEnter* ProgramWindows::handoverLogin() const
+{
+    return m_handoverLogin;
 }

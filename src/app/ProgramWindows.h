@@ -14,6 +14,7 @@ class fJMHuaJia;
 class fOptions;
 class fTongJi;
 class fCaoZuoJiLu;
+class fEnter;
 class fRiJie;
 class fXiangMu;
 
@@ -54,6 +55,13 @@ public:
     void showDayClose();
     fCaoZuoJiLu* trailDialog() const;
     fRiJie* dayCloseDialog() const;
+    // 导入旧数据: a clinic's Access JiMian.dat into the open database, refused while it
+    // holds any receipt. The charge window opens on the imported receipts afterwards.
+    void importOldData();
+    // 换班: the charge window and every window of data close (a pending charge saved
+    // first, or the change called off), and the login window takes the next operator.
+    void changeShift();
+    fEnter* handoverLogin() const;
 
 private:
     // Shows a window inside the main window, maximised, in front of the others.
@@ -69,4 +77,5 @@ private:
     QPointer<fTongJi> m_summary;
     QPointer<fCaoZuoJiLu> m_trail;
     QPointer<fRiJie> m_dayClose;
+    QPointer<fEnter> m_handoverLogin;
 };

@@ -2,8 +2,10 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DeskBehaviour.h"
 #include "DesktopSoundPlayer.h"
 #include "DialogPrompter.h"
+#include "ImportDialog.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
 #include "ProgramPicture.h"
@@ -21,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     UiFonts::install();
+    DeskBehaviour::install(app);
     UiTranslations::install();
     QApplication::setWindowIcon(ProgramPicture::icon());
 
@@ -43,6 +46,13 @@ int main(int argc, char* argv[])
 
     ProgramWindows windows(ctx);
     StartupSequence startup(ctx);
+    // 导入旧数据 in the first run: the import dialog bringing an Access JiMian.dat into the
+    // new database, true once committed. Until it is set, that choice stays disabled.
+    // Nobody has logged in yet: the import's trail row names the operator it brings in.
+    startup.setImportHook([&ctx](Database& db, QWidget* parent) {
+        return ImportDialog(db, QStringLiteral("admin"), ctx.prompter, parent).exec()
+            == QDialog::Accepted;
+    });
     if (!startup.start())
         return 1;
     const int result = app.exec();

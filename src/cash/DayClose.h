@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "ShiftBook.h"
 #include "WindowCommands.h"
 
 #include <QDate>
@@ -28,6 +29,11 @@ struct DayCloseChange {
 struct DayClose {
     QDate day;
     std::optional<QString> operatorName; // nullopt: every operator of the desk
+    // The operator's shift it closes (第 N 班), when it is one shift's close; for a
+    // closed shift, the count and the close are in it.
+    std::optional<Shift> shift;
+    // The drawer counted (实点现金): that of a closed shift, or typed before the close.
+    std::optional<Money> counted;
 
     qint64 receipts = 0;
     CategoryAmounts takings {};
@@ -44,4 +50,11 @@ struct DayClose {
     // The takings with every edit and deletion of the day: the money in the drawer.
     CategoryAmounts net() const;
     Money netTotal() const;
+    // What the drawer should hold: for a closed shift as it was at its close.
+    Money expected() const { return shift && shift->closed ? shift->expected : netTotal(); }
+    // 长款 (more than expected) when positive, 短款 when negative.
+    std::optional<Money> difference() const
+    {
+        return counted ? std::optional(*counted - expected()) : std::nullopt;
+    }
 };

@@ -33,7 +33,7 @@ struct Sql {
                 + QStringLiteral(" AND 操作 = ?");
             changes[withOperator] = QStringLiteral("SELECT 时间,操作,操作员,单号,姓名,")
                 + amounts.join(u',') + QStringLiteral(" FROM ") + ChargeAudit::table + where
-                + QStringLiteral(" AND 操作 <> ? ORDER BY 时间,") + SqlDialect::rowIdColumn();
+                + QStringLiteral(" AND 操作 IN (?, ?) ORDER BY 时间,") + SqlDialect::rowIdColumn();
         }
     }
 };
@@ -61,12 +61,24 @@ bool amountsDiffer(const DayCloseChange& change)
 
 DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorName, DbError* error)
 {
+    return readBetween(day, operatorName, day.startOfDay(), day.addDays(1).startOfDay(), error);
+}
+
+DayClose DayCloseReader::readShift(const Shift& shift, DbError* error)
+{
+    DayClose close = readBetween(shift.day, shift.operatorName, shift.from, shift.to, error);
+    close.shift = shift;
+    return close;
+}
+
+DayClose DayCloseReader::readBetween(QDate day, const std::optional<QString>& operatorName,
+    const QDateTime& from, const QDateTime& to, DbError* error)
+{
     DayClose close;
     close.day = day;
     close.operatorName = operatorName;
     const int withOperator = operatorName ? 1 : 0;
-    QVariantList values { SqlDialect::dateTimeText(day.startOfDay()),
-        SqlDialect::dateTimeText(day.addDays(1).startOfDay()) };
+    QVariantList values { SqlDialect::dateTimeText(from), SqlDialect::dateTimeText(to) };
     if (operatorName)
         values << *operatorName;
     const QString newAction = ChargeAudit::actionText(ChargeAudit::Action::New);
@@ -78,8 +90,10 @@ DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorN
     }
     DbError result = takings.error();
 
-    Query changes = m_db.query(sql().changes[withOperator], values << newAction);
     const QString deleteAction = ChargeAudit::actionText(ChargeAudit::Action::Delete);
+    // Only edits and deletions: the trail's other rows (refusals, closes…) move no money.
+    Query changes = m_db.query(sql().changes[withOperator],
+        values << ChargeAudit::actionText(ChargeAudit::Action::Edit) << deleteAction);
     while (!result.failed() && changes.next()) {
         DayCloseChange change;
         change.at = SqlDialect::dateTimeFromText(changes.text(0));

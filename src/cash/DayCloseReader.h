@@ -2,6 +2,7 @@
 
 #include "DayClose.h"
 #include "DbError.h"
+#include "ShiftBook.h"
 
 class Database;
 
@@ -16,7 +17,13 @@ public:
 
     // operatorName nullopt: the whole desk.
     DayClose read(QDate day, const std::optional<QString>& operatorName, DbError* error = nullptr);
+    // The close of one operator's shift: what was taken and changed between its start and
+    // its end.
+    DayClose readShift(const Shift& shift, DbError* error = nullptr);
 
 private:
+    DayClose readBetween(QDate day, const std::optional<QString>& operatorName,
+        const QDateTime& from, const QDateTime& to, DbError* error);
+
     Database& m_db;
 };

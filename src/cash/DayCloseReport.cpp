@@ -111,13 +111,53 @@ ListTable table(const DayClose& close, const FeeCategories& categories)
         rows.add(QStringLiteral("删除冲减 %1 张").arg(close.deletions.size()),
             negated(close.deleted()), -close.deletedTotal());
     rows.add(QStringLiteral("实收合计"), close.net(), close.netTotal());
+    if (const auto difference = close.difference()) {
+        const auto totalOnly = [&](const QString& item, Money amount) {
+            QStringList row(result.titles.size());
+            row.first() = item;
+            row.last() = amount.toPlainText();
+            QVariantList values(result.titles.size());
+            values.first() = item;
+            values.last() = amount.toDouble();
+            result.rows << row;
+            result.values << values;
+        };
+        totalOnly(QStringLiteral("应有现金"), close.expected());
+        totalOnly(QStringLiteral("实点现金"), *close.counted);
+        totalOnly(
+            differenceText(*difference), difference->units() < 0 ? -*difference : *difference);
+    }
     return result;
+}
+
+QString differenceText(Money difference)
+{
+    if (difference.units() > 0)
+        return QStringLiteral("长款");
+    if (difference.units() < 0)
+        return QStringLiteral("短款");
+    return QStringLiteral("无长短款");
+}
+
+QString shiftText(const Shift& shift)
+{
+    QString text = QStringLiteral("第 %1 班 %2 至 %3")
+                       .arg(shift.number)
+                       .arg(shift.from.toString(QStringLiteral("HH:mm:ss")),
+                           shift.closed ? shift.to.toString(QStringLiteral("HH:mm:ss"))
+                                        : QStringLiteral("未结账"));
+    if (shift.closed)
+        text += QStringLiteral("（%1 于 %2 结账）")
+                    .arg(shift.closedBy, SqlDialect::dateTimeText(shift.closedAt));
+    return text;
 }
 
 ListPageLayout::Heading heading(
     const DayClose& close, const QDateTime& printedAt, const std::optional<QDateTime>& firstPrint)
 {
     QString note = QStringLiteral("打印时间：") + SqlDialect::dateTimeText(printedAt);
+    if (close.shift)
+        note = shiftText(*close.shift) + QStringLiteral("　") + note;
     if (firstPrint)
         note += QStringLiteral("　重打（首次打印：%1）").arg(SqlDialect::dateTimeText(*firstPrint));
     return { title(), close.operatorName.value_or(everyOperator), close.day, note };

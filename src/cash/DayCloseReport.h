@@ -26,6 +26,10 @@ ListTable table(const DayClose& close, const FeeCategories& categories);
 // and for a close printed before, that it is a reprint and when it was first printed.
 ListPageLayout::Heading heading(
     const DayClose& close, const QDateTime& printedAt, const std::optional<QDateTime>& firstPrint);
+// 长款, 短款 or 无长短款 for a counted drawer's difference.
+QString differenceText(Money difference);
+// "第 N 班 from 至 to", and who closed it when.
+QString shiftText(const Shift& shift);
 // The title of an exported close, which names its day and operator.
 QString exportTitle(const DayClose& close);
 

@@ -25,6 +25,7 @@ ListSource make(const FeeCategories& categories, const QDateTime& from, const QD
         { "操作", ListValueKind::Text },
         { "单号", ListValueKind::Integer },
         { "姓名", ListValueKind::Text },
+        { "说明", ListValueKind::Text },
     };
     for (const auto& [field, kind] : head)
         source.columns << ListColumn { QString::fromUtf8(field), QString::fromUtf8(field), kind };

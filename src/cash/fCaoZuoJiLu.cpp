@@ -71,10 +71,11 @@ void fCaoZuoJiLu::cmdOk_Click()
         moment.setTime(QTime(moment.time().hour(), moment.time().minute()));
         return moment;
     };
-    DbError error;
-    const FeeCategories categories = FeeCategories::load(m_ctx.db, &error);
-    const ListSource source = TrailListSource::make(categories, minute(dtpTimeStart->dateTime()),
-        minute(dtpEnd->dateTime()).addSecs(60), OperatorChoice::chosen(cboCZY));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    DbError error = categories.error();
+    const ListSource source = TrailListSource::make(categories.valueOr(FeeCategories::unnamed()),
+        minute(dtpTimeStart->dateTime()), minute(dtpEnd->dateTime()).addSecs(60),
+        OperatorChoice::chosen(cboCZY));
     const bool found = !error.failed() && TrailListSource::hasRows(m_ctx.db, source, &error);
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);

@@ -5,40 +5,40 @@
 #include "DayClosePrints.h"
 #include "DayCloseReader.h"
 #include "DayCloseReport.h"
+#include "ExportFolder.h"
 #include "FeeCategories.h"
+#include "FormHelpers.h"
 #include "FormRow.h"
 #include "ListExport.h"
 #include "ListPrinter.h"
 #include "OperatorChoice.h"
 #include "Prompter.h"
+#include "RightsGuard.h"
+#include "ShiftBook.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* created = new QPushButton(caption, parent);
-    created->setObjectName(QLatin1String(name));
-    created->setAutoDefault(false);
-    return created;
-}
-
 // A close is printed across an A4 page, wide enough for every category, until the operator
 // sets its page up otherwise.
-void keepA4Unless(PrintSetupTable& setups)
+DbError keepA4Unless(PrintSetupTable& setups)
 {
-    if (!setups.load(DayCloseReport::title()))
-        setups.keep(DayCloseReport::title(),
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
-                QPageLayout::Millimeter));
+    if (setups.load(DayCloseReport::title()))
+        return {};
+    return setups.keep(DayCloseReport::title(),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+            QPageLayout::Millimeter));
 }
 
 } // namespace
@@ -59,25 +59,40 @@ fRiJie::fRiJie(AppContext& ctx, ListPrinter& printer, QWidget* owner)
     dtpDay->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDay->setCalendarPopup(true);
     cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
+    cboBanCi = addFormRow(form, new QComboBox, "cboBanCi", QStringLiteral("班次:"));
+    txtShiDian = addFormRow(form, new QLineEdit, "txtShiDian", QStringLiteral("实点现金:"));
+    txtShiDian->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,12}([.。][0-9]{0,2})?")), txtShiDian));
+    lblJieZhang = new QLabel(frame);
+    lblJieZhang->setObjectName(QStringLiteral("lblJieZhang"));
+    form->addRow(lblJieZhang);
 
-    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"));
+    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
     cmdPrV->setDefault(true); // Enter looks first; printing records the close
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"));
-    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
+    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"), { .autoDefault = false });
     CmdToOut->setToolTip(QStringLiteral("导出到文件"));
-    cmdCanCel = button(this, "cmdCanCel", QStringLiteral("关闭 &C"));
+    cmdJieZhang = button(this, "cmdJieZhang", QStringLiteral("结账 &J"), { .autoDefault = false });
+    cmdChongKai = button(this, "cmdChongKai", QStringLiteral("重开 &K"), { .autoDefault = false });
+    cmdCanCel = button(this, "cmdCanCel", QStringLiteral("关闭 &C"), { .autoDefault = false });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* each : { cmdPrV, cmdPrint, CmdToOut, cmdCanCel })
+    for (QPushButton* each : { cmdPrV, cmdPrint, CmdToOut, cmdJieZhang, cmdChongKai, cmdCanCel })
         buttons->addWidget(each);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
     connect(cmdPrV, &QPushButton::clicked, this, &fRiJie::cmdPrV_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &fRiJie::cmdPrint_Click);
     connect(CmdToOut, &QPushButton::clicked, this, &fRiJie::CmdToOut_Click);
+    connect(cmdJieZhang, &QPushButton::clicked, this, &fRiJie::cmdJieZhang_Click);
+    connect(cmdChongKai, &QPushButton::clicked, this, &fRiJie::cmdChongKai_Click);
     connect(cmdCanCel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dtpDay, &QDateEdit::dateChanged, this, &fRiJie::fillShifts);
+    connect(cboCZY, &QComboBox::currentIndexChanged, this, &fRiJie::fillShifts);
+    connect(cboBanCi, &QComboBox::currentIndexChanged, this, &fRiJie::refreshShift);
+    connect(txtShiDian, &QLineEdit::textChanged, this, &fRiJie::refreshShift);
 }
 
 void fRiJie::showEvent(QShowEvent* event)
@@ -85,6 +100,7 @@ void fRiJie::showEvent(QShowEvent* event)
     // Each time it opens: today's close of the operator logged in.
     dtpDay->setDate(m_ctx.clock.today());
     OperatorChoice::fill(cboCZY, m_ctx.db, m_ctx.sOperator);
+    fillShifts();
     QDialog::showEvent(event);
 }
 
@@ -96,25 +112,167 @@ bool fRiJie::reportFailure(const DbError& error)
     return true;
 }
 
+void fRiJie::fillShifts()
+{
+    const QSignalBlocker blocker(cboBanCi);
+    cboBanCi->clear();
+    m_shifts.clear();
+    txtShiDian->clear();
+    const std::optional<QString> operatorName = OperatorChoice::chosen(cboCZY);
+    if (operatorName) {
+        DbError error;
+        ShiftBook shifts(m_ctx.db);
+        m_shifts = shifts.closes(*operatorName, dtpDay->date(), &error);
+        if (!error.failed())
+            m_shifts << shifts.openShift(*operatorName, dtpDay->date(), &error);
+        if (reportFailure(error))
+            m_shifts.clear();
+    }
+    for (const Shift& shift : std::as_const(m_shifts))
+        cboBanCi->addItem(
+            QStringLiteral("第 %1 班（%2）")
+                .arg(shift.number)
+                .arg(shift.closed ? QStringLiteral("已结账") : QStringLiteral("未结账")));
+    cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1); // the open shift
+    refreshShift();
+}
+
+std::optional<Shift> fRiJie::chosenShift() const
+{
+    const int index = cboBanCi->currentIndex();
+    if (index < 0 || index >= m_shifts.size())
+        return std::nullopt;
+    return m_shifts.at(index);
+}
+
+void fRiJie::refreshShift()
+{
+    const std::optional<Shift> shift = chosenShift();
+    cboBanCi->setEnabled(shift.has_value());
+    const bool open = shift && !shift->closed;
+    txtShiDian->setEnabled(open);
+    cmdJieZhang->setEnabled(open
+        && RightsGuard::allows(
+            m_ctx, Rights::Action::CloseShift, Rights::Subject { shift->operatorName, true }));
+    // Only the last close of the day can be reopened: it is the one before the open shift.
+    const bool lastClose
+        = shift && shift->closed && cboBanCi->currentIndex() == m_shifts.size() - 2;
+    cmdChongKai->setEnabled(lastClose && RightsGuard::allows(m_ctx, Rights::Action::ReopenShift));
+    if (!shift) {
+        lblJieZhang->setText(QString());
+        return;
+    }
+    const std::optional<DayClose> close = readClose();
+    if (!close)
+        return;
+    QString text = QStringLiteral("应有现金 %1").arg(close->expected().toFixed2());
+    if (shift->closed) {
+        const QSignalBlocker blocker(txtShiDian);
+        txtShiDian->setText(shift->counted.toPlainText());
+    }
+    if (const auto difference = close->difference()) {
+        text += QStringLiteral("　实点现金 %1　%2 %3")
+                    .arg(close->counted->toFixed2(), DayCloseReport::differenceText(*difference),
+                        (difference->units() < 0 ? -*difference : *difference).toFixed2());
+    }
+    lblJieZhang->setText(text);
+}
+
 std::optional<DayClose> fRiJie::readClose()
 {
     DbError error;
-    DayClose close
-        = DayCloseReader(m_ctx.db).read(dtpDay->date(), OperatorChoice::chosen(cboCZY), &error);
+    DayCloseReader reader(m_ctx.db);
+    const std::optional<Shift> shift = chosenShift();
+    DayClose close = shift ? reader.readShift(*shift, &error)
+                           : reader.read(dtpDay->date(), OperatorChoice::chosen(cboCZY), &error);
     if (reportFailure(error))
         return std::nullopt;
+    if (shift && shift->closed)
+        close.counted = shift->counted;
+    else if (shift && !txtShiDian->text().isEmpty())
+        close.counted = Money::leading(txtShiDian->text());
     return close;
 }
 
-ListTable fRiJie::tableOf(const DayClose& close)
+void fRiJie::cmdJieZhang_Click()
 {
-    return DayCloseReport::table(close, FeeCategories::load(m_ctx.db));
+    std::optional<Shift> shift = chosenShift();
+    if (!shift || shift->closed)
+        return;
+    if (!RightsGuard::permit(
+            m_ctx, Rights::Action::CloseShift, Rights::Subject { shift->operatorName, true }))
+        return;
+    if (txtShiDian->text().isEmpty()) {
+        m_ctx.prompter.message(QStringLiteral("请输入实点现金！"), PromptIcon::Warning);
+        txtShiDian->setFocus();
+        return;
+    }
+    const QDateTime at = m_ctx.clock.now();
+    shift->to = ShiftBook::closeEnd(shift->day, at);
+    DbError error;
+    DayClose close = DayCloseReader(m_ctx.db).readShift(*shift, &error);
+    if (reportFailure(error))
+        return;
+    const Money counted = Money::leading(txtShiDian->text());
+    const Money difference = counted - close.netTotal();
+    if (!m_ctx.prompter.ask(
+            QStringLiteral("%1 第 %2 班结账：应有现金 %3，实点现金 %4，%5 %6。确定结账吗？")
+                .arg(shift->operatorName)
+                .arg(shift->number)
+                .arg(close.netTotal().toFixed2(), counted.toFixed2(),
+                    DayCloseReport::differenceText(difference),
+                    (difference.units() < 0 ? -difference : difference).toFixed2()),
+            PromptIcon::Question))
+        return;
+    error = ShiftBook(m_ctx.db).close(*shift, counted, close.netTotal(), m_ctx.sOperator, at);
+    if (error.isDuplicateKey())
+        error.text = QStringLiteral("这一班已在别处结账。");
+    const int number = shift->number;
+    fillShifts();
+    if (reportFailure(error))
+        return;
+    // The close goes on paper at once: the kept one, chosen in the list.
+    cboBanCi->setCurrentIndex(number - 1);
+    print(false);
+    cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1);
+}
+
+void fRiJie::cmdChongKai_Click()
+{
+    const std::optional<Shift> shift = chosenShift();
+    if (!shift || !shift->closed || !RightsGuard::permit(m_ctx, Rights::Action::ReopenShift))
+        return;
+    const QString reason = m_ctx.prompter
+                               .input(QStringLiteral("重开 %1 第 %2 班的原因:")
+                                          .arg(shift->operatorName)
+                                          .arg(shift->number),
+                                   DayCloseReport::title(), QString())
+                               .value_or(QString())
+                               .trimmed();
+    if (reason.isEmpty()) {
+        m_ctx.prompter.message(QStringLiteral("重开班次必须说明原因！"), PromptIcon::Warning);
+        return;
+    }
+    reportFailure(ShiftBook(m_ctx.db).reopen(
+        shift->operatorName, shift->day, reason, m_ctx.sOperator, m_ctx.clock.now()));
+    fillShifts();
+}
+
+std::optional<ListTable> fRiJie::tableOf(const DayClose& close)
+{
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (reportFailure(categories.error()))
+        return std::nullopt;
+    return DayCloseReport::table(close, *categories);
 }
 
 void fRiJie::print(bool preview)
 {
     const std::optional<DayClose> close = readClose();
     if (!close)
+        return;
+    const std::optional<ListTable> table = tableOf(*close);
+    if (!table)
         return;
     DbError error;
     DayClosePrints prints(m_ctx.db);
@@ -123,14 +281,13 @@ void fRiJie::print(bool preview)
     if (reportFailure(error))
         return;
     PrintSetupTable setups(m_ctx.db);
-    keepA4Unless(setups);
+    if (reportFailure(keepA4Unless(setups)))
+        return;
     const QDateTime now = m_ctx.clock.now();
     // Recorded once it is on paper: printed at once, or from the preview.
-    m_printer.PrintReport(
-        preview, tableOf(*close), DayCloseReport::heading(*close, now, firstPrint), [&] {
-            reportFailure(
-                prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
-        });
+    m_printer.PrintReport(preview, *table, DayCloseReport::heading(*close, now, firstPrint), [&] {
+        reportFailure(prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
+    });
 }
 
 void fRiJie::cmdPrV_Click()
@@ -148,13 +305,18 @@ void fRiJie::CmdToOut_Click()
     const std::optional<DayClose> close = readClose();
     if (!close)
         return;
+    const std::optional<ListTable> table = tableOf(*close);
+    if (!table)
+        return;
     const QString title = DayCloseReport::exportTitle(*close);
     const auto path = m_ctx.prompter.chooseSaveFile(QStringLiteral("导出到文件"),
-        QDir(m_ctx.programFolder).filePath(ListExport::proposedName(title, m_ctx.clock.today())),
+        ExportFolder::proposedPath(
+            m_ctx.settings, ListExport::proposedName(title, m_ctx.clock.today())),
         { QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件，逗号分隔 (*.csv)") });
     if (!path)
         return;
-    const QString failure = ListExport::write(*path, title, tableOf(*close));
+    ExportFolder::remember(m_ctx.settings, *path);
+    const QString failure = ListExport::write(*path, title, *table);
     if (!failure.isEmpty())
         m_ctx.prompter.message(
             QStringLiteral("无法导出到“%1”：%2").arg(*path, failure), PromptIcon::Critical);

@@ -9,12 +9,17 @@ class AppContext;
 class ListPrinter;
 class QComboBox;
 class QDateEdit;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 struct ListTable;
 
-// 日结单: the close of a chosen day (today at first) for one operator or the whole desk,
-// previewed, printed on A4 and exported like any list. Printing records the close; every
-// later print of the same close says 重打 and when it was first printed.
+// 日结单: the close of a chosen day (today at first) for the whole desk, or of one
+// operator's shift of that day (the open one at first), previewed, printed on A4 and
+// exported like any list. Printing records the close; every later print of the same close
+// says 重打 and when it was first printed. The cashier types the counted cash (实点现金)
+// and 结账 keeps the close of the open shift, with the difference (长款/短款), and prints it;
+// a 管理员 may reopen an operator's last close of the day, saying why.
 class fRiJie : public QDialog {
     Q_OBJECT
 public:
@@ -32,13 +37,26 @@ private:
     void cmdPrV_Click();
     void cmdPrint_Click();
     void CmdToOut_Click();
+    void cmdJieZhang_Click();
+    void cmdChongKai_Click();
+    // The chosen operator's shifts of the chosen day: the closes, then the open shift.
+    void fillShifts();
+    std::optional<Shift> chosenShift() const;
+    // The counts and buttons for the shift chosen.
+    void refreshShift();
     bool reportFailure(const DbError& error);
-    ListTable tableOf(const DayClose& close);
+    std::optional<ListTable> tableOf(const DayClose& close);
 
     AppContext& m_ctx;
     ListPrinter& m_printer;
     QDateEdit* dtpDay = nullptr;
     QComboBox* cboCZY = nullptr;
+    QComboBox* cboBanCi = nullptr;
+    QLineEdit* txtShiDian = nullptr;
+    QLabel* lblJieZhang = nullptr;
+    QPushButton* cmdJieZhang = nullptr;
+    QPushButton* cmdChongKai = nullptr;
+    QList<Shift> m_shifts;
     QPushButton* cmdPrV = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* CmdToOut = nullptr;

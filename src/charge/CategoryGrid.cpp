@@ -2,9 +2,10 @@
 
 namespace CategoryGrid {
 
-std::array<std::optional<Cell>, 15> place(const std::array<bool, 15>& enabled)
+std::array<std::optional<Cell>, FeeCategories::count> place(
+    const std::array<bool, FeeCategories::count>& enabled)
 {
-    std::array<std::optional<Cell>, 15> cells;
+    std::array<std::optional<Cell>, FeeCategories::count> cells;
     int next = 0;
     for (size_t i = 0; i < enabled.size(); ++i) {
         if (!enabled[i])

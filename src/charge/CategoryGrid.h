@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeeCategories.h"
+
 #include <QPoint>
 #include <array>
 #include <optional>
@@ -18,7 +20,8 @@ struct Cell {
 };
 
 // One entry per category: its cell, or nullopt when the category is off (hidden).
-std::array<std::optional<Cell>, 15> place(const std::array<bool, 15>& enabled);
+std::array<std::optional<Cell>, FeeCategories::count> place(
+    const std::array<bool, FeeCategories::count>& enabled);
 
 // The label's top-left corner of a cell in twips, as the window was first drawn.
 QPoint labelTwips(const Cell& cell);

@@ -3,6 +3,7 @@
 #include "AmountValidator.h"
 #include "CategoryGrid.h"
 #include "FeeCategories.h"
+#include "FormHelpers.h"
 #include "RecordNavigator.h"
 
 #include <QComboBox>
@@ -77,30 +78,11 @@ QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
     return l;
 }
 
-// A label that names its box, for the keyboard and for screen readers.
-QLabel* labelFor(QWidget* box, const QString& text)
-{
-    auto* l = new QLabel(text, box->parentWidget());
-    l->setBuddy(box);
-    QString name = text;
-    name.remove(u':').remove(u'：');
-    box->setAccessibleName(name.trimmed());
-    return l;
-}
-
 // Read-only boxes are skipped by Tab; a click still selects their text for copying.
 void makeReadOnly(QLineEdit* box)
 {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(96);
-    return b;
 }
 
 } // namespace
@@ -136,7 +118,7 @@ void ChargeForm::build(QWidget* window)
 
     txtBanHao = lineEdit(lblBack, "txtBanHao", 30);
     txtBanHao->setEnabled(false);
-    cmdStart = button(lblBack, "cmdStart", QStringLiteral("．"));
+    cmdStart = button(lblBack, "cmdStart", QStringLiteral("．"), { .minimumWidth = 96 });
     cmdStart->setMinimumWidth(0);
     cmdStart->setFixedWidth(24);
     cmdStart->setToolTip(QStringLiteral("设置初始单号"));
@@ -182,10 +164,12 @@ void ChargeForm::build(QWidget* window)
         "txtJueZhongZheng", "txtChuShengZhengMing", "txtQiTa" };
     for (int i = 0; i < FeeCategories::count; ++i) {
         const bool fixed = i < FeeCategory::fixedCount;
-        const QString labelName
-            = fixed ? QLatin1String(labelNames[i]) : QStringLiteral("lblitem(%1)").arg(i - 6);
-        const QString boxName
-            = fixed ? QLatin1String(boxNames[i]) : QStringLiteral("txtItem(%1)").arg(i - 6);
+        const QString labelName = fixed
+            ? QLatin1String(labelNames[i])
+            : QStringLiteral("lblitem(%1)").arg(i - FeeCategory::fixedCount);
+        const QString boxName = fixed
+            ? QLatin1String(boxNames[i])
+            : QStringLiteral("txtItem(%1)").arg(i - FeeCategory::fixedCount);
         categoryLabels[size_t(i)] = new QLabel(
             fixed ? FeeCategories::fields()[size_t(i)] : QStringLiteral("lblitem"), lblBack);
         categoryLabels[size_t(i)]->setObjectName(labelName);
@@ -249,17 +233,17 @@ void ChargeForm::build(QWidget* window)
     entry->addLayout(totals);
     entry->addStretch();
 
-    cmdNew = button(window, "cmdNew", QStringLiteral("新增 &A"));
-    cmdSave = button(window, "cmdSave", QStringLiteral("保存 &S"));
-    cmdCancel = button(window, "cmdCancel", QStringLiteral("取消 &C"));
-    cmdEdit = button(window, "cmdEdit", QStringLiteral("修改 &E"));
-    cmdDelete = button(window, "cmdDelete", QStringLiteral("删除 &D"));
-    cmdTongJi = button(window, "cmdTongJi", QStringLiteral("统计 &T"));
-    cmdFind = button(window, "cmdFind", QStringLiteral("定位 &F"));
-    cmdQuery = button(window, "cmdQuery", QStringLiteral("查询 &Q"));
-    cmdPrint = button(window, "cmdPrint", QStringLiteral("打印 &P"));
-    cmdList = button(window, "cmdList", QStringLiteral("列表 &L"));
-    cmdYiJu = button(window, "cmdYiJu", QStringLiteral("收费明细项目"));
+    cmdNew = button(window, "cmdNew", QStringLiteral("新增 &A"), { .minimumWidth = 96 });
+    cmdSave = button(window, "cmdSave", QStringLiteral("保存 &S"), { .minimumWidth = 96 });
+    cmdCancel = button(window, "cmdCancel", QStringLiteral("取消 &C"), { .minimumWidth = 96 });
+    cmdEdit = button(window, "cmdEdit", QStringLiteral("修改 &E"), { .minimumWidth = 96 });
+    cmdDelete = button(window, "cmdDelete", QStringLiteral("删除 &D"), { .minimumWidth = 96 });
+    cmdTongJi = button(window, "cmdTongJi", QStringLiteral("统计 &T"), { .minimumWidth = 96 });
+    cmdFind = button(window, "cmdFind", QStringLiteral("定位 &F"), { .minimumWidth = 96 });
+    cmdQuery = button(window, "cmdQuery", QStringLiteral("查询 &Q"), { .minimumWidth = 96 });
+    cmdPrint = button(window, "cmdPrint", QStringLiteral("打印 &P"), { .minimumWidth = 96 });
+    cmdList = button(window, "cmdList", QStringLiteral("列表 &L"), { .minimumWidth = 96 });
+    cmdYiJu = button(window, "cmdYiJu", QStringLiteral("收费明细项目"), { .minimumWidth = 96 });
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : { cmdNew, cmdSave, cmdCancel, cmdEdit, cmdDelete, cmdTongJi, cmdFind,
              cmdQuery, cmdPrint, cmdList })
@@ -278,7 +262,7 @@ void ChargeForm::build(QWidget* window)
 
 void ChargeForm::layoutCategories(const FeeCategories& categories)
 {
-    std::array<bool, 15> enabled {};
+    std::array<bool, FeeCategories::count> enabled {};
     for (int i = 0; i < FeeCategories::count; ++i) {
         const FeeCategory& category = categories.at(i);
         enabled[size_t(i)] = category.enabled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeeCategories.h"
+
 #include <array>
 
 class FeeCategories;
@@ -31,8 +33,8 @@ struct ChargeForm {
     QComboBox* cboSex = nullptr;
     QDateEdit* dtpDate = nullptr;
     // In the fixed category order: txtYiMiao … txtQiTa, then txtItem(0) … txtItem(8).
-    std::array<QLabel*, 15> categoryLabels {};
-    std::array<QLineEdit*, 15> amountBoxes {};
+    std::array<QLabel*, FeeCategories::count> categoryLabels {};
+    std::array<QLineEdit*, FeeCategories::count> amountBoxes {};
     QLineEdit* txtSUM = nullptr;
     QLabel* lblSUM = nullptr;
     QLineEdit* txtZongJi = nullptr;

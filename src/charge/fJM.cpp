@@ -8,8 +8,10 @@
 #include "PrintState.h"
 #include "Prompter.h"
 #include "ReceiptCounter.h"
+#include "ReceiptRights.h"
 #include "ReceiptWriter.h"
 #include "RecordNavigator.h"
+#include "RightsGuard.h"
 #include "SettingValue.h"
 #include "TblPrint.h"
 
@@ -29,6 +31,18 @@ const QString fJM::caption = QStringLiteral("计免收费");
 const QString fJM::printQuestion = QStringLiteral("成功保存单据，打印单据吗？");
 const QString fJM::unsavedMessage = QStringLiteral(
     "本单仍在屏幕上。服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
+const QString fJM::storedAfterAllMessage = QStringLiteral(
+    "刚才保存时连接中断，但本单其实已经存好，单号%1，现在显示的就是它。");
+const QString fJM::unsettledMessage = QStringLiteral(
+    "无法确认刚才保存失败的本单是否其实已经存好：%1\n本单仍在屏幕上。"
+    "服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
+const QString fJM::unsettledCloseQuestion = QStringLiteral(
+    "无法确认刚才保存失败的本单是否其实已经存好：%1\n关闭后本单不再显示，确实要关闭吗？");
+const QString fJM::changedElsewhereMessage = QStringLiteral(
+    "单据“%1”在您修改期间已被别处修改，您的修改没有保存。"
+    "现在显示的是它当前的内容，如仍需修改，请再点“修改”。");
+const QString fJM::deletedElsewhereMessage
+    = QStringLiteral("单据“%1”在您修改期间已被别处删除，您的修改没有保存。");
 
 namespace {
 
@@ -94,6 +108,9 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, &fJM::CalcSUM);
     connect(ui.txtSUM, &QLineEdit::textChanged, this, &fJM::totalChanged);
     connect(ui.txtJiaoLai, &QLineEdit::textChanged, this, &fJM::updateChange);
+    for (QLineEdit* box : ui.amountBoxes)
+        connect(box, &QLineEdit::textChanged, this, &fJM::markDoubts);
+    connect(ui.dtpDate, &QDateEdit::dateChanged, this, &fJM::markDoubts);
     // The only text an amount box refuses whole is an amount too large to hold.
     for (QLineEdit* box : { ui.amountBoxes[0], ui.amountBoxes[1], ui.amountBoxes[2],
              ui.amountBoxes[3], ui.amountBoxes[4], ui.amountBoxes[5], ui.txtJiaoLai })
@@ -115,11 +132,11 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     showCurrent();
     SetEditState(Mode::Browse);
 
-    DbError error;
-    m_categories = FeeCategories::load(m_ctx.db, &error);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    m_categories = categories.valueOr(FeeCategories::unnamed());
     ui.layoutCategories(m_categories);
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    if (categories.failed())
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Warning);
     resize(880, 640);
 }
 
@@ -154,8 +171,27 @@ void fJM::SetEditState(Mode mode)
     else
         refreshNavigatorCaption();
     ui.dta->setMovesEnabled(screen.movesEnabled);
+    applyReceiptRights();
     if (screen.focusNew)
         ui.cmdNew->setFocus();
+    if (mode != Mode::Browse)
+        m_ceiling = ChargeDoubts::ceiling(m_ctx.settings);
+    markDoubts();
+}
+
+void fJM::applyReceiptRights()
+{
+    if (m_mode != Mode::Browse)
+        return;
+    const ChargeModeRules::Screen screen
+        = ChargeModeRules::screenFor(m_mode, m_navigator.count() > 0, bool(m_ctx.windows.showList));
+    const std::optional<ChargeRecord>& current = m_navigator.current();
+    const auto subject
+        = current ? ReceiptRights::subjectOf(m_ctx, *current) : std::optional<Rights::Subject>();
+    ui.cmdEdit->setEnabled(screen.editEnabled && subject
+        && RightsGuard::allows(m_ctx, Rights::Action::EditReceipt, subject));
+    ui.cmdDelete->setEnabled(screen.deleteEnabled && subject
+        && RightsGuard::allows(m_ctx, Rights::Action::DeleteReceipt, subject));
 }
 
 void fJM::ControlsEnabled(bool bEnabled)
@@ -187,7 +223,7 @@ void fJM::showCurrent()
         setText(ui.txtMingCheng, record->name);
         setText(ui.txtFuqing, record->father);
         setText(ui.txtMuqing, record->mother);
-        ui.cboSex->setEditText(record->sex);
+        showSex(record->sex);
         ui.dtpDate->setDate(
             record->birthDate.isValid() ? record->birthDate : ui.dtpDate->minimumDate());
         for (int i = 0; i < FeeCategories::count; ++i)
@@ -202,10 +238,20 @@ void fJM::clearBoxes()
 {
     for (QLineEdit* box : { ui.txtBanHao, ui.txtMingCheng, ui.txtFuqing, ui.txtMuqing, ui.txtSUM })
         box->clear();
-    ui.cboSex->setEditText(QString());
+    showSex(QString());
     ui.dtpDate->setDate(ui.dtpDate->minimumDate());
     for (QLineEdit* box : ui.amountBoxes)
         box->clear();
+}
+
+void fJM::showSex(const QString& sex)
+{
+    // The list's item is chosen too (none for an empty or typed sex), so that Up and Down
+    // start from what the box shows.
+    const int item = sex.isEmpty() ? -1 : ui.cboSex->findText(sex, Qt::MatchExactly);
+    ui.cboSex->setCurrentIndex(item);
+    if (item < 0)
+        ui.cboSex->setEditText(sex);
 }
 
 ChargeRecord fJM::recordFromBoxes() const
@@ -226,6 +272,52 @@ ChargeRecord fJM::recordFromBoxes() const
         record.amounts[size_t(i)] = moneyOf(ui.amountBoxes[size_t(i)]);
     record.total = moneyOf(ui.txtSUM);
     return record;
+}
+
+// ---- doubtful values ------------------------------------------------------------------
+
+QList<ChargeDoubt> fJM::doubts() const
+{
+    if (m_mode == Mode::Browse)
+        return {};
+    QStringList names;
+    for (const QLineEdit* box : ui.amountBoxes)
+        names << box->toolTip();
+    return ChargeDoubts::of(recordFromBoxes(), m_ctx.clock.today(), m_ceiling, names);
+}
+
+QWidget* fJM::boxOf(const ChargeDoubt& doubt) const
+{
+    if (doubt.box == ChargeDoubt::Box::BirthDate)
+        return ui.dtpDate;
+    return ui.amountBoxes[size_t(doubt.category)];
+}
+
+void fJM::markDoubts()
+{
+    QList<QWidget*> boxes { ui.dtpDate };
+    for (QLineEdit* box : ui.amountBoxes)
+        boxes << box;
+    const QList<ChargeDoubt> found = doubts();
+    for (QWidget* box : boxes) {
+        const bool doubtful = std::any_of(found.begin(), found.end(),
+            [&](const ChargeDoubt& doubt) { return boxOf(doubt) == box; });
+        markBox(box, doubtful ? BoxMark::Doubtful : BoxMark::None);
+    }
+}
+
+bool fJM::doubtsAccepted()
+{
+    const QList<ChargeDoubt> found = doubts();
+    if (found.isEmpty())
+        return true;
+    if (m_ctx.prompter.ask(ChargeDoubts::question(found), PromptIcon::Question, true))
+        return true;
+    QWidget* box = boxOf(found.first());
+    box->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    return false;
 }
 
 // ---- totals ---------------------------------------------------------------------------
@@ -253,10 +345,13 @@ void fJM::updateChange()
 {
     if (ui.txtJiaoLai->text().isEmpty()) {
         ui.txtZhaoShu->clear();
+        markBox(ui.txtZhaoShu, BoxMark::None);
         return;
     }
     const Money change = Money::leading(ui.txtJiaoLai->text()) - Money::leading(ui.txtSUM->text());
     ui.txtZhaoShu->setText(change.toPlainText());
+    // Less handed over than the total: shown in red, not refused.
+    markBox(ui.txtZhaoShu, change < Money() ? BoxMark::RedText : BoxMark::None);
 }
 
 // ---- the entry walk -------------------------------------------------------------------
@@ -315,6 +410,8 @@ void fJM::cmdSave_Click()
     if (FocusIfEmpty(ui.txtMingCheng, QStringLiteral(" ")))
         return;
     CalcSUM();
+    if (!doubtsAccepted())
+        return;
     writeCharge(ChargeSaver::Route::Save);
 }
 
@@ -323,20 +420,52 @@ void fJM::cmdEdit_Click()
     if (m_mode == Mode::Browse) {
         if (!m_navigator.current())
             return;
+        if (!ReceiptRights::permit(m_ctx, Rights::Action::EditReceipt, *m_navigator.current())) {
+            applyReceiptRights(); // the shift was closed since the button was offered
+            return;
+        }
+        // The receipt as it stands now, which another desk may have changed since it was
+        // shown: the edit starts from it.
+        if (const DbError error = m_navigator.moveTo(m_navigator.current()->rowId);
+            error.failed()) {
+            m_ctx.prompter.message(error.text, PromptIcon::Critical);
+            return;
+        }
+        showAnotherCharge();
         SetEditState(Mode::Editing);
         return;
     }
-    if (m_mode == Mode::Editing && CheckEnabled())
+    if (m_mode == Mode::Editing && CheckEnabled() && doubtsAccepted())
         writeCharge(ChargeSaver::Route::ConfirmEdit);
 }
 
 void fJM::writeCharge(ChargeSaver::Route route)
 {
+    // The shift may have been closed since the edit began.
+    if (m_mode == Mode::Editing && m_navigator.current()
+        && !ReceiptRights::permit(m_ctx, Rights::Action::EditReceipt, *m_navigator.current()))
+        return;
     ChargeRecord record = recordFromBoxes();
     record.chargedAt = m_ctx.clock.now();
     const bool adding = record.rowId == 0;
-    const ChargeSaver::Outcome outcome = m_saver.save(record, route, m_ctx.sOperator,
-        [this](const QString& number) { ui.txtBanHao->setText(number); });
+    const ChargeSaver::Outcome outcome = adding
+        ? m_saver.save(record, route, m_ctx.sOperator,
+            [this](const QString& number) { ui.txtBanHao->setText(number); })
+        : m_saver.saveEdit(record, *m_navigator.current(), route, m_ctx.sOperator);
+    if (outcome.conflict) {
+        // Nothing was written: the operator sees what the receipt holds now.
+        m_ctx.prompter.message(
+            (outcome.current ? changedElsewhereMessage : deletedElsewhereMessage)
+                .arg(ui.txtBanHao->text()),
+            PromptIcon::Warning);
+        if (outcome.current)
+            m_navigator.updated(*outcome.current);
+        else
+            (void)m_navigator.open();
+        SetEditState(Mode::Browse);
+        showAnotherCharge();
+        return;
+    }
     if (outcome.error.failed()) {
         // A taken number is only left when the counter cannot step on: it is at its maximum.
         // A broken connection leaves the charge on screen, to be saved again (once).
@@ -356,9 +485,10 @@ void fJM::writeCharge(ChargeSaver::Route route)
         m_navigator.updated(record);
     SetEditState(Mode::Browse);
     showCurrent();
-    if (!outcome.counted)
+    if (m_saver.runningTotal())
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+    if (!outcome.offerPrint)
         return;
-    ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
     if (m_ctx.prompter.ask(printQuestion, PromptIcon::Question))
         FormatPrint10(false);
 }
@@ -368,8 +498,49 @@ void fJM::cmdCancel_Click()
     DoCancelUpdate();
 }
 
+fJM::Pending fJM::settlePending(QString* why)
+{
+    const ChargeSaver::Settled settled = m_saver.settle();
+    switch (settled.kind) {
+    case ChargeSaver::Settled::Kind::Nothing:
+        return Pending::GiveUp;
+    case ChargeSaver::Settled::Kind::Stored:
+        showStored(settled.record);
+        m_ctx.prompter.message(
+            storedAfterAllMessage.arg(settled.record.number), PromptIcon::Information);
+        return Pending::Shown;
+    case ChargeSaver::Settled::Kind::Unknown:
+        break;
+    }
+    if (why)
+        *why = settled.error.text;
+    return Pending::Keep;
+}
+
+void fJM::showStored(const ChargeRecord& record)
+{
+    if (m_mode == Mode::Adding)
+        m_navigator.inserted(record);
+    else
+        m_navigator.updated(record);
+    SetEditState(Mode::Browse);
+    showAnotherCharge();
+    if (m_saver.runningTotal())
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+}
+
 void fJM::DoCancelUpdate()
 {
+    if (m_mode != Mode::Browse) {
+        QString why;
+        const Pending pending = settlePending(&why);
+        if (pending == Pending::Shown)
+            return;
+        if (pending == Pending::Keep) {
+            m_ctx.prompter.message(unsettledMessage.arg(why), PromptIcon::Warning);
+            return;
+        }
+    }
     showCurrent(); // the charge shown before the new one returns
     ui.txtJiaoLai->clear();
     SetEditState(Mode::Browse);
@@ -380,11 +551,20 @@ void fJM::cmdDelete_Click()
 {
     if (m_mode != Mode::Browse || !m_navigator.current())
         return;
+    if (!ReceiptRights::permit(m_ctx, Rights::Action::DeleteReceipt, *m_navigator.current())) {
+        applyReceiptRights();
+        return;
+    }
     if (!m_ctx.prompter.ask(QStringLiteral("是否真的删除 '") + ui.txtBanHao->text() + u'\'',
             PromptIcon::Warning, true))
         return;
-    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now()).failed())
+    std::optional<ChargeRecord> removed;
+    if (m_navigator.removeCurrent(m_ctx.sOperator, m_ctx.clock.now(), &removed).failed())
         return;
+    if (removed) {
+        m_saver.removed(*removed); // the money goes back
+        ui.txtZongJi->setText(m_saver.runningTotal()->toPlainText());
+    }
     showCurrent();
     SetEditState(Mode::Browse);
 }
@@ -397,6 +577,12 @@ void fJM::cmdFind_Click()
 
 std::optional<bool> fJM::bFind(const QString& sFind)
 {
+    // The charge being entered stays until it is saved or given up with 取消.
+    if (m_mode != Mode::Browse) {
+        m_ctx.prompter.message(QStringLiteral("正在录入的单据尚未保存，请先保存或取消。"),
+            PromptIcon::Warning);
+        return false;
+    }
     QString text = sFind;
     if (text.isEmpty()) {
         text = m_ctx.prompter.input(QStringLiteral("输入要查找的单号或名称:"), QString(), QString())
@@ -436,8 +622,9 @@ void fJM::FormatPrint10(bool bShow)
     content.append(m_ctx.sOperator);
     content.append(QString()); // department
     content.append(QString()); // doctor
-    for (const QLineEdit* box : ui.amountBoxes)
-        content.addItemPair(box->toolTip(), Money::leading(box->text()));
+    for (int i = 0; i < FeeCategories::count; ++i)
+        content.addItemPair(
+            m_categories.at(i).displayName, Money::leading(ui.amountBoxes[size_t(i)]->text()));
 
     TblPrint job(m_ctx);
     job.cContent = content;
@@ -492,6 +679,7 @@ void fJM::showAnotherCharge()
     ui.txtJiaoLai->clear();
     showCurrent();
     refreshNavigatorCaption();
+    applyReceiptRights();
 }
 
 void fJM::refreshCount()
@@ -505,6 +693,8 @@ void fJM::refreshCount()
     refreshNavigatorCaption();
     if (hadRows != (m_navigator.count() > 0))
         SetEditState(Mode::Browse);
+    else
+        applyReceiptRights();
 }
 
 bool fJM::event(QEvent* event)
@@ -537,7 +727,7 @@ bool fJM::eventFilter(QObject* watched, QEvent* event)
         return true;
     } else if (event->type() == QEvent::FocusIn) {
         if (isAmountBox(watched))
-            m_queryTag = static_cast<QLineEdit*>(watched)->toolTip();
+            m_queryTag = m_categories.at(categoryOf(watched)).displayName;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -557,7 +747,13 @@ bool fJM::handleEntryKey(QObject* watched, QKeyEvent* event)
 
 bool fJM::isAmountBox(const QObject* box) const
 {
-    return std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) != ui.amountBoxes.end();
+    return categoryOf(box) < FeeCategories::count;
+}
+
+int fJM::categoryOf(const QObject* box) const
+{
+    return int(
+        std::find(ui.amountBoxes.begin(), ui.amountBoxes.end(), box) - ui.amountBoxes.begin());
 }
 
 void fJM::showCatalogue()
@@ -604,6 +800,21 @@ bool fJM::filterAmountKey(QObject* watched, QKeyEvent* event)
 
 // ---- closing --------------------------------------------------------------------------
 
+bool fJM::saveBeforeHandover()
+{
+    if (m_mode == Mode::Browse)
+        return true;
+    if (!m_ctx.prompter.ask(QStringLiteral("正在录入的单据尚未保存。保存这张单据后换班吗？\n"
+                                           "选“否”则不换班，单据留在收费窗口。"),
+            PromptIcon::Question))
+        return false;
+    if (m_mode == Mode::Adding)
+        cmdSave_Click();
+    else
+        writeCharge(ChargeSaver::Route::ConfirmEdit);
+    return m_mode == Mode::Browse;
+}
+
 bool fJM::confirmDiscardPending()
 {
     if (m_mode == Mode::Browse)
@@ -614,9 +825,19 @@ bool fJM::confirmDiscardPending()
 
 void fJM::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDiscardPending()) {
-        event->ignore();
-        return;
+    if (m_mode != Mode::Browse) {
+        // A failed save may have stored the charge after all: say so, or that it is unknown.
+        QString why;
+        const Pending pending = settlePending(&why);
+        const bool closing = pending == Pending::Shown
+            || (pending == Pending::Keep
+                    ? m_ctx.prompter.ask(
+                        unsettledCloseQuestion.arg(why), PromptIcon::Warning, true)
+                    : confirmDiscardPending());
+        if (!closing) {
+            event->ignore();
+            return;
+        }
     }
     m_ctx.counter.storeDate();
     if (m_ctx.windows.discardPricing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperatorRole.h"
 #include "ReceiptCounter.h"
 #include "WindowCommands.h"
 
@@ -40,6 +41,7 @@ public:
 
     ReceiptCounter counter;
     QString sOperator; // the logged-in operator, empty before login
+    OperatorRole operatorRole = OperatorRole::Cashier; // read at login
     WindowCommands windows;
     QWidget* mainWindow = nullptr; // the program's frame: owner of its dialogs
 

@@ -6,6 +6,8 @@
 #include "SqlDialect.h"
 #include "SqliteEngine.h"
 
+#include <tuple>
+
 int Row::indexOf(const QString& name) const
 {
     for (int i = 0; i < m_names.size(); ++i) {
@@ -167,8 +169,9 @@ void Database::close()
     if (!m_engine)
         return;
     stopLiveQueries();
+    // Tidying before the connection closes: a failure leaves nothing to undo.
     for (const QString& sql : m_dialect->closingStatements())
-        run(sql);
+        std::ignore = run(sql);
     closeConnection();
 }
 
@@ -293,7 +296,8 @@ Database::Savepoint::~Savepoint()
 {
     if (m_name.isEmpty())
         return;
-    m_db.run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    // A rollback that fails leaves the enclosing transaction to fail in its turn.
+    std::ignore = m_db.run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     release();
 }
 
@@ -301,7 +305,8 @@ void Database::Savepoint::release()
 {
     if (m_name.isEmpty())
         return;
-    m_db.run(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    // A savepoint not released ends with its transaction.
+    std::ignore = m_db.run(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
     m_name.clear();
     --m_db.m_savepoints;
 }

@@ -47,14 +47,14 @@ DbError checkFolder(const QString& folder)
 
 } // namespace
 
-QString DatabaseBackup::folder(const QString& chosen, const QString& programFolder)
+QString DatabaseBackup::folderFor(const QString& chosen, const QString& databaseFile)
 {
-    return chosen.trimmed().isEmpty() ? programFolder : chosen.trimmed();
+    return chosen.trimmed().isEmpty() ? QFileInfo(databaseFile).absolutePath() : chosen.trimmed();
 }
 
-QString DatabaseBackup::folder(const SettingsStore& settings, const QString& programFolder)
+QString DatabaseBackup::folderFor(const SettingsStore& settings, const QString& databaseFile)
 {
-    return folder(SettingKeys::backUpPath.read(settings), programFolder);
+    return folderFor(SettingKeys::backUpPath.read(settings), databaseFile);
 }
 
 int DatabaseBackup::keep(const SettingsStore& settings)

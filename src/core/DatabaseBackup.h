@@ -17,9 +17,10 @@ public:
     static const QString newestName; // BackUp.dat
     static constexpr int defaultKeep = 10;
 
-    // The folder chosen in the options, or the program folder when none is chosen.
-    static QString folder(const QString& chosen, const QString& programFolder);
-    static QString folder(const SettingsStore& settings, const QString& programFolder);
+    // The folder chosen in the options, or the database file's own folder when none is
+    // chosen: the copies stay beside the data wherever the desk keeps it.
+    static QString folderFor(const QString& chosen, const QString& databaseFile);
+    static QString folderFor(const SettingsStore& settings, const QString& databaseFile);
     // How many copies the options keep, at least one.
     static int keep(const SettingsStore& settings);
 

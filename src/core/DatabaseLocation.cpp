@@ -3,6 +3,9 @@
 #include "InitSystem.h"
 #include "SettingKeys.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <libpq-fe.h>
 
@@ -70,20 +73,77 @@ DatabaseLocation DatabaseLocation::fromSettings(
     const SettingsStore& store, const QString& programFolder)
 {
     if (SettingKeys::databaseEngine.read(store).compare(u"PostgreSQL", Qt::CaseInsensitive) != 0)
-        return file(databasePath(programFolder));
+        return file(filePath(fileFacts(store, programFolder)));
+    return server(SettingKeys::databaseHost.read(store), SettingKeys::databasePort.read(store),
+        SettingKeys::databaseName.read(store), SettingKeys::databaseUser.read(store));
+}
+
+DatabaseLocation DatabaseLocation::server(
+    const QString& hostText, const QString& portText, const QString& name, const QString& userText)
+{
     // Parts left empty are the client library's own defaults (its environment, the local
     // server).
-    const QString user = SettingKeys::databaseUser.read(store).trimmed();
-    const QString host = SettingKeys::databaseHost.read(store).trimmed();
-    const QString port = SettingKeys::databasePort.read(store).trimmed();
+    const QString user = userText.trimmed();
+    const QString host = hostText.trimmed();
+    const QString port = portText.trimmed();
     QString address = QStringLiteral("postgresql://");
     if (!user.isEmpty())
         address += encoded(user) + u'@';
     address += encoded(host);
     if (!port.isEmpty())
         address += u':' + encoded(port);
-    address += u'/' + encoded(SettingKeys::databaseName.read(store).trimmed());
+    address += u'/' + encoded(name.trimmed());
     return parse(address);
+}
+
+bool DatabaseLocation::fileConfigured(const SettingsStore& store)
+{
+    return !SettingKeys::databaseFile.read(store).trimmed().isEmpty();
+}
+
+QString DatabaseLocation::userDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Morvane"));
+}
+
+DatabaseLocation::FileFacts DatabaseLocation::fileFacts(
+    const SettingsStore& store, const QString& programFolder)
+{
+    FileFacts facts;
+    facts.programFolder = programFolder;
+    facts.configuredPath = SettingKeys::databaseFile.read(store).trimmed();
+    facts.fileBesideProgram = QFileInfo::exists(databasePath(programFolder));
+    facts.programFolderWritable = QFileInfo(programFolder).isWritable();
+    facts.userDataFolder = userDataFolder();
+    return facts;
+}
+
+QString DatabaseLocation::filePath(const FileFacts& facts)
+{
+    if (!facts.configuredPath.isEmpty()) {
+        QString path = QDir::fromNativeSeparators(facts.configuredPath);
+        if (path == u'~' || path.startsWith(QStringLiteral("~/")))
+            path = QDir::homePath() + path.mid(1);
+        // A relative path is the user's own, from the home folder, wherever the program is.
+        path = QDir(QDir::homePath()).absoluteFilePath(path);
+        if (path.endsWith(u'/') || QFileInfo(path).isDir())
+            return databasePath(path);
+        return QDir::cleanPath(path);
+    }
+    const QString program = QDir::cleanPath(QDir::fromNativeSeparators(facts.programFolder));
+    const bool underUsr
+        = program == QStringLiteral("/usr") || program.startsWith(QStringLiteral("/usr/"));
+    if (facts.fileBesideProgram || (!underUsr && facts.programFolderWritable))
+        return databasePath(facts.programFolder);
+    return databasePath(facts.userDataFolder);
+}
+
+QString DatabaseLocation::displayText() const
+{
+    if (!m_server)
+        return QDir::toNativeSeparators(m_text);
+    return QStringLiteral("%1 @ %2").arg(databaseName(), serverText());
 }
 
 QString DatabaseLocation::host() const

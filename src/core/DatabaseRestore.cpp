@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "FieldState.h"
 #include "InitSystem.h"
+#include "PrivateFiles.h"
 #include "Prompter.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -28,6 +30,7 @@ QString copyWithLog(const QString& from, const QString& to)
     QFile log(DatabaseFile::companions(from).at(0));
     if (log.exists() && !log.copy(DatabaseFile::companions(to).at(0)))
         return log.errorString();
+    PrivateFiles::restrictDatabase(to); // a copy takes the mode of a backup made long ago
     return {};
 }
 
@@ -110,7 +113,34 @@ DbError DatabaseRestore::reopen(DbError refusal)
     return refusal;
 }
 
-DbError DatabaseRestore::replace(const QDateTime& now)
+QStringList DatabaseRestore::setAsideCopies(const QString& folder)
+{
+    // JiMian-20080315-103000.dat, and -2, -3 … for a second one within the same second.
+    static const QRegularExpression name(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?\\.dat$").arg(liveStem));
+    struct Copy {
+        QString file;
+        QString moment;
+        int n;
+    };
+    QList<Copy> copies;
+    const QStringList files
+        = QDir(folder).entryList({ liveStem + QStringLiteral("-*.dat") }, QDir::Files);
+    for (const QString& file : files) {
+        const auto match = name.match(file);
+        if (match.hasMatch())
+            copies.append({ file, match.captured(1), match.captured(2).toInt() });
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.moment != b.moment ? a.moment > b.moment : a.n > b.n;
+    });
+    QStringList names;
+    for (const Copy& copy : std::as_const(copies))
+        names << copy.file;
+    return names;
+}
+
+DbError DatabaseRestore::replace(const QDateTime& now, int keep)
 {
     if (m_staged.isEmpty())
         return DbError::other(QStringLiteral("没有检查过的备份"));
@@ -132,6 +162,12 @@ DbError DatabaseRestore::replace(const QDateTime& now)
     }
     m_staged.clear();
     m_aside = QFile::exists(aside) ? aside : QString();
+    if (!m_aside.isEmpty())
+        PrivateFiles::restrictDatabase(m_aside);
+    // Set-aside copies are kept like backups: the newest few.
+    const QStringList copies = setAsideCopies(folder);
+    for (qsizetype i = std::max(1, keep); i < copies.size(); ++i)
+        DatabaseFile::remove(QDir(folder).filePath(copies.at(i)));
 
     const DbError opened = m_db.open(m_live);
     if (!opened.failed())
@@ -160,9 +196,10 @@ QString DatabaseRestore::failureMessage(const DbError& error)
     return QStringLiteral("无法恢复数据：%1。").arg(error.text);
 }
 
-bool DatabaseRestore::offerNewestBackup(AppContext& ctx, const QString& problem)
+bool DatabaseRestore::offerNewestBackup(
+    AppContext& ctx, const QString& databaseFile, const QString& problem)
 {
-    const QString backup = QDir(DatabaseBackup::folder(ctx.settings, ctx.programFolder))
+    const QString backup = QDir(DatabaseBackup::folderFor(ctx.settings, databaseFile))
                                .filePath(DatabaseBackup::newestName);
     if (!QFileInfo::exists(backup)) {
         ctx.prompter.message(problem, PromptIcon::Critical);
@@ -176,10 +213,10 @@ bool DatabaseRestore::offerNewestBackup(AppContext& ctx, const QString& problem)
             PromptIcon::Question)) {
         return false;
     }
-    DatabaseRestore restore(ctx.db, databasePath(ctx.programFolder));
+    DatabaseRestore restore(ctx.db, databaseFile);
     DbError error = restore.prepare(backup);
     if (!error.failed())
-        error = restore.replace(ctx.clock.now());
+        error = restore.replace(ctx.clock.now(), DatabaseBackup::keep(ctx.settings));
     if (error.failed()) {
         ctx.prompter.message(failureMessage(error), PromptIcon::Critical);
         return false;

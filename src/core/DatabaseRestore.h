@@ -31,8 +31,11 @@ public:
     DbError prepare(const QString& backupPath, Summary* summary = nullptr);
     // Closes the database, moves the live file with its log aside under a dated name, puts
     // the checked copy in its place and opens it. Refused, with nothing moved and the
-    // database open again, while another program has the file open.
-    DbError replace(const QDateTime& now);
+    // database open again, while another program has the file open. Of the files set
+    // aside by restores, the newest `keep` stay (as many as backups are kept).
+    DbError replace(const QDateTime& now, int keep);
+    // The files set aside by restores in the folder, newest first.
+    static QStringList setAsideCopies(const QString& folder);
     // Where the replaced file now is; empty when there was none.
     QString asidePath() const { return m_aside; }
     // What the operator is told after a restore, and when one fails.
@@ -41,7 +44,8 @@ public:
 
     // Start-up could not open the database: tells the operator why and, when the backup
     // folder holds a backup, offers to put it in place. True when it is in place and open.
-    static bool offerNewestBackup(AppContext& ctx, const QString& problem);
+    static bool offerNewestBackup(
+        AppContext& ctx, const QString& databaseFile, const QString& problem);
 
 private:
     void discardStaged();

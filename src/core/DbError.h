@@ -6,7 +6,7 @@
 // or operator already taken) from every other failure, which they report as it stands.
 // Unreachable: the database server could not be reached, or the connection to it broke;
 // a write sent just before may or may not have been done.
-struct DbError {
+struct [[nodiscard]] DbError {
     enum class Kind { None, DuplicateKey, NoSuchField, NotOurs, Unreachable, Other };
 
     Kind kind = Kind::None;

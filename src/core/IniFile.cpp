@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,18 +76,54 @@ qsizetype separatorOf(const QString& line)
 
 } // namespace
 
+namespace {
+
+template <typename Stamp> Stamp stampOf(const struct stat& info)
+{
+    return { qint64(info.st_ino), qint64(info.st_size),
+        qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
+}
+
+} // namespace
+
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
-    m_sections = readFile();
+    m_sections = readFile(&m_stamp);
 }
 
-IniFile::Sections IniFile::readFile() const
+IniFile::Stamp IniFile::stampOnDisk() const
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return {};
+    return stampOf<Stamp>(info);
+}
+
+IniFile::Sections IniFile::readFile(Stamp* stamp) const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (stamp)
+            *stamp = {};
         return {};
+    }
+    // The stamp of the version read, not of one that replaced it meanwhile.
+    if (stamp) {
+        struct stat info {};
+        *stamp = ::fstat(file.handle(), &info) == 0 ? stampOf<Stamp>(info) : Stamp {};
+    }
     return parse(QString::fromUtf8(file.readAll()));
+}
+
+void IniFile::refresh() const
+{
+    if (stampOnDisk() == m_stamp)
+        return;
+    m_sections = readFile(&m_stamp);
+    // What this program set and could not save yet still stands over the file.
+    for (const Change& change : m_unsaved)
+        setIn(m_sections, change.section, change.key, change.value);
 }
 
 IniFile::Sections IniFile::parse(const QString& text)
@@ -154,6 +193,7 @@ void IniFile::setIn(
 
 const QString* IniFile::find(const QString& sectionName, const QString& key) const
 {
+    refresh();
     for (const Section& s : m_sections) {
         if (!sameName(s.name, sectionName))
             continue;
@@ -173,7 +213,7 @@ void IniFile::set(const QString& sectionName, const QString& key, const QString&
 
 bool IniFile::save()
 {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    if (!PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
         return false;
     // One writer at a time: the lock is a file of its own, as the file itself is replaced.
     const QByteArray lockName = QFile::encodeName(m_path) + ".lock";
@@ -184,17 +224,19 @@ bool IniFile::save()
     Sections merged = readFile();
     for (const Change& change : m_unsaved)
         setIn(merged, change.section, change.key, change.value);
-    const bool written = writeFile(merged);
+    Stamp stamp;
+    const bool written = writeFile(merged, &stamp);
     ::flock(lock, LOCK_UN);
     ::close(lock);
     if (written) {
         m_sections = std::move(merged);
+        m_stamp = stamp;
         m_unsaved.clear();
     }
     return written;
 }
 
-bool IniFile::writeFile(const Sections& sections) const
+bool IniFile::writeFile(const Sections& sections, Stamp* stamp) const
 {
     // Written beside the file under a name of its own and renamed over it, so a crash
     // leaves the old file or the new one, never a torn one. No fsync: the receipt counter
@@ -207,6 +249,8 @@ bool IniFile::writeFile(const Sections& sections) const
         return false;
     const QByteArray bytes = format(sections).toUtf8();
     const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    struct stat info {};
+    *stamp = ::fstat(fd, &info) == 0 ? stampOf<Stamp>(info) : Stamp {};
     ::close(fd);
     if (!written || std::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());

@@ -9,7 +9,8 @@
 //
 // Several programs may share the file (two instances on one desk): a save takes the
 // file's lock, reads it as it is on disk, changes only the keys set here since the last
-// save, and replaces the file in one step, so nobody's values are lost or emptied.
+// save, and replaces the file in one step, so nobody's values are lost or emptied. A read
+// answers from the file as it is on disk now: another program's save is read again.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -40,10 +41,21 @@ private:
     static QString format(const Sections& sections);
     static void setIn(
         Sections& sections, const QString& section, const QString& key, const QString& value);
-    Sections readFile() const;
-    bool writeFile(const Sections& sections) const;
+    // Which version of the file is on disk: it is replaced whole by every save.
+    struct Stamp {
+        qint64 inode = -1;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stampOnDisk() const;
+    Sections readFile(Stamp* stamp = nullptr) const;
+    bool writeFile(const Sections& sections, Stamp* written) const;
+    // Reads the file again when another program has replaced it.
+    void refresh() const;
 
     QString m_path;
-    Sections m_sections;
+    mutable Sections m_sections;
+    mutable Stamp m_stamp;
     std::vector<Change> m_unsaved;
 };

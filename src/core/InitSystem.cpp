@@ -2,13 +2,16 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "DatabaseBackup.h"
 #include "DatabaseLocation.h"
 #include "DatabaseRestore.h"
 #include "FieldState.h"
+#include "OperatorTable.h"
 #include "Prompter.h"
 #include "SchemaSteps.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +30,8 @@ QString databasePath(const QString& programFolder)
 }
 
 bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
-    const std::function<void(int, int)>& upgradeProgress)
+    const std::function<void(int, int)>& upgradeProgress,
+    const std::function<bool(const QString& missingFile)>& firstRun)
 {
     const ReceiptCounter::StartupResult counter = ctx.counter.load();
     if (counter.unreadableText) {
@@ -50,8 +54,16 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
             PromptIcon::Critical);
         return false;
     }
-    const DatabaseLocation location
-        = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    DatabaseLocation location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    if (firstRun && !location.isServer() && !QFileInfo::exists(location.text())
+        && !DatabaseLocation::fileConfigured(ctx.settings)
+        && !QFileInfo::exists(QDir(DatabaseBackup::folderFor(ctx.settings, location.text()))
+                                  .filePath(DatabaseBackup::newestName))) {
+        closeSplash();
+        if (!firstRun(location.text()))
+            return false;
+        location = DatabaseLocation::fromSettings(ctx.settings, ctx.programFolder);
+    }
     const QString path = location.text();
     const DbError opened = ctx.db.open(location);
     if (opened.failed() && location.isServer()) {
@@ -63,7 +75,7 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
     if (opened.failed()) {
         closeSplash();
         // A damaged or lost file: the newest backup is offered in its place.
-        if (!DatabaseRestore::offerNewestBackup(ctx,
+        if (!DatabaseRestore::offerNewestBackup(ctx, path,
                 opened.kind == DbError::Kind::NotOurs
                     ? opened.text
                     : QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, opened.text)))
@@ -96,5 +108,8 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
         ctx.db.close();
         return false;
     }
+    // Operators brought in from elsewhere may lack a 管理员: one is named (step by step: a
+    // failure here keeps nobody from logging in).
+    (void)OperatorTable(ctx.db).ensureAdministrator();
     return true;
 }

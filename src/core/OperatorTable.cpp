@@ -2,38 +2,94 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
+#include "SqlDialect.h"
+#include "TrailNotes.h"
 
 const QString OperatorTable::initialAdminPassword = QStringLiteral("586");
+const QString OperatorTable::lastAdministratorMessage
+    = QStringLiteral("至少要保留一个启用的管理员！");
+
+namespace {
+
+const QString administrator = QStringLiteral("管理员");
+
+QStringList firstColumn(Database& db, const QString& sql, DbError* error)
+{
+    Query query = db.query(sql);
+    QStringList texts;
+    while (query.next())
+        texts << query.text(0);
+    if (error)
+        *error = query.error();
+    return texts;
+}
+
+const QString operatorColumns
+    = QStringLiteral("ID, Name, Pwd, 角色, 启用, 须改密码, 上次登录 FROM Sysuser ");
+
+Operator operatorOf(const QVariantList& values)
+{
+    Operator found;
+    found.id = values.value(0).toString();
+    found.name = values.value(1).toString();
+    found.passwordHash = values.value(2).isValid() ? values.value(2).toString() : QString();
+    found.role = OperatorRoles::fromText(values.value(3).toString());
+    found.enabled = values.value(4).toLongLong() != 0;
+    found.mustChangePassword = values.value(5).toLongLong() != 0;
+    if (values.value(6).isValid())
+        found.lastLogin = SqlDialect::dateTimeFromText(values.value(6).toString());
+    return found;
+}
+
+} // namespace
 
 QStringList OperatorTable::names(DbError* error)
 {
-    Query query = m_db.query(QStringLiteral("SELECT Name FROM Sysuser ORDER BY rowid"));
-    QStringList names;
-    while (query.next())
-        names << query.text(0);
+    return firstColumn(m_db, QStringLiteral("SELECT Name FROM Sysuser ORDER BY rowid"), error);
+}
+
+QStringList OperatorTable::loginNames(DbError* error)
+{
+    return firstColumn(
+        m_db, QStringLiteral("SELECT Name FROM Sysuser WHERE 启用 <> 0 ORDER BY rowid"), error);
+}
+
+QList<Operator> OperatorTable::all(DbError* error)
+{
+    Query query = m_db.query(QStringLiteral("SELECT ") + operatorColumns + "ORDER BY rowid");
+    QList<Operator> operators;
+    while (query.next()) {
+        QVariantList values;
+        for (int i = 0; i < 7; ++i)
+            values << query.value(i);
+        operators << operatorOf(values);
+    }
     if (error)
         *error = query.error();
-    return names;
+    return operators;
 }
 
 std::optional<Operator> OperatorTable::findByName(const QString& name, DbError* error)
 {
     const auto row = m_db.firstRow(
-        QStringLiteral("SELECT ID, Name, Pwd FROM Sysuser WHERE Name = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT ") + operatorColumns + "WHERE Name = ? ORDER BY rowid LIMIT 1",
         { name }, error);
     if (!row)
         return std::nullopt;
-    return Operator { row->value(0).toString(), row->value(1).toString(),
-        row->isNull(2) ? QString() : row->value(2).toString() };
+    QVariantList values;
+    for (int i = 0; i < row->count(); ++i)
+        values << row->value(i);
+    return operatorOf(values);
 }
 
-DbError OperatorTable::add(const QString& id, const QString& name, const QString& password)
+DbError OperatorTable::add(
+    const QString& id, const QString& name, const QString& password, OperatorRole role)
 {
     const QString hash = PasswordHash::hash(password);
     if (hash.isEmpty())
         return DbError::other(QStringLiteral("无法保存密码"));
-    return m_db.run(
-        QStringLiteral("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)"), { id, name, hash });
+    return m_db.run(QStringLiteral("INSERT INTO Sysuser (ID, Name, Pwd, 角色) VALUES (?, ?, ?, ?)"),
+        { id, name, hash, OperatorRoles::text(role) });
 }
 
 DbError OperatorTable::changePassword(const QString& name, const QString& password)
@@ -41,11 +97,95 @@ DbError OperatorTable::changePassword(const QString& name, const QString& passwo
     const QString hash = PasswordHash::hash(password);
     if (hash.isEmpty())
         return DbError::other(QStringLiteral("无法保存密码"));
-    return m_db.run(QStringLiteral("UPDATE Sysuser SET Pwd = ? WHERE Name = ?"), { hash, name });
+    return m_db.run(
+        QStringLiteral("UPDATE Sysuser SET Pwd = ?, 须改密码 = 0 WHERE Name = ?"), { hash, name });
 }
 
 bool OperatorTable::adminHasInitialPassword()
 {
     const auto admin = findByName(QStringLiteral("admin"));
     return admin && PasswordHash::verify(admin->passwordHash, initialAdminPassword);
+}
+
+DbError OperatorTable::recordLogin(const QString& name, const QDateTime& at)
+{
+    return m_db.run(QStringLiteral("UPDATE Sysuser SET 上次登录 = ? WHERE Name = ?"),
+        { SqlDialect::dateTimeText(at), name });
+}
+
+qint64 OperatorTable::enabledAdministrators(DbError& error)
+{
+    const auto row
+        = m_db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = ? AND 启用 <> 0"),
+            { administrator }, &error);
+    return row ? row->value(0).toLongLong() : 0;
+}
+
+DbError OperatorTable::changeKeepingAdministrator(const QString& sql, const QVariantList& values,
+    const QString& action, const QString& by, const QString& note, const QDateTime& at)
+{
+    Database::Transaction transaction(m_db);
+    DbError error = m_db.run(sql, values);
+    // Counted after the change, inside its transaction: two 管理员 each demoting the other
+    // at once cannot both pass.
+    if (!error.failed() && enabledAdministrators(error) == 0 && !error.failed())
+        return DbError::other(lastAdministratorMessage);
+    if (!error.failed())
+        error = TrailNotes(m_db).write(action, by, note, at);
+    if (!error.failed())
+        error = transaction.commit();
+    return error;
+}
+
+DbError OperatorTable::setRole(
+    const QString& name, OperatorRole role, const QString& by, const QDateTime& at)
+{
+    const QString text = OperatorRoles::text(role);
+    return changeKeepingAdministrator(QStringLiteral("UPDATE Sysuser SET 角色 = ? WHERE Name = ?"),
+        { text, name }, TrailNotes::roleSet, by, QStringLiteral("%1 设为%2").arg(name, text), at);
+}
+
+DbError OperatorTable::setEnabled(
+    const QString& name, bool enabled, const QString& by, const QDateTime& at)
+{
+    return changeKeepingAdministrator(QStringLiteral("UPDATE Sysuser SET 启用 = ? WHERE Name = ?"),
+        { enabled ? 1 : 0, name }, enabled ? TrailNotes::enabled : TrailNotes::disabled, by,
+        QStringLiteral("%1 %2").arg(
+            enabled ? QStringLiteral("启用") : QStringLiteral("停用"), name),
+        at);
+}
+
+DbError OperatorTable::resetPassword(
+    const QString& name, const QString& password, const QString& by, const QDateTime& at)
+{
+    const QString hash = PasswordHash::hash(password);
+    if (hash.isEmpty())
+        return DbError::other(QStringLiteral("无法保存密码"));
+    Database::Transaction transaction(m_db);
+    DbError error = m_db.run(
+        QStringLiteral("UPDATE Sysuser SET Pwd = ?, 须改密码 = 1 WHERE Name = ?"), { hash, name });
+    if (!error.failed())
+        error = TrailNotes(m_db).write(TrailNotes::passwordReset, by,
+            QStringLiteral("为 %1 设置新密码，下次登录须修改").arg(name), at);
+    if (!error.failed())
+        error = transaction.commit();
+    return error;
+}
+
+DbError OperatorTable::ensureAdministrator()
+{
+    DbError error;
+    if (enabledAdministrators(error) > 0 || error.failed())
+        return error;
+    const auto admin = m_db.firstRow(
+        QStringLiteral("SELECT rowid FROM Sysuser WHERE Name = 'admin' ORDER BY rowid LIMIT 1"), {},
+        &error);
+    if (error.failed())
+        return error;
+    if (admin)
+        return m_db.run(QStringLiteral("UPDATE Sysuser SET 角色 = ?, 启用 = 1 WHERE rowid = ?"),
+            { administrator, admin->value(0) });
+    return m_db.run(QStringLiteral("UPDATE Sysuser SET 角色 = ?, 启用 = 1 WHERE rowid = "
+                                   "(SELECT min(rowid) FROM Sysuser)"),
+        { administrator });
 }

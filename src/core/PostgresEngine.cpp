@@ -1,5 +1,6 @@
 #include "PostgresEngine.h"
 
+#include "EngineFailure.h"
 #include "SqlDialect.h"
 
 #include <libpq-fe.h>
@@ -157,10 +158,13 @@ DbError refusalOf(PGconn* connection, const DatabaseLocation& location)
         && reason.contains(QStringLiteral("does not exist")))
         text = QStringLiteral("数据库服务器 %1 上没有数据库“%2”。（%3）")
                    .arg(server, location.databaseName(), reason);
-    else
-        text = QStringLiteral(
-            "无法连接数据库服务器 %1，请检查服务器是否已启动、网络是否连通。（%2）")
-                   .arg(server, reason);
+    else {
+        // Refused, timed out, lost on the way: said as any other failure of the server is.
+        EngineFailure::Cause cause = EngineFailure::ofServer({}, reason);
+        if (cause == EngineFailure::Cause::Unknown || cause == EngineFailure::Cause::Lost)
+            cause = EngineFailure::Cause::Refused;
+        text = EngineFailure::describe(cause, reason, server);
+    }
     return { DbError::Kind::Unreachable, text };
 }
 
@@ -266,18 +270,15 @@ DbError PostgresEngine::errorOf(PGresult* result) const
     const QByteArray code(state ? state : "");
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString text = primary ? QString::fromUtf8(primary) : connectionMessage(m_connection);
-    if (PQstatus(m_connection) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
+    const EngineFailure::Cause cause = EngineFailure::ofServer(code, text);
+    if (PQstatus(m_connection) == CONNECTION_BAD || cause == EngineFailure::Cause::Lost)
         return { DbError::Kind::Unreachable,
-            QStringLiteral("与数据库服务器 %1 的连接中断。（%2）")
-                .arg(m_location.serverText(), text) };
+            EngineFailure::describe(EngineFailure::Cause::Lost, text, m_location.serverText()) };
     if (code == "23505")
         return { DbError::Kind::DuplicateKey, text };
     if (code == "42703")
         return { DbError::Kind::NoSuchField, text };
-    if (code == "55P03") // lock_timeout
-        return DbError::other(
-            QStringLiteral("数据库正被其他程序占用，请稍后再试。（%1）").arg(text));
-    return DbError::other(text);
+    return DbError::other(EngineFailure::describe(cause, text, m_location.serverText()));
 }
 
 QByteArray PostgresEngine::preparedName(const QString& sql, DbError& error)

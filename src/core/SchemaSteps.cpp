@@ -21,6 +21,7 @@ const char* const stepFiles[] = {
     "02-search.sql",
     "03-cashier.sql",
     "04-save-token.sql",
+    "05-roles-shifts.sql",
     "06-date-order.sql",
 };
 
@@ -33,15 +34,23 @@ int latest()
     return int(std::size(stepFiles)) - 1;
 }
 
-QString script(const SqlDialect& dialect, int step)
+Result<QString> script(const SqlDialect& dialect, int step)
 {
     if (step < 0 || step > latest())
-        return {};
+        return DbError::other(QStringLiteral("没有第 %1 步数据库升级。").arg(step));
     initSchemaResource();
-    QFile file(dialect.schemaFolder() + QLatin1String(stepFiles[step]));
+    return readScript(dialect.schemaFolder() + QLatin1String(stepFiles[step]));
+}
+
+Result<QString> readScript(const QString& path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+        return DbError::other(QStringLiteral("找不到数据库升级脚本“%1”。").arg(path));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.trimmed().isEmpty())
+        return DbError::other(QStringLiteral("数据库升级脚本“%1”是空的。").arg(path));
+    return text;
 }
 
 QString recordScript(int step)
@@ -110,8 +119,10 @@ DbError applyPending(Database& db, const std::function<void(int, int)>& progress
             Database::Savepoint look(db);
             taken = appliedStep(db, &error) >= step;
         }
-        if (!error.failed() && !taken)
-            error = db.runScript(script(db.dialect(), step));
+        if (!error.failed() && !taken) {
+            const Result<QString> statements = script(db.dialect(), step);
+            error = statements.failed() ? statements.error() : db.runScript(*statements);
+        }
         db.setProgressHandler({});
         if (!error.failed() && !taken)
             error = db.runScript(recordScript(step));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbError.h"
+#include "Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +17,12 @@ class SqlDialect;
 namespace SchemaSteps {
 
 int latest();
-// The statements of a step for the engine; empty when there is no such step.
-QString script(const SqlDialect& dialect, int step);
+// The statements of a step for the engine. A step that is not there, or has no statements,
+// is an error: it is never run as an empty one and recorded as had.
+Result<QString> script(const SqlDialect& dialect, int step);
+// The statements in one script file, refused when the file is missing or holds nothing but
+// white space.
+Result<QString> readScript(const QString& path);
 // Records in the file that it has had every step up to this one.
 QString recordScript(int step);
 // The tables a database fills itself: from the receipts, by its triggers, and with the

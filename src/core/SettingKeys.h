@@ -46,6 +46,9 @@ inline const SettingKey backUpPath { programApp, QStringLiteral("System"),
 // How many copies of the database the backup folder keeps.
 inline const SettingKey backUpKeep { programApp, QStringLiteral("System"),
     QStringLiteral("BackUpKeep"), QStringLiteral("10") };
+// An amount above this many yuan is taken as a slip of the keyboard and asked about on save.
+inline const SettingKey amountCeiling { programApp, QStringLiteral("System"),
+    QStringLiteral("AmountCeiling"), QStringLiteral("10000") };
 inline const SettingKey receiptFormat { programApp, QStringLiteral("System"),
     QStringLiteral("cboShuJu"), QStringLiteral("0") };
 
@@ -65,7 +68,7 @@ SettingKey printModeSetting(int printMode, const QString& key);
 SettingKey printStyleSetting(
     int printMode, int printStyle, const QString& key, const QString& defaultText = QString());
 
-// Where the data lives: Engine "SQLite" (the default: JiMian.dat in the program folder) or
+// Where the data lives: Engine "SQLite" (the default: a JiMian.dat, see databaseFile) or
 // "PostgreSQL", a database server that several desks share, reached at Host and Port as
 // User, database Name. Empty parts are the server client's own defaults. No password is
 // kept here: the client reads it from ~/.pgpass or its service file.
@@ -79,6 +82,13 @@ inline const SettingKey databaseName { programApp, QStringLiteral("Database"),
     QStringLiteral("Name"), QStringLiteral("jimian") };
 inline const SettingKey databaseUser { programApp, QStringLiteral("Database"),
     QStringLiteral("User"), QString() };
+// The desk's own file (or a folder to hold JiMian.dat) when it is kept somewhere on purpose,
+// another disk for instance; empty: the program chooses (DatabaseLocation::filePath).
+inline const SettingKey databaseFile { programApp, QStringLiteral("Database"),
+    QStringLiteral("Path"), QString() };
+// The folder the last list was exported to; empty: the user's documents folder.
+inline const SettingKey exportFolder { programApp, QStringLiteral("System"),
+    QStringLiteral("ExportPath"), QString() };
 
 inline const SettingKey printStyle { programApp, QStringLiteral("PrintStyle"),
     QStringLiteral("PrintStyle"), QStringLiteral("0") };

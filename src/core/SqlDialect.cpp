@@ -67,6 +67,11 @@ QString SqlDialect::inBoundList(const QString& column) const
     return column + QStringLiteral(" = ANY (CAST(translate(?, '[]', '{}') AS BIGINT[]))");
 }
 
+QString SqlDialect::lockingRead() const
+{
+    return m_engine == Engine::File ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 QString SqlDialect::withoutIndex(const QString& table) const
 {
     // The server's planner takes no such hint; it weighs the order of the rows itself.
@@ -87,9 +92,12 @@ QString SqlDialect::columnsStatement() const
 {
     if (m_engine == Engine::File)
         return QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
-    return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                          "table_schema = current_schema() AND table_name = lower(?) "
-                          "ORDER BY ordinal_position");
+    // Straight from the catalogue: information_schema.columns checks privileges on every
+    // table of the database, and fails outright when another session drops one meanwhile.
+    return QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                          "a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                          "n.nspname = current_schema() AND c.relname = lower(?) AND "
+                          "a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
 }
 
 QString SqlDialect::rowIdsFollowCopiedRows(const QString& table) const
@@ -101,9 +109,15 @@ QString SqlDialect::rowIdsFollowCopiedRows(const QString& table) const
         .arg(table);
 }
 
-QString SqlDialect::afterBulkCopy() const
+QString SqlDialect::afterBulkCopy(const QStringList& tables) const
 {
-    return m_engine == Engine::File ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE");
+    // A file is this desk's alone: all of it.
+    if (m_engine == Engine::File)
+        return QStringLiteral("ANALYZE");
+    // With the search tables the receipts' triggers filled along the way.
+    return QStringLiteral("VACUUM ANALYZE ")
+        + (tables + QStringList { QStringLiteral("jimian_grams"), QStringLiteral("jimian_days") })
+              .join(QStringLiteral(", "));
 }
 
 QString SqlDialect::dateText(QDate date)

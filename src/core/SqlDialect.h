@@ -56,6 +56,11 @@ public:
     // to a server costs as much as checking thousands of rows, a read of the file little.
     int firstScanRows() const { return m_engine == Engine::File ? 64 : 4096; }
 
+    // Ends a statement that reads a row about to be changed: the server holds the row for
+    // the transaction, so another desk's change waits instead of being overwritten. The
+    // file needs nothing: one writer at a time.
+    QString lockingRead() const;
+
     // The table, read in row order without any of its indexes (for a scan that stops early).
     QString withoutIndex(const QString& table) const;
 
@@ -65,8 +70,10 @@ public:
     // After rows were written with their row ids given (a copy of a database), new rows are
     // numbered after them; empty when the engine does that by itself.
     QString rowIdsFollowCopiedRows(const QString& table) const;
-    // After a bulk copy: the planner learns the new contents.
-    QString afterBulkCopy() const;
+    // After a bulk copy into the tables named: the planner learns their new contents.
+    // Only those: a server's other schemas are none of this desk's business, and may be
+    // dropped by their owners meanwhile.
+    QString afterBulkCopy(const QStringList& tables) const;
 
     // Dates and times are stored as text that sorts and compares as dates.
     static QString dateText(QDate date);

@@ -1,11 +1,14 @@
 #include "SqliteEngine.h"
 
 #include "DatabaseFile.h"
+#include "EngineFailure.h"
+#include "PrivateFiles.h"
 #include "SqlDialect.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <tuple>
 
 struct CachedStatement {
     sqlite3_stmt* statement = nullptr;
@@ -22,10 +25,7 @@ DbError errorOf(sqlite3* db)
         return { DbError::Kind::DuplicateKey, text };
     if (text.startsWith(QStringLiteral("no such column")))
         return { DbError::Kind::NoSuchField, text };
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        return DbError::other(
-            QStringLiteral("数据库正被其他程序占用，请稍后再试。（%1）").arg(text));
-    return { DbError::Kind::Other, text };
+    return DbError::other(EngineFailure::describe(EngineFailure::ofSqlite(code), text));
 }
 
 // One run of a prepared statement; the statement goes back to the cache (or is finalised
@@ -203,6 +203,9 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, DbError& e
     // Before the first read: another program may be recovering or checkpointing the file.
     sqlite3_busy_timeout(db, SqlDialect::busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // A file made before files were kept private is made private now; the logs the
+    // engine makes beside it take its mode.
+    PrivateFiles::restrictDatabase(info.absoluteFilePath());
     error = {};
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(db));
 }
@@ -299,7 +302,8 @@ DbError SqliteEngine::commit()
 
 void SqliteEngine::rollback()
 {
-    execute("ROLLBACK");
+    // A rollback that fails leaves no transaction open in SQLite either.
+    std::ignore = execute("ROLLBACK");
 }
 
 void SqliteEngine::setProgressHandler(std::function<void()> handler)
@@ -323,6 +327,7 @@ DbError SqliteEngine::backupTo(const QString& path, const std::function<bool(int
     if (QFileInfo::exists(path))
         return DbError::other(QStringLiteral("文件已存在"));
     const QByteArray name = QFile::encodeName(path);
+    PrivateFiles::createEmpty(path); // the engine writes into it, keeping its mode
     sqlite3* target = nullptr;
     int code = sqlite3_open_v2(
         name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -22,6 +22,10 @@ struct WindowCommands {
     std::function<void(const QString& number)> locateCharge;
     std::function<void()> showTrail; // 操作记录: every change to a receipt
     std::function<void()> showDayClose; // 日结单: an operator's or the desk's day
+    std::function<void()> importOldData; // 导入旧数据: a clinic's Access JiMian.dat
+    // 换班: the charge window closes (a pending charge saved first, or the change called
+    // off) and the login window takes the next operator.
+    std::function<void()> changeShift;
 
     // The fee item catalogue, for every item or for one category's (empty: every item).
     std::function<void(const QString& category)> showCatalogue;
@@ -37,4 +41,8 @@ struct WindowCommands {
     // Before the database file is replaced: closes every window that shows its data, each
     // with its own closing steps. False when one of them stays open.
     std::function<bool()> closeDataWindows;
+
+    // A line for the main window's status bar: what has just been done out of sight, such
+    // as a job sent to a printer.
+    std::function<void(const QString& text)> notice;
 };

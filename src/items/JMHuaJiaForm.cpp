@@ -1,5 +1,6 @@
 #include "JMHuaJiaForm.h"
 
+#include "FormHelpers.h"
 #include "FormParts.h"
 
 #include <QGridLayout>
@@ -14,14 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false); // Enter is the dialog's own, whatever has the focus
-    return b;
-}
 
 } // namespace
 
@@ -50,11 +43,11 @@ void JMHuaJiaForm::build(QWidget* dialog)
     txtNum->setObjectName(QStringLiteral("txtNum"));
     txtNum->setMaxLength(20);
     txtNum->setAlignment(Qt::AlignRight);
-    cmdAdd = button(dialog, "cmdAdd", QStringLiteral("+"));
+    cmdAdd = button(dialog, "cmdAdd", QStringLiteral("+"), { .autoDefault = false });
     cmdAdd->setToolTip(QStringLiteral("点击此按扭或回车增加划价项目"));
     cmdAdd->setAccessibleName(QStringLiteral("增加划价项目"));
     cmdAdd->setEnabled(false);
-    cmdRemove = button(dialog, "cmdRemove", QStringLiteral("-"));
+    cmdRemove = button(dialog, "cmdRemove", QStringLiteral("-"), { .autoDefault = false });
     cmdRemove->setToolTip(QStringLiteral("移除下面选中的已划价项目"));
     cmdRemove->setEnabled(false);
     lvw = listView(dialog, "lvw");
@@ -66,8 +59,9 @@ void JMHuaJiaForm::build(QWidget* dialog)
     tvTreeView->setUniformRowHeights(true);
     tvTreeView->setAccessibleName(QStringLiteral("药品及收费项目"));
 
-    cmdOk = button(dialog, "cmdOk", QStringLiteral("完成划价(&O)"));
-    cmdCancel = button(dialog, "cmdCancel", QStringLiteral("取消退出(&Q)"));
+    cmdOk = button(dialog, "cmdOk", QStringLiteral("完成划价(&O)"), { .autoDefault = false });
+    cmdCancel
+        = button(dialog, "cmdCancel", QStringLiteral("取消退出(&Q)"), { .autoDefault = false });
 
     auto* input = new QHBoxLayout;
     input->addWidget(buddyLabel(dialog, QStringLiteral("输入"), txtEnter));
@@ -86,7 +80,9 @@ void JMHuaJiaForm::build(QWidget* dialog)
     auto* left = new QVBoxLayout;
     left->addWidget(lblHint);
     left->addLayout(input);
-    left->addWidget(buddyLabel(dialog, QStringLiteral("找到的项目："), LvwFind));
+    lblFound = buddyLabel(dialog, foundCaption, LvwFind);
+    lblFound->setObjectName(QStringLiteral("lblFound"));
+    left->addWidget(lblFound);
     left->addWidget(LvwFind, 3);
     left->addLayout(adding);
     left->addWidget(buddyLabel(dialog, QStringLiteral("已录入的项目："), lvw));

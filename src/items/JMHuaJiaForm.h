@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -13,6 +15,9 @@ struct JMHuaJiaForm {
     void build(QWidget* dialog);
 
     QLabel* lblHint = nullptr;
+    // Over the found items: their caption, or that nothing was found.
+    QLabel* lblFound = nullptr;
+    static inline const QString foundCaption = QStringLiteral("找到的项目：");
     QLineEdit* txtEnter = nullptr;
     QListView* Lst = nullptr; // drop list under the input box, outside the layout
     QTreeView* LvwFind = nullptr;

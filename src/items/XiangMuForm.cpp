@@ -1,5 +1,6 @@
 #include "XiangMuForm.h"
 
+#include "FormHelpers.h"
 #include "FormParts.h"
 #include "RecordNavigator.h"
 
@@ -33,16 +34,6 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items)
     combo->setCurrentIndex(-1);
     combo->lineEdit()->setMaxLength(50);
     return combo;
-}
-
-QPushButton* button(
-    QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setMinimumWidth(96);
-    return b;
 }
 
 } // namespace
@@ -104,21 +95,23 @@ void XiangMuForm::build(QWidget* window)
     status->addWidget(dta, 1);
 
     cmdNew = button(window, "cmdNew", QStringLiteral("新增 &N"),
-        QStringLiteral("新增记录，点击‘新增’，录入资料后，再点‘确定’。"));
-    cmdCancel = button(
-        window, "cmdCancel", QStringLiteral("取消 &C"), QStringLiteral("取消新增记录的操作。"));
+        { .tip = QStringLiteral("新增记录，点击‘新增’，录入资料后，再点‘确定’。"),
+            .minimumWidth = 96 });
+    cmdCancel = button(window, "cmdCancel", QStringLiteral("取消 &C"),
+        { .tip = QStringLiteral("取消新增记录的操作。"), .minimumWidth = 96 });
     cmdEdit = button(window, "cmdEdit", QStringLiteral("修改 &E"),
-        QStringLiteral("修改当前显示的记录,修改完后点‘确定’。"));
-    cmdDelete = button(
-        window, "cmdDelete", QStringLiteral("删除 &D"), QStringLiteral("删除当前显示的记录"));
+        { .tip = QStringLiteral("修改当前显示的记录,修改完后点‘确定’。"), .minimumWidth = 96 });
+    cmdDelete = button(window, "cmdDelete", QStringLiteral("删除 &D"),
+        { .tip = QStringLiteral("删除当前显示的记录"), .minimumWidth = 96 });
     cmdFindBanHao = button(window, "cmdFindBanHao", QStringLiteral("定位 &S"),
-        QStringLiteral("按编号或名称查找定位记录"));
+        { .tip = QStringLiteral("按编号或名称查找定位记录"), .minimumWidth = 96 });
     cmdAll = button(window, "cmdAll", QStringLiteral("全部 &A"),
-        QStringLiteral("加载所有全部记录，点‘状态’按扭可以逐条记录浏览"));
+        { .tip = QStringLiteral("加载所有全部记录，点‘状态’按扭可以逐条记录浏览"),
+            .minimumWidth = 96 });
     cmdList = button(window, "cmdList", QStringLiteral("列表 &L"),
-        QStringLiteral("将当前已加载的记录以列表形式显示"));
-    cmdPrint = button(window, "cmdPrint", QStringLiteral("打印 &P"));
-    cmdPreview = button(window, "cmdPreview", QStringLiteral("预览 &V"));
+        { .tip = QStringLiteral("将当前已加载的记录以列表形式显示"), .minimumWidth = 96 });
+    cmdPrint = button(window, "cmdPrint", QStringLiteral("打印 &P"), { .minimumWidth = 96 });
+    cmdPreview = button(window, "cmdPreview", QStringLiteral("预览 &V"), { .minimumWidth = 96 });
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : { cmdNew, cmdCancel, cmdEdit, cmdDelete, cmdFindBanHao, cmdAll, cmdList,
              cmdPrint, cmdPreview })

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -34,6 +35,11 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     ui.Lst->setModel(&m_found);
     ui.Lst->setModelColumn(FeeItem::Name);
     ui.LvwFind->setModel(&m_found);
+    // "Nothing found" holds until the input is changed.
+    connect(ui.txtEnter, &QLineEdit::textChanged, this, [this] {
+        ui.lblFound->setText(JMHuaJiaForm::foundCaption);
+        ui.lblFound->setStyleSheet(QString());
+    });
     ui.lvw->setModel(&m_lines);
 
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -66,7 +72,9 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
     connect(ui.cmdOk, &QPushButton::clicked, this, &fJMHuaJia::cmdOk_Click);
     connect(ui.cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_categories = FeeCategories::load(m_ctx.db);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    m_categories = categories.valueOr(FeeCategories::unnamed());
+    reportFailure(categories.error());
     buildTree();
     resize(860, 560);
 }
@@ -74,7 +82,13 @@ fJMHuaJia::fJMHuaJia(AppContext& ctx, QWidget* parent)
 std::optional<CategoryAmounts> fJMHuaJia::price()
 {
     m_result.reset();
-    m_categories = FeeCategories::load(m_ctx.db); // as named now, for the lines added
+    // As named now, for the lines added.
+    Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        reportFailure(categories.error());
+        return std::nullopt;
+    }
+    m_categories = std::move(categories).value();
     backToInput();
     exec();
     return m_result;
@@ -294,6 +308,12 @@ void fJMHuaJia::reportFailure(const DbError& error)
 void fJMHuaJia::FindForFill(QList<qint64> found)
 {
     m_found.setRowIds(std::move(found));
+    const QString typed = ui.txtEnter->text().trimmed();
+    const bool nothing = m_found.count() == 0 && !typed.isEmpty();
+    ui.lblFound->setText(nothing
+            ? QStringLiteral("没有找到与“%1”相符的项目，请换个编号、名称或拼音码。").arg(typed)
+            : JMHuaJiaForm::foundCaption);
+    ui.lblFound->setStyleSheet(nothing ? QStringLiteral("color: #cc0000") : QString());
     // The first five columns as the list was first drawn, in twips of its 9-point font.
     static constexpr int widthsInTwips[5] = { 600, 1300, 800, 600, 600 };
     const double points = ui.LvwFind->font().pointSizeF();
@@ -405,7 +425,12 @@ void fJMHuaJia::cmdRemove_Click()
 void fJMHuaJia::cmdOk_Click()
 {
     // Lines are filed under the categories' names as they are now.
-    const auto totals = m_lines.totals(FeeCategories::load(m_ctx.db));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        reportFailure(categories.error());
+        return;
+    }
+    const auto totals = m_lines.totals(*categories);
     if (!totals) {
         m_ctx.prompter.message(totalTooLargeMessage, PromptIcon::Warning);
         return;

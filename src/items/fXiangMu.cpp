@@ -70,14 +70,14 @@ fXiangMu::fXiangMu(AppContext& ctx, const QString& tag, QWidget* parent)
     connect(ui.txtFeiYong, &QLineEdit::textEdited, this, &fXiangMu::keepOnlyPriceCharacters);
 
     // The fixed categories always, the extra ones that are switched on.
-    DbError error;
-    const FeeCategories categories = FeeCategories::load(m_ctx.db, &error);
-    for (const FeeCategory& category : categories.all()) {
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    const FeeCategories shown = categories.valueOr(FeeCategories::unnamed());
+    for (const FeeCategory& category : shown.all()) {
         if (!category.isExtra() || category.enabled)
             ui.cboFenLei->addItem(category.displayName);
     }
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    if (categories.failed())
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Warning);
     XiangMuNum = SettingValue::toNumber(SettingKeys::xiangMuNum.read(m_ctx.settings)).value_or(1.0);
 
     sQueryTag = tag;

@@ -205,13 +205,9 @@ ListSource exact(Database& db, const FeeCategories& categories, const ChargeSear
     const auto number = leadingNumber.match(input.number);
     if (number.hasMatch() && number.captured(1).toLongLong() != 0)
         conditions.add(QStringLiteral("单号 = ?"), { number.captured(1).toLongLong() });
+    // Equality, * and ? included: a pattern is what the fuzzy search is for.
     const auto exactly = [&](const QString& field, const QString& typed) {
-        if (typed.isEmpty())
-            return;
-        if (LikePattern::hasWildcard(typed))
-            conditions.add(
-                dialect.likeIgnoringCase(field), { LikePattern::fromOperatorPattern(typed) });
-        else
+        if (!typed.isEmpty())
             conditions.add(dialect.equalsIgnoringCase(field), { typed });
     };
     exactly(QStringLiteral("姓名"), input.name);

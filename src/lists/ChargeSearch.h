@@ -28,7 +28,8 @@ namespace ChargeSearch {
 // is looked for among its digits; a period takes in the whole minute of its end. The
 // database is asked how common the typed fragments are, to read the fewest rows.
 ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSearchInput& input);
-// Each given text must be the field (a number only when the text begins with one), by
+// Each given text must be the field, * and ? included (a number only when the text begins
+// with one), by
 // charge date and number; a period takes in whole days, its last day included.
 ListSource exact(Database& db, const FeeCategories& categories, const ChargeSearchInput& input);
 

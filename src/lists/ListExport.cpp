@@ -24,6 +24,28 @@ QVariant cellValue(const ListTable& table, int row, int column)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// A text a spreadsheet would take for a formula (=, +, -, @, or a tab or carriage return
+// before one) gets a leading apostrophe so that it stays text; numbers stay numbers.
+QString inertText(const QString& text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        return u'\'' + text;
+    return text;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString csvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')
@@ -40,16 +62,19 @@ QString writeCsv(
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // it holds patients' names
     QByteArray bytes("\xEF\xBB\xBF");
-    auto line = [&](const QStringList& fields) {
+    auto line = [&](const QStringList& fields, int row) {
         QStringList quoted;
-        for (const QString& field : fields)
-            quoted << csvField(field);
+        for (int c = 0; c < fields.size(); ++c) {
+            const bool number = row >= 0 && isNumber(cellValue(table, row, c));
+            quoted << csvField(number ? fields.at(c) : inertText(fields.at(c)));
+        }
         bytes += quoted.join(u',').toUtf8() + "\r\n";
     };
-    line(table.titles);
+    line(table.titles, -1);
     for (int row = 0; row < table.rows.size(); ++row) {
-        line(table.rows.at(row));
+        line(table.rows.at(row), row);
         if (progress && row % 500 == 0 && !progress(row)) {
             file.cancelWriting();
             return stopped;
@@ -152,9 +177,8 @@ QString writeXlsx(const QString& path, const QString& title, const ListTable& ta
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(closed));
-    // Readable by others like any file written by a program (the temporary one is not).
-    QFile::setPermissions(temporary.fileName(),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // For the desk's user alone, as the temporary file was made: it holds patients' names.
+    QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner);
     if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
         return QStringLiteral("无法写入文件");
     temporary.setAutoRemove(false);

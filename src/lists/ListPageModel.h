@@ -51,6 +51,7 @@ public:
         QStringList totals;
     };
     WidthCandidates widthCandidates(int column) const;
+    bool hasTotalsRow() const { return !m_totals.isEmpty(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -104,6 +104,28 @@ DbError ListPager::countRows()
     return {};
 }
 
+DbError ListPager::openLike(const ListPager& opened)
+{
+    m_lastRowId = opened.m_lastRowId;
+    m_count = opened.m_count;
+    m_counted = opened.m_counted;
+    m_hasEmptyFirstKey = false;
+    if (m_source.order.isEmpty() || m_source.neverEmpty.contains(m_keys.first()))
+        return {};
+    const QString condition = m_source.condition.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND (") + m_source.condition + u')';
+    QVariantList values { m_lastRowId };
+    values += m_source.values;
+    DbError error;
+    const auto found = m_db.firstRow(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 <= ? AND %3 IS NULL%4)")
+            .arg(m_source.table, SqlDialect::rowIdColumn(), m_keys.first(), condition),
+        values, &error);
+    m_hasEmptyFirstKey = found && found->value(0).toLongLong() != 0;
+    return error;
+}
+
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
 {
     const int slot
@@ -213,6 +235,12 @@ DbError ListPager::first(int limit, QList<ListRow>& rows, bool* more)
             = read(empty, nullptr, Direction::Forward, wanted - int(rows.size()), rows);
         if (error.failed())
             return error;
+    }
+    // Every row read from the start: their number is the count, and of the list as fixed
+    // (a count asked for later would take rows written since).
+    if (!m_counted && rows.size() < wanted) {
+        m_count = rows.size();
+        m_counted = true;
     }
     keepLimit(rows, limit, more, false);
     return {};

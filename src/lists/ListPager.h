@@ -35,6 +35,9 @@ public:
     // Counts the rows of a list opened without counting them.
     DbError countRows();
     bool isCounted() const { return m_counted; }
+    // The rows of a list opened already, in this pager's order: the list stays the one
+    // fixed when `opened` was opened (a sort chosen in the viewer keeps its rows and count).
+    DbError openLike(const ListPager& opened);
     qint64 count() const { return m_count; }
     const ListSource& source() const { return m_source; }
 

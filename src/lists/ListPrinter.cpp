@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "ListPageLayout.h"
+#include "PrintNotice.h"
 #include "Prompter.h"
 #include "basPrint.h"
 
@@ -165,15 +166,21 @@ bool ListPrinter::print(bool preview, const ListTable& table,
         // A preview draws through an engine of its own; everything else reaches paper.
         const bool onScreen = target.paintEngine()->type() == QPaintEngine::Picture;
         const bool drawn = paint(target, table, heading);
-        if (drawn && !onScreen && onPaper)
-            onPaper();
+        if (drawn && !onScreen) {
+            PrintNotice::tell(m_ctx, target, title);
+            if (onPaper)
+                onPaper();
+        }
         return drawn;
     };
     const bool done
         = preview ? showPreview(*printer, [&](QPrinter& target) { draw(target); }) : draw(*printer);
-    if (done)
-        m_setups.keep(title, printer->pageLayout());
-    else if (!preview)
+    if (done) {
+        // The page set-up is kept for next time; the list is on paper whether or not it is.
+        const DbError kept = m_setups.keep(title, printer->pageLayout());
+        if (kept.failed())
+            m_ctx.prompter.message(kept.text, PromptIcon::Warning);
+    } else if (!preview)
         m_ctx.prompter.message(QStringLiteral("“%1”未打印完。").arg(title), PromptIcon::Warning);
     return done;
 }

@@ -69,6 +69,17 @@ void ListWindows::showList(const ListSource& source, const QString& title, bool 
         window.TongJi();
 }
 
+void ListWindows::showList(std::unique_ptr<ListPager> pager, const QString& title, bool withTotals)
+{
+    showViewer();
+    fPView& window = viewer();
+    window.setStitle(title);
+    window.doFill(std::move(pager));
+    window.setFocus();
+    if (withTotals)
+        window.TongJi();
+}
+
 void ListWindows::printRecord(
     bool preview, const QStringList& fieldNames, const QStringList& values, const QString& title)
 {
@@ -77,6 +88,10 @@ void ListWindows::printRecord(
 
 void ListWindows::showChargeList()
 {
-    showList(ChargeListSource::allCharges(FeeCategories::load(m_ctx.db)),
-        QStringLiteral("门诊计免凭证列表"), true);
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    showList(ChargeListSource::allCharges(*categories), QStringLiteral("门诊计免凭证列表"), true);
 }

@@ -30,6 +30,8 @@ public:
     // Shows a list under its title whatever it holds, with the totals of its first page
     // when asked: a list without rows shows its count 0 and a lone totals row.
     void showList(const ListSource& source, const QString& title, bool withTotals);
+    // The same for a list opened and counted already.
+    void showList(std::unique_ptr<ListPager> pager, const QString& title, bool withTotals);
     void printRecord(bool preview, const QStringList& fieldNames, const QStringList& values,
         const QString& title) override;
 

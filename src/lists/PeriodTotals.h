@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "FeeCategories.h"
 #include "ListSource.h"
 #include "Money.h"
 
@@ -19,7 +20,7 @@ class PeriodTotals {
 public:
     struct Sums {
         qint64 receipts = 0;
-        std::array<Money, 15> amounts {}; // in the fixed category order
+        std::array<Money, FeeCategories::count> amounts {}; // in the fixed category order
         Money total; // 合计
     };
     struct Day {

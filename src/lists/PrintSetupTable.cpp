@@ -44,7 +44,7 @@ std::optional<QPageLayout> PrintSetupTable::load(const QString& title)
         mm, QPageLayout::Millimeter);
 }
 
-void PrintSetupTable::keep(const QString& title, const QPageLayout& layout)
+DbError PrintSetupTable::keep(const QString& title, const QPageLayout& layout)
 {
     const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
     const std::pair<QString, QString> values[] = {
@@ -63,9 +63,13 @@ void PrintSetupTable::keep(const QString& title, const QPageLayout& layout)
                 .arg(mm.bottom()) },
     };
     Database::Transaction transaction(m_db);
-    for (const auto& [key, value] : values)
-        m_db.run(QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES (?, ?, ?) "
-                                "ON CONFLICT (Section, Key) DO UPDATE SET Value = excluded.Value"),
+    for (const auto& [key, value] : values) {
+        const DbError error = m_db.run(
+            QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES (?, ?, ?) "
+                           "ON CONFLICT (Section, Key) DO UPDATE SET Value = excluded.Value"),
             { title, key, value });
-    transaction.commit();
+        if (error.failed())
+            return error;
+    }
+    return transaction.commit();
 }

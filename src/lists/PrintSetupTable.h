@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <optional>
@@ -16,7 +18,7 @@ public:
     }
 
     std::optional<QPageLayout> load(const QString& title);
-    void keep(const QString& title, const QPageLayout& layout);
+    DbError keep(const QString& title, const QPageLayout& layout);
 
 private:
     Database& m_db;

@@ -5,6 +5,8 @@
 #include "Database.h"
 #include "FeeCategories.h"
 #include "FillList.h"
+#include "FormHelpers.h"
+#include "FrozenColumns.h"
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "Prompter.h"
@@ -48,15 +50,6 @@ QLabel* blueLabel(const QString& text, QWidget* buddy)
     QString name = text;
     buddy->setAccessibleName(name.remove(u' '));
     return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -123,16 +116,16 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));
-    cmdFind = button(
-        this, "cmdFind", QStringLiteral("精确查找(&F)"), QStringLiteral("开始查找符合条件的记录"));
+    cmdFind = button(this, "cmdFind", QStringLiteral("精确查找(&F)"),
+        { .tip = QStringLiteral("开始查找符合条件的记录"), .autoDefault = false });
     cmdBeginFind = button(this, "cmdBeginFind", QStringLiteral("开始查找(&F)"),
-        QStringLiteral("开始查找符合条件的记录"));
-    cmdKong
-        = button(this, "cmdKong", QStringLiteral("全部清空(&L)"), QStringLiteral("清空所有文本"));
-    cmdView = button(
-        this, "cmdView", QStringLiteral("查 看(&V)"), QStringLiteral("大窗口查看所查找的图书。"));
-    Command1
-        = button(this, "Command1", QStringLiteral("关  闭(&C)"), QStringLiteral("关闭此对话框"));
+        { .tip = QStringLiteral("开始查找符合条件的记录"), .autoDefault = false });
+    cmdKong = button(this, "cmdKong", QStringLiteral("全部清空(&L)"),
+        { .tip = QStringLiteral("清空所有文本"), .autoDefault = false });
+    cmdView = button(this, "cmdView", QStringLiteral("查 看(&V)"),
+        { .tip = QStringLiteral("大窗口查看所查找的图书。"), .autoDefault = false });
+    Command1 = button(this, "Command1", QStringLiteral("关  闭(&C)"),
+        { .tip = QStringLiteral("关闭此对话框"), .autoDefault = false });
     cmdView->setEnabled(false);
     Label2 = new QLabel(
         QStringLiteral("   提示:当找到的记录数超过1000条时，系统将自动打开大窗口以方便查看。"),
@@ -147,6 +140,7 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->verticalHeader()->hide();
     LV->setAlternatingRowColors(true);
+    LV->setItemDelegate(new WholeCellDelegate(LV));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(image, 0, Qt::AlignHCenter);
@@ -182,6 +176,8 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+fFind::~fFind() = default;
+
 ChargeSearchInput fFind::input() const
 {
     ChargeSearchInput in;
@@ -202,7 +198,12 @@ void fFind::cmdBeginFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::fuzzy(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    search(ChargeSearch::fuzzy(m_ctx.db, *categories, input()));
 }
 
 void fFind::cmdFind_Click()
@@ -212,7 +213,12 @@ void fFind::cmdFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    search(ChargeSearch::exact(m_ctx.db, FeeCategories::load(m_ctx.db), input()));
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
+    search(ChargeSearch::exact(m_ctx.db, *categories, input()));
 }
 
 DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
@@ -246,7 +252,7 @@ void fFind::search(const ListSource& source)
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
-    m_found = source;
+    m_found = std::make_unique<ListPager>(*pager);
     if (rows.isEmpty()) {
         LV->clear();
         LV->setRowCount(0);
@@ -278,7 +284,7 @@ void fFind::cmdView_Click()
     cmdView->setEnabled(false);
     if (!m_found)
         return;
-    m_lists.showList(*m_found, QStringLiteral("查询结果"), true);
+    m_lists.showList(std::make_unique<ListPager>(*m_found), QStringLiteral("查询结果"), true);
 }
 
 void fFind::Check1_Click()

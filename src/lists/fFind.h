@@ -5,7 +5,7 @@
 #include "ListSource.h"
 
 #include <QWidget>
-#include <optional>
+#include <memory>
 
 class AppContext;
 class ListPager;
@@ -29,6 +29,7 @@ public:
     static constexpr int ownListLimit = 1000;
 
     fFind(AppContext& ctx, ListWindows& lists, QWidget* parent = nullptr);
+    ~fFind() override;
 
     void cmdFind_Click(); // 精确查找
     void cmdBeginFind_Click(); // 开始查找
@@ -52,7 +53,9 @@ private:
 
     AppContext& m_ctx;
     ListWindows& m_lists;
-    std::optional<ListSource> m_found; // the last search, for 查看
+    // The last search as it was counted and read, for 查看: receipts written since stay
+    // out of it.
+    std::unique_ptr<ListPager> m_found;
 
     QTabBar* tbsOptions = nullptr;
     QLineEdit* txtBanHao = nullptr;

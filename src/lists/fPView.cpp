@@ -3,6 +3,9 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "ColumnSets.h"
+#include "ExportFolder.h"
+#include "FormHelpers.h"
+#include "FrozenColumns.h"
 #include "HiddenColumns.h"
 #include "ListExport.h"
 #include "ListPageModel.h"
@@ -20,22 +23,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(
-    QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Two labels, white over dark blue set a little right and down: a shadowed heading.
 QWidget* shadowedPair(QWidget* parent, QLabel* (&labels)[2], const char* name, const QString& text,
@@ -104,16 +98,20 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     Lvw->verticalHeader()->hide();
     Lvw->horizontalHeader()->setSectionsClickable(true);
     Lvw->horizontalHeader()->setSortIndicatorShown(true);
+    m_frozen = new FrozenColumns(Lvw, 2); // 单号 and 姓名 stay in view
 
-    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"));
-    cmdSet = button(this, "cmdSet", QStringLiteral("选打 &S"), QStringLiteral("预览所选项"));
-    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"), QStringLiteral("导出到文件"));
-    cmdNext = button(this, "cmdNext", QStringLiteral("下一页 &N"));
-    cmdPre = button(this, "cmdPre", QStringLiteral("上一页 &O"));
-    cmdAll = button(this, "cmdAll", QStringLiteral("全部 &A"));
-    cmdListCount = button(this, "cmdListCount", QStringLiteral("行数 &R"));
-    cmdListCol = button(this, "cmdListCol", QStringLiteral("列表项 &L"));
+    cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
+    cmdSet = button(this, "cmdSet", QStringLiteral("选打 &S"),
+        { .tip = QStringLiteral("预览所选项"), .autoDefault = false });
+    CmdToOut = button(this, "CmdToOut", QStringLiteral("导出 &O"),
+        { .tip = QStringLiteral("导出到文件"), .autoDefault = false });
+    cmdNext = button(this, "cmdNext", QStringLiteral("下一页 &N"), { .autoDefault = false });
+    cmdPre = button(this, "cmdPre", QStringLiteral("上一页 &O"), { .autoDefault = false });
+    cmdAll = button(this, "cmdAll", QStringLiteral("全部 &A"), { .autoDefault = false });
+    cmdListCount
+        = button(this, "cmdListCount", QStringLiteral("行数 &R"), { .autoDefault = false });
+    cmdListCol = button(this, "cmdListCol", QStringLiteral("列表项 &L"), { .autoDefault = false });
     cmdNext->setEnabled(false);
     cmdPre->setEnabled(false);
 
@@ -189,8 +187,14 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
 {
     m_model->setClosingRow({});
     m_pager = std::move(pager);
+    // A list read before it was counted (one that fitted a search window) is counted now.
+    if (!m_pager->isCounted()) {
+        if (const DbError error = m_pager->countRows(); error.failed())
+            m_ctx.prompter.message(error.text, PromptIcon::Critical);
+    }
     m_walker.setPager(m_pager.get());
     m_sortOrder.reset();
+    m_sortField = -1;
     setCountLabels(m_pager->count());
     if (m_pager->count() == 0) {
         // No rows, but the list's columns, so an empty list still says what it lists.
@@ -203,6 +207,9 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
     show();
     m_hidden.reset(int(m_pager->source().columns.size()));
     doListFill();
+    // Every list opens at its top left, whatever the one before showed.
+    Lvw->scrollToTop();
+    Lvw->horizontalScrollBar()->setValue(0);
     setFocus();
 }
 
@@ -225,7 +232,7 @@ void fPView::doListFill()
 void fPView::showPage()
 {
     m_model->setRows(m_walker.page());
-    Lvw->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    showSortIndicator();
     fitColumns();
     updateButtons();
 }
@@ -325,15 +332,47 @@ void fPView::fitColumns()
             width = qMax(width, bold.horizontalAdvance(text) + margin);
         Lvw->setColumnWidth(c, qMin(width, 320));
     }
+    m_frozen->refresh();
 }
 
 void fPView::sortByHeader(int column)
 {
-    // The rows of the page shown, by the clicked column's texts, the order flipping with
-    // each click.
+    // The whole list, not only the page shown, is read in the clicked column's order (the
+    // order flipping with each click), so later pages, printing and export keep it.
+    if (!m_pager || column < 0 || column >= m_model->shownFields().size())
+        return;
     m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_model->sort(column, *m_sortOrder);
-    Lvw->horizontalHeader()->setSortIndicator(column, *m_sortOrder);
+    m_sortField = m_model->shownFields().at(column);
+    if (m_pager->count() == 0) {
+        showSortIndicator();
+        return;
+    }
+    ListSource sorted = m_pager->source();
+    sorted.order
+        = { { sorted.columns.at(m_sortField).expression, *m_sortOrder == Qt::DescendingOrder } };
+    auto pager = std::make_unique<ListPager>(m_ctx.db, sorted);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DbError error = pager->openLike(*m_pager);
+    const bool withTotals = m_model->hasTotalsRow();
+    if (!error.failed()) {
+        m_pager = std::move(pager);
+        m_walker.setPager(m_pager.get());
+        error = m_walker.fillFromStart();
+    }
+    QApplication::restoreOverrideCursor();
+    reportFailure(error);
+    showPage();
+    if (withTotals)
+        TongJi();
+}
+
+void fPView::showSortIndicator()
+{
+    const int column = int(m_model->shownFields().indexOf(m_sortField));
+    if (m_sortField >= 0 && column >= 0 && m_sortOrder)
+        Lvw->horizontalHeader()->setSortIndicator(column, *m_sortOrder);
+    else
+        Lvw->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void fPView::showRowDetail(const QModelIndex& index)
@@ -390,12 +429,13 @@ void fPView::DoSelPrint(bool bSel)
 
 void fPView::CmdToOut_Click()
 {
-    const QString proposed = QDir(m_ctx.programFolder)
-                                 .filePath(ListExport::proposedName(m_title, m_ctx.clock.today()));
+    const QString proposed = ExportFolder::proposedPath(
+        m_ctx.settings, ListExport::proposedName(m_title, m_ctx.clock.today()));
     const auto path = m_ctx.prompter.chooseSaveFile(QStringLiteral("导出到文件"), proposed,
         { QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件，逗号分隔 (*.csv)") });
     if (!path)
         return;
+    ExportFolder::remember(m_ctx.settings, *path);
     const ListTable table = shownTable();
     QProgressDialog progress(QStringLiteral("正在导出“%1”…").arg(m_title), QStringLiteral("取消"),
         0, int(table.rows.size()), this);
@@ -407,7 +447,14 @@ void fPView::CmdToOut_Click()
     });
     const bool cancelled = progress.wasCanceled();
     progress.reset();
-    if (!failure.isEmpty() && !cancelled)
+    if (cancelled)
+        return;
+    if (!failure.isEmpty()) {
         m_ctx.prompter.message(
             QStringLiteral("无法导出到“%1”：%2").arg(*path, failure), PromptIcon::Critical);
+        return;
+    }
+    m_ctx.prompter.message(
+        QStringLiteral("已导出 %1 行到 %2").arg(table.rows.size()).arg(QDir::toNativeSeparators(*path)),
+        PromptIcon::Information);
 }

@@ -14,6 +14,7 @@ class ListPageModel;
 class ListPrinter;
 class QLabel;
 class QPushButton;
+class FrozenColumns;
 class QTableView;
 struct ListTable;
 
@@ -63,6 +64,7 @@ private:
     void cmdListCol_Click();
     void showRowDetail(const QModelIndex& index);
     void sortByHeader(int column);
+    void showSortIndicator();
     void FillHeaders();
     void showPage();
     void fitColumns();
@@ -77,9 +79,11 @@ private:
     std::unique_ptr<ListPager> m_pager;
     PageWalker m_walker;
     std::optional<Qt::SortOrder> m_sortOrder;
+    int m_sortField = -1; // the list field the rows are sorted by, -1 for the list's own order
 
     ListPageModel* m_model = nullptr;
     QTableView* Lvw = nullptr;
+    FrozenColumns* m_frozen = nullptr;
     QLabel* LblTitle[2] {};
     QLabel* lblNUM[2] {};
     QPushButton* cmdPrV = nullptr;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 fTongJi::fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner)
     : QDialog(owner,
@@ -86,6 +87,10 @@ fTongJi::fTongJi(AppContext& ctx, ListWindows& lists, QWidget* owner)
 bool fTongJi::event(QEvent* event)
 {
     // Every activation starts from today 00:00 to now, whatever option is marked.
+    if (event->type() == QEvent::Hide)
+        m_backFromWarning = false;
+    if (event->type() == QEvent::WindowActivate && std::exchange(m_backFromWarning, false))
+        return QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) {
         dtpTimeStart->setDateTime(QDateTime(m_ctx.clock.today(), QTime(0, 0)));
         dtpEnd->setDateTime(m_ctx.clock.now());
@@ -111,14 +116,19 @@ void fTongJi::cmdOk_Click()
         = QDateTime(dtpEnd->date(), QTime(dtpEnd->time().hour(), dtpEnd->time().minute()))
               .addSecs(59);
     if (start > end) {
+        m_backFromWarning = isVisible();
         m_ctx.prompter.message(
             QStringLiteral("开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
+    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+    if (categories.failed()) {
+        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
+        return;
+    }
     hide();
-    const FeeCategories categories = FeeCategories::load(m_ctx.db);
     ListSource source
-        = ChargeListSource::make(categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
+        = ChargeListSource::make(*categories, QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
             { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
             { { QStringLiteral("收费日期"), false } });
     source.neverEmpty << QStringLiteral("收费日期");
@@ -144,7 +154,16 @@ void fTongJi::cmdOk_Click()
     viewer.setClosingRow(PeriodTotals::closingRow(source.columns, sums));
 
     QList<PeriodTotals::Day> days;
-    totals.days(days);
-    auto* chart = new fTongJiChart(m_ctx, m_lists.printer(), start, end, days, parentWidget());
-    chart->show();
+    if (const DbError error = totals.days(days); error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
+    // One chart window, showing the latest period asked for.
+    if (m_chart) {
+        m_chart->setPeriod(start, end, days);
+    } else {
+        m_chart = new fTongJiChart(m_ctx, m_lists.printer(), start, end, days, parentWidget());
+    }
+    m_chart->show();
+    m_chart->raise();
 }

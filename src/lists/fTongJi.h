@@ -1,8 +1,10 @@
 #pragma once
 
 #include "SummaryPeriod.h"
+#include "fTongJiChart.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class AppContext;
 class ListWindows;
@@ -20,6 +22,8 @@ public:
 
     void Options_Click(int index);
     void cmdOk_Click();
+    // The chart of the latest period, while its window is open.
+    fTongJiChart* chartWindow() const { return m_chart; }
 
 protected:
     bool event(QEvent* event) override;
@@ -27,9 +31,13 @@ protected:
 private:
     AppContext& m_ctx;
     ListWindows& m_lists;
+    // The warning's own box took the activation: coming back from it keeps the period the
+    // operator chose, so that it can be put right.
+    bool m_backFromWarning = false;
     QRadioButton* Options[4] {};
     QDateTimeEdit* dtpTimeStart = nullptr;
     QDateTimeEdit* dtpEnd = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCanCel = nullptr;
+    QPointer<fTongJiChart> m_chart; // the chart window, while it is open
 };

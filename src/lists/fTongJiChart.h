@@ -6,25 +6,51 @@
 
 class AppContext;
 class ListPrinter;
-class QPushButton;
+class QBarCategoryAxis;
+class QChart;
 class QChartView;
+class QLabel;
+class QPushButton;
 
 // The takings of a summary's period day by day, as a chart that can be printed: a month
-// or a year read at a glance.
+// or a year read at a glance. One chart window shows the latest period asked for; a day's
+// takings show as the pointer rests on its bar.
 class fTongJiChart : public QDialog {
     Q_OBJECT
 public:
     fTongJiChart(AppContext& ctx, ListPrinter& printer, const QDateTime& start,
         const QDateTime& end, const QList<PeriodTotals::Day>& days, QWidget* owner);
 
+    // Draws another period in the same window.
+    void setPeriod(
+        const QDateTime& start, const QDateTime& end, const QList<PeriodTotals::Day>& days);
     QChartView* chartView() const { return m_view; }
     // Prints the chart on a page of its own, across the paper.
     bool print();
+    // What the window says about one day of the chart ("03-15 星期六  1234.50 元").
+    QString dayText(int index) const;
+    // The day labels as the date axis shows them (thinned when crowded).
+    QStringList shownDayLabels() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QChart* chartOf(const QString& title);
+    void thinDayLabels();
+    void showDay(bool hovering, int index);
+
     AppContext& m_ctx;
     ListPrinter& m_printer;
     QChartView* m_view = nullptr;
+    QLabel* lblDay = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
+    QDateTime m_start;
+    QDateTime m_end;
+    QList<QDate> m_dates; // one a bar or point
+    QList<Money> m_totals;
+    QBarCategoryAxis* m_dayAxis = nullptr; // bars only
+    QStringList m_dayLabels;
 };

@@ -5,7 +5,7 @@
 
 namespace CategorySwitches {
 
-DbError store(Database& db, const std::array<bool, 15>& enabled)
+DbError store(Database& db, const std::array<bool, FeeCategories::count>& enabled)
 {
     QStringList assignments;
     QStringList placeholders;

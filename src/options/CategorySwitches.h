@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "FeeCategories.h"
 
 #include <array>
 
@@ -13,6 +14,6 @@ namespace CategorySwitches {
 inline constexpr int alwaysOn = 5;
 
 // Writes the switches in the fixed category order, making the row when there is none.
-DbError store(Database& db, const std::array<bool, 15>& enabled);
+DbError store(Database& db, const std::array<bool, FeeCategories::count>& enabled);
 
 } // namespace CategorySwitches

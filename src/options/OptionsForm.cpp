@@ -2,6 +2,7 @@
 
 #include "CategorySwitches.h"
 #include "FeeCategories.h"
+#include "FormHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,20 +23,6 @@ template <typename T> T* named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    return named(new QPushButton(caption, parent), QLatin1String(name));
-}
-
-// A label naming a box: the box takes the label's text as its accessible name.
-QLabel* labelFor(QWidget* parent, const char* name, const QString& text, QWidget* box)
-{
-    auto* label = named(new QLabel(text, parent), QLatin1String(name));
-    label->setBuddy(box);
-    box->setAccessibleName(text);
-    return label;
 }
 
 } // namespace
@@ -109,10 +96,16 @@ void OptionsForm::buildSystemPage(QWidget* page)
     path->addWidget(txtPath, 1);
     path->addWidget(cmdPath);
     auto* form = new QFormLayout;
-    form->addRow(labelFor(page, "lblTitle", QStringLiteral("主窗口标题:"), txtTitle), txtTitle);
+    form->addRow(labelFor(txtTitle, QStringLiteral("主窗口标题:"), "lblTitle", page), txtTitle);
     form->addRow(cekAutoBackUp);
-    form->addRow(labelFor(page, "lblPath", QStringLiteral("备份路径:"), txtPath), path);
-    form->addRow(labelFor(page, "lblKeep", QStringLiteral("保留备份份数:"), spnKeep), spnKeep);
+    form->addRow(labelFor(txtPath, QStringLiteral("备份路径:"), "lblPath", page), path);
+    form->addRow(labelFor(spnKeep, QStringLiteral("保留备份份数:"), "lblKeep", page), spnKeep);
+    spnCeiling = named(new QSpinBox(page), QStringLiteral("spnCeiling"));
+    spnCeiling->setRange(1, 99999999);
+    spnCeiling->setSuffix(QStringLiteral(" 元"));
+    spnCeiling->setToolTip(QStringLiteral("收费录入中超过此金额的款项在保存时询问一次"));
+    form->addRow(
+        labelFor(spnCeiling, QStringLiteral("金额上限:"), "lblCeiling", page), spnCeiling);
     auto* backupButtons = new QHBoxLayout;
     backupButtons->addWidget(cmdBackUp);
     backupButtons->addWidget(cmdRestore);
@@ -154,7 +147,7 @@ void OptionsForm::buildNamesPage(QWidget* page)
     txtReName->setEnabled(false);
 
     auto* rename = new QHBoxLayout;
-    rename->addWidget(lblTip = labelFor(page, "lblTip", QStringLiteral("重命名："), txtReName));
+    rename->addWidget(lblTip = labelFor(txtReName, QStringLiteral("重命名："), "lblTip", page));
     rename->addWidget(txtReName, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Label2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeeCategories.h"
+
 #include <QString>
 #include <array>
 
@@ -30,6 +32,7 @@ struct OptionsForm {
     QLineEdit* txtPath = nullptr;
     QPushButton* cmdPath = nullptr;
     QSpinBox* spnKeep = nullptr;
+    QSpinBox* spnCeiling = nullptr; // amounts above it are asked about on save
     QPushButton* cmdBackUp = nullptr;
     QPushButton* cmdRestore = nullptr;
     QLabel* Label5 = nullptr;
@@ -44,7 +47,7 @@ struct OptionsForm {
     QLineEdit* txtReName = nullptr;
 
     // 项目显示
-    std::array<QCheckBox*, 15> cek {};
+    std::array<QCheckBox*, FeeCategories::count> cek {};
 
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

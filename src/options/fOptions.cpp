@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "BackupWithProgress.h"
 #include "CategorySwitches.h"
+#include "ChargeDoubts.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -10,6 +11,7 @@
 #include "FeeCategories.h"
 #include "InitSystem.h"
 #include "Prompter.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
 #include "SettingValue.h"
 #include "SettingsStore.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,7 +41,9 @@ fOptions::fOptions(AppContext& ctx, QWidget* parent)
 
     connect(ui.Lst, &QListWidget::currentRowChanged, this, &fOptions::Lst_CurrentRowChanged);
     connect(ui.txtReName, &QLineEdit::textEdited, this, &fOptions::txtReName_Edited);
-    connect(ui.txtReName, &QLineEdit::editingFinished, this, &fOptions::commitRename);
+    // Every leave of the rename box checks the name, also when it is left again unchanged
+    // after a refusal (which editingFinished would not tell).
+    ui.txtReName->installEventFilter(this);
     connect(ui.cmdPath, &QPushButton::clicked, this, &fOptions::cmdPath_Click);
     connect(ui.cmdBackUp, &QPushButton::clicked, this, &fOptions::cmdBackUp_Click);
     connect(ui.cmdRestore, &QPushButton::clicked, this, &fOptions::cmdRestore_Click);
@@ -61,6 +66,7 @@ void fOptions::loadSettings()
         SettingValue::toInt16(SettingKeys::autoBackUp.read(m_ctx.settings)).value_or(0) != 0);
     ui.txtPath->setText(SettingKeys::backUpPath.read(m_ctx.settings));
     ui.spnKeep->setValue(DatabaseBackup::keep(m_ctx.settings));
+    ui.spnCeiling->setValue(int(ChargeDoubts::ceiling(m_ctx.settings).toDouble()));
     const int format
         = int(SettingValue::leadingNumber(SettingKeys::receiptFormat.read(m_ctx.settings)));
     if (format >= 0 && format < ui.cboShuJu->count())
@@ -70,10 +76,10 @@ void fOptions::loadSettings()
 void fOptions::loadCategories()
 {
     DbError error = m_names.load();
-    DbError switchesError;
-    const FeeCategories categories = FeeCategories::load(m_ctx.db, &switchesError);
+    const Result<FeeCategories> loaded = FeeCategories::load(m_ctx.db);
     if (!error.failed())
-        error = switchesError;
+        error = loaded.error();
+    const FeeCategories categories = loaded.valueOr(FeeCategories::unnamed());
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
 
@@ -89,6 +95,7 @@ void fOptions::loadCategories()
         ui.cek[size_t(category.index)]->setText(category.displayName);
         ui.cek[size_t(category.index)]->setChecked(
             category.enabled || category.index == CategorySwitches::alwaysOn);
+        m_loadedSwitches[size_t(category.index)] = category.enabled;
     }
 }
 
@@ -121,6 +128,22 @@ void fOptions::txtReName_Edited(const QString& text)
     // The list shows the new name while it is typed.
     if (m_renaming >= 0)
         ui.Lst->item(m_renaming)->setText(text);
+}
+
+bool fOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui.txtReName) {
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            commitRename();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // A refused name keeps Enter from reaching 确定, which would say it again.
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !commitRename())
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool fOptions::commitRename()
@@ -167,12 +190,12 @@ bool fOptions::commitRename()
 
 QString fOptions::backupFolder() const
 {
-    return DatabaseBackup::folder(ui.txtPath->text(), m_ctx.programFolder);
+    return DatabaseBackup::folderFor(ui.txtPath->text(), m_ctx.db.path());
 }
 
 void fOptions::cmdPath_Click()
 {
-    // Cancelling leaves no folder chosen: backups go to the program folder.
+    // Cancelling leaves no folder chosen: backups go beside the database.
     ui.txtPath->setText(
         m_ctx.prompter.chooseFolder(QStringLiteral("请选择软件备份路径：")).value_or(QString()));
 }
@@ -189,6 +212,8 @@ void fOptions::cmdBackUp_Click()
 
 void fOptions::cmdRestore_Click()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::RestoreBackup))
+        return;
     if (m_ctx.windows.chargePending && m_ctx.windows.chargePending()) {
         m_ctx.prompter.message(
             QStringLiteral("收费窗口中有正在录入的单据尚未保存，请先保存或取消后再恢复数据。"),
@@ -200,7 +225,7 @@ void fOptions::cmdRestore_Click()
     if (!chosen)
         return;
 
-    DatabaseRestore restore(m_ctx.db, databasePath(m_ctx.programFolder));
+    DatabaseRestore restore(m_ctx.db, m_ctx.db.path());
     DatabaseRestore::Summary summary;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DbError error = restore.prepare(*chosen, &summary);
@@ -223,7 +248,7 @@ void fOptions::cmdRestore_Click()
     if (m_ctx.windows.closeDataWindows && !m_ctx.windows.closeDataWindows())
         return;
 
-    error = restore.replace(m_ctx.clock.now());
+    error = restore.replace(m_ctx.clock.now(), ui.spnKeep->value());
     if (error.failed()) {
         m_ctx.prompter.message(DatabaseRestore::failureMessage(error), PromptIcon::Warning);
     } else {
@@ -245,19 +270,38 @@ void fOptions::cmdOk_Click()
         settings, ui.cekAutoBackUp->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     SettingKeys::backUpPath.write(settings, ui.txtPath->text());
     SettingKeys::backUpKeep.write(settings, QString::number(ui.spnKeep->value()));
+    SettingKeys::amountCeiling.write(settings, QString::number(ui.spnCeiling->value()));
     SettingKeys::title.write(settings, ui.txtTitle->text());
     SettingKeys::receiptFormat.write(settings, ui.cboShuJu->currentText());
-
-    std::array<bool, FeeCategories::count> enabled {};
-    for (int i = 0; i < FeeCategories::count; ++i)
-        enabled[size_t(i)] = ui.cek[size_t(i)]->isChecked();
-    const DbError error = CategorySwitches::store(m_ctx.db, enabled);
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
 
     if (m_ctx.mainWindow)
         m_ctx.mainWindow->setWindowTitle(SettingKeys::mainWindowTitle(settings));
     accept();
     if (m_ctx.windows.showCharge)
         m_ctx.windows.showCharge();
+}
+
+void fOptions::done(int result)
+{
+    // 取消, Esc and the window's close button drop a name still being typed; the switches
+    // are written whichever way the dialog closes.
+    if (result == QDialog::Rejected)
+        m_renaming = -1;
+    storeSwitches();
+    QDialog::done(result);
+}
+
+void fOptions::storeSwitches()
+{
+    std::array<bool, FeeCategories::count> enabled {};
+    for (int i = 0; i < FeeCategories::count; ++i)
+        enabled[size_t(i)] = ui.cek[size_t(i)]->isChecked();
+    // Unchanged switches are not written over what another desk may have set meanwhile.
+    if (enabled == m_loadedSwitches)
+        return;
+    const DbError error = CategorySwitches::store(m_ctx.db, enabled);
+    if (error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    else
+        m_loadedSwitches = enabled;
 }

@@ -37,7 +37,7 @@ void printFeeRows(ReceiptPen& pen, std::span<const FeeRow> rows, ListedAmount li
 {
     const ReceiptContent& content = pen.state().cContent;
     std::vector<Money> sums(rows.size());
-    for (int i = 7; i + 1 <= content.count(); i += 2) {
+    for (int i = ReceiptSlot::FirstPair; i + 1 <= content.count(); i += 2) {
         const QString amountText = *content.at(i + 1);
         const Money amount = Money::leading(amountText);
         if (amount.isZero())

@@ -27,10 +27,19 @@ PainterSurface::~PainterSurface()
 
 QStringList PainterSurface::familiesFor(const QString& name)
 {
-    // Characters missing from the chosen face are taken from the Chinese face.
-    if (QFontDatabase::hasFamily(name) || !QFont::substitutes(name).isEmpty())
-        return { name, UiFonts::songFace() };
-    return { UiFonts::songFace() };
+    // A Windows face name (黑体) stands for the installed faces put in its place; they come
+    // before the Chinese face that supplies characters missing from the chosen one, since
+    // the font matcher would try that face before any substitute of the first name.
+    QStringList families;
+    if (QFontDatabase::hasFamily(name))
+        families << name;
+    for (const QString& substitute : QFont::substitutes(name)) {
+        if (QFontDatabase::hasFamily(substitute))
+            families << substitute;
+    }
+    families << UiFonts::songFace();
+    families.removeDuplicates();
+    return families;
 }
 
 void PainterSurface::applyFont()

@@ -57,22 +57,39 @@ void LoadPrintSet(PrintState& state, const SettingsStore& settings)
         settings);
     state.printer.printerName = formSetting(state, "Printer").read(settings);
     state.printer.paper = PrinterChoice::paperFromText(formSetting(state, "Paper").read(settings));
+    state.stored = PrintState::StoredSettings { state.sngLeft, state.sngTop, state.bTaoDa,
+        state.bBiLi, state.sngBi, state.bSale, state.sFontName, state.sTitleFontName };
 }
 
-void SaveSet(const PrintState& state, SettingsStore& settings)
+void SaveSet(PrintState& state, SettingsStore& settings)
 {
+    const bool everything = !state.stored; // nothing was loaded to compare with
+    PrintState::StoredSettings& stored = everything ? state.stored.emplace() : *state.stored;
+    const auto changed = [&](auto& storedValue, const auto& value) {
+        if (!everything && storedValue == value)
+            return false;
+        storedValue = value;
+        return true;
+    };
     const auto write = [&](const char* key, const QString& value) {
         SettingKeys::printModeSetting(state.iPrintMode, QLatin1String(key)).write(settings, value);
     };
-    formSetting(state, "sngLeft").write(settings, SettingValue::fromNumber(state.sngLeft));
-    formSetting(state, "sngTop").write(settings, SettingValue::fromNumber(state.sngTop));
-    if (state.sngCover == 0)
+    if (changed(stored.sngLeft, state.sngLeft))
+        formSetting(state, "sngLeft").write(settings, SettingValue::fromNumber(state.sngLeft));
+    if (changed(stored.sngTop, state.sngTop))
+        formSetting(state, "sngTop").write(settings, SettingValue::fromNumber(state.sngTop));
+    if (state.sngCover == 0 && changed(stored.bTaoDa, state.bTaoDa))
         write("bTaoDa", SettingValue::fromBoolean(state.bTaoDa));
-    write("bSale", SettingValue::fromBoolean(state.bSale));
-    write("sngBi", SettingValue::fromNumber(state.sngBi));
-    SettingKeys::fontName.write(settings, state.sFontName);
-    SettingKeys::titleFontName.write(settings, state.sTitleFontName);
-    write("bBiLi", SettingValue::fromBoolean(state.bBiLi));
+    if (changed(stored.bSale, state.bSale))
+        write("bSale", SettingValue::fromBoolean(state.bSale));
+    if (changed(stored.sngBi, state.sngBi))
+        write("sngBi", SettingValue::fromNumber(state.sngBi));
+    if (changed(stored.sFontName, state.sFontName))
+        SettingKeys::fontName.write(settings, state.sFontName);
+    if (changed(stored.sTitleFontName, state.sTitleFontName))
+        SettingKeys::titleFontName.write(settings, state.sTitleFontName);
+    if (changed(stored.bBiLi, state.bBiLi))
+        write("bBiLi", SettingValue::fromBoolean(state.bBiLi));
 }
 
 void SavePrinter(const PrintState& state, SettingsStore& settings)

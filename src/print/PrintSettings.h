@@ -13,8 +13,10 @@ namespace PrintSettings {
 void LoadPrintSet(PrintState& state, const SettingsStore& settings);
 
 // What the preview window stores when it closes (the style and titles are stored by
-// their own prompts): the margins go to the form they were loaded for.
-void SaveSet(const PrintState& state, SettingsStore& settings);
+// their own prompts): the margins go to the form they were loaded for. Only values changed
+// since they were loaded are written: another program on the same settings may have
+// stored the others meanwhile.
+void SaveSet(PrintState& state, SettingsStore& settings);
 // The printer and paper of the state's form, stored as soon as the operator chose them.
 void SavePrinter(const PrintState& state, SettingsStore& settings);
 

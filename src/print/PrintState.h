@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class Clock;
 class SettingsStore;
@@ -40,6 +41,20 @@ struct PrintState {
     double sngCover = 0; // not 0: the invoice statistics cover instead of a receipt
     Money dblTotal; // the charge's total
     InpatientDetails inpatient; // filled by the job that prints an inpatient receipt
+
+    // The stored settings as the last load (or save) found them: a save writes only what
+    // the operator changed since, so another program's changes to the rest are kept.
+    struct StoredSettings {
+        double sngLeft = 0;
+        double sngTop = 0;
+        bool bTaoDa = false;
+        bool bBiLi = false;
+        double sngBi = 0;
+        bool bSale = false;
+        QString sFontName;
+        QString sTitleFontName;
+    };
+    std::optional<StoredSettings> stored; // none: nothing loaded, a save writes everything
 
     // Read by layouts besides the content, at the moment they draw: the cashier, the day,
     // stored texts (the extra-information line, the deposit slip's title).

@@ -11,6 +11,18 @@
 // the total in capitals, the cashier, the department, the doctor, then a category name and
 // its amount for every category charged. An entry may be read when the receipt is drawn
 // (the capitals as the charge window shows them at that moment).
+namespace ReceiptSlot {
+// The places of a charge receipt's texts, counted from 1. The pairs of a category's name
+// and its amount follow from FirstPair on, one pair for every category charged.
+inline constexpr int Number = 1;
+inline constexpr int Name = 2;
+inline constexpr int Capitals = 3;
+inline constexpr int Cashier = 4;
+inline constexpr int Department = 5;
+inline constexpr int Doctor = 6;
+inline constexpr int FirstPair = 7;
+} // namespace ReceiptSlot
+
 class ReceiptContent {
 public:
     void append(const QString& text) { m_entries.append({ text, {} }); }

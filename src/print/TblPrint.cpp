@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "PrintNotice.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
@@ -42,8 +43,12 @@ void TblPrint::doPrint(double sngCover)
         return;
     // A receipt that cannot be printed is said so: the operator can print it again later.
     PrintState& state = *m_ctx.printState;
-    if (!basPrint::PrintOnPrinter(
-            state, m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr))
+    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer(state.printer) : nullptr;
+    if (basPrint::printsNothing(state))
+        m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
+    else if (basPrint::PrintOnPrinter(state, printer))
+        PrintNotice::tell(m_ctx, *printer, basPrint::receiptName(state));
+    else
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Warning);
     // An open preview shows this receipt now, at its own scale.
     if (fPrint* window = fPrint::openWindow())

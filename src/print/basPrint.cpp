@@ -106,8 +106,9 @@ void DoStylePrint(PrintState& state)
         DrawLayout(layout, state);
         return;
     }
-    for (int i = 7; i <= state.cContent.count() - 1; i += XinjiangLayout::entriesPerPage) {
-        if (i > 7) {
+    for (int i = ReceiptSlot::FirstPair; i <= state.cContent.count() - 1;
+         i += XinjiangLayout::entriesPerPage) {
+        if (i > ReceiptSlot::FirstPair) {
             // Groups drawn over one another could not be read: each gets its own page.
             if (!state.bWithPrinter)
                 break;
@@ -123,6 +124,17 @@ int pageCount(const PrintState& state)
         return 1;
     const int entries = state.cContent.count();
     return entries < 8 ? 0 : (entries - 8) / XinjiangLayout::entriesPerPage + 1;
+}
+
+bool printsNothing(const PrintState& state)
+{
+    return pageCount(state) == 0;
+}
+
+QString receiptName(const PrintState& state)
+{
+    // The receipt number comes first in every receipt's content.
+    return QStringLiteral("收据 %1").arg(state.cContent.at(1).value_or(QString())).trimmed();
 }
 
 bool PrintOnPrinter(PrintState& state, QPrinter* printer)

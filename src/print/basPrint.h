@@ -43,6 +43,13 @@ bool PrintOnPrinter(PrintState& state, QPrinter* printer);
 // The same with another drawing of the state (the calibration page).
 bool PrintOnPrinter(
     PrintState& state, QPrinter* printer, const std::function<void(PrintState&)>& draw);
+// A receipt whose layout prints no page (a Xinjiang receipt without a paid category): it
+// is never sent to the printer, which would take a numbered form and leave it blank.
+bool printsNothing(const PrintState& state);
+inline const QString nothingToPrintMessage
+    = QStringLiteral("本单据没有收费项目，新疆区格式不打印。");
+// The receipt of the print state as the status bar names it: "收据 803150".
+QString receiptName(const PrintState& state);
 // What the operator is told when PrintOnPrinter fails.
 inline const QString noPrinterMessage = QStringLiteral("没有可用的打印机，单据未打印。");
 

@@ -1,10 +1,10 @@
 #include "fPrint.h"
 
-#include <QKeyEvent>
-
 #include "AppContext.h"
 #include "CalibrationPage.h"
+#include "FormHelpers.h"
 #include "PreviewPaper.h"
+#include "PrintNotice.h"
 #include "PrintSettings.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,15 +36,13 @@ const QString fPrint::caption
     = QStringLiteral("发票打印-（若发票格式不对，请在标准设置中选择发票格式）");
 
 const QString fPrint::helpText = QStringLiteral(
-    "纸张大小设置：\n1、打开‘控制面版\n’-"
-    "‘打印机’，\n在打印机属性的设\n置中，纸张选择‘\n自定义’，并录入\n"
-    "实际单据尺寸。注\n意：Win2000或XP\n以上操作系统设置\n：打印机和传真窗\n口中，点击菜单‘\n文件’-"
-    ">‘服务器\n"
-    "属性’，然后创建\n一个新的格式，并\n录入实际单据大小\n保存后退出2、右键\n点击打印机,"
-    "弹出菜\n单选择‘打印首选\n"
-    "项’或‘属性’,将\n纸张设为刚刚自定\n义好的尺\n寸，Win200以上设\n为刚才定义好的格\n式 "
-    "3、上面标准设\n"
-    "置中可调整\n边距，调好参数直\n至达到要求点‘关\n闭’退出。4、更\n详细操作参阅演示\n。\n");
+    "纸张大小设置：\n"
+    "1、单据不是标准纸张时，在打印机自己的设置中定义一个自定义纸张，录入实际单据尺寸："
+    "桌面的“设置”→“打印机”中打开该打印机的属性，或在浏览器中打开本机的打印服务页面 "
+    "http://localhost:631 ，在“打印机”→该打印机→“设置默认选项”中设定纸张。\n"
+    "2、点“设置”按钮，为当前格式选择打印机和纸张（选刚才定义的纸张）；每种格式各自记住"
+    "自己的打印机和纸张。\n"
+    "3、上面标准设置中可调整边距和比例，用“校准页”核对位置，调好后点“关闭”退出。\n");
 
 namespace {
 
@@ -55,13 +54,6 @@ const QString styleRestriction
 bool styleOffered(int position)
 {
     return position == 0 || position == 2 || (position >= 9 && position <= 14);
-}
-
-QLabel* labelFor(const QString& text, QWidget* box)
-{
-    auto* label = new QLabel(text, box->parentWidget());
-    label->setBuddy(box);
-    return label;
 }
 
 QComboBox* fontList(QWidget* parent, const char* name)
@@ -137,7 +129,7 @@ void fPrint::buildControls()
         upDown->setObjectName(QLatin1String(upDownName));
         upDown->setBuddy(box);
         if (!label.isEmpty())
-            grid->addWidget(labelFor(label, box), row, 0);
+            grid->addWidget(labelFor(box, label), row, 0);
         auto* pair = new QHBoxLayout;
         pair->setSpacing(1);
         pair->addWidget(box);
@@ -160,18 +152,18 @@ void fPrint::buildControls()
     cboTitle->addItems(
         { QStringLiteral("门诊收费单"), QStringLiteral("住院收费单"), QStringLiteral("押金单") });
     cboTitle->setCurrentIndex(-1);
-    grid->addWidget(labelFor(QStringLiteral("标题:"), cboTitle), 3, 0);
+    grid->addWidget(labelFor(cboTitle, QStringLiteral("标题:")), 3, 0);
     grid->addWidget(cboTitle, 3, 1);
     cboStyle = new QComboBox(frame);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
     cboStyle->addItems(basPrint::styleNames());
-    grid->addWidget(labelFor(QStringLiteral("格式:"), cboStyle), 4, 0);
+    grid->addWidget(labelFor(cboStyle, QStringLiteral("格式:")), 4, 0);
     grid->addWidget(cboStyle, 4, 1);
     cboTitleFontName = fontList(frame, "cboTitleFontName");
-    grid->addWidget(labelFor(QStringLiteral("标题字体"), cboTitleFontName), 5, 0);
+    grid->addWidget(labelFor(cboTitleFontName, QStringLiteral("标题字体")), 5, 0);
     grid->addWidget(cboTitleFontName, 5, 1);
     cboFontName = fontList(frame, "cboFontName");
-    grid->addWidget(labelFor(QStringLiteral("内容字体"), cboFontName), 6, 0);
+    grid->addWidget(labelFor(cboFontName, QStringLiteral("内容字体")), 6, 0);
     grid->addWidget(cboFontName, 6, 1);
     cekTaoDa = new QCheckBox(QStringLiteral("套打发票"), frame);
     cekTaoDa->setObjectName(QStringLiteral("cekTaoDa"));
@@ -262,7 +254,7 @@ void fPrint::redraw()
     if (pages) {
         const int count = basPrint::pageCount(m_state);
         lblPages->setText(count == 0
-                ? QStringLiteral("本单据没有收费项目，新疆区格式不打印。")
+                ? basPrint::nothingToPrintMessage
                 : QStringLiteral("本单据共 %1 页，预览显示第 1 页。").arg(count));
     }
     picP->update();
@@ -351,38 +343,50 @@ void fPrint::cboStyle_LostFocus()
     m_askingStyle = false;
 }
 
-void fPrint::printAtFullSize(const std::function<void(PrintState&)>& draw)
+void fPrint::printAtFullSize(
+    const std::function<void(PrintState&)>& draw, const QString& what)
 {
+    // A second press while a job is being sent is ignored, not printed again.
+    if (m_sending)
+        return;
+    m_sending = true;
+    cmdPrint->setEnabled(false);
+    cmdCalibrate->setEnabled(false);
     // Printing from here is at the receipt's own size, whatever the scale of the preview.
     const double previewScale = m_state.sngScale;
     m_state.sngScale = 1;
-    const bool printed = basPrint::PrintOnPrinter(
-        m_state, m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr, draw);
+    QPrinter* printer = m_ctx.printers ? m_ctx.printers->printer(m_state.printer) : nullptr;
+    const bool printed = basPrint::PrintOnPrinter(m_state, printer, draw);
     m_state.sngScale = previewScale;
-    if (!printed)
+    // Presses that came in while the job was being sent find the buttons disabled.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    cmdPrint->setEnabled(true);
+    cmdCalibrate->setEnabled(true);
+    m_sending = false;
+    if (printed)
+        PrintNotice::tell(m_ctx, *printer, what);
+    else
         m_ctx.prompter.message(basPrint::noPrinterMessage, PromptIcon::Critical);
 }
 
 void fPrint::cmdPrint_Click()
 {
-    printAtFullSize(basPrint::DoStylePrint);
+    if (basPrint::printsNothing(m_state)) {
+        m_ctx.prompter.message(basPrint::nothingToPrintMessage, PromptIcon::Information);
+        return;
+    }
+    printAtFullSize(basPrint::DoStylePrint, basPrint::receiptName(m_state));
 }
 
 void fPrint::cmdCalibrate_Click()
 {
     const QSizeF page = m_ctx.printers ? m_ctx.printers->pageSizeTwips(m_state.printer) : QSizeF();
-    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); });
+    printAtFullSize([page](PrintState& state) { CalibrationPage::draw(state, page); },
+        QStringLiteral("校准页"));
 }
 
 void fPrint::cmdSetup_Click()
 {
-    if (basPrint::bWinNT()) {
-        m_ctx.prompter.message(
-            QStringLiteral("您使用的操作系统为Win2000或WinXP以上操作系统,"
-                           "请在控制面版中，打开打印机或打印机和传真窗口设置打印属性！"),
-            PromptIcon::Information);
-        return;
-    }
     if (!m_ctx.printers)
         return;
     // The style's printer and paper, kept for its receipts from now on.

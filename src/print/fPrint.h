@@ -56,11 +56,13 @@ private:
     void cmdCalibrate_Click();
     void cmdSetup_Click();
     // Prints on the style's printer at scale 1; says so when there is no printer.
-    void printAtFullSize(const std::function<void(PrintState&)>& draw);
+    // Sends one job (the receipt, or the calibration page) to the layout's printer.
+    void printAtFullSize(const std::function<void(PrintState&)>& draw, const QString& what);
 
     AppContext& m_ctx;
     PrintState& m_state;
     bool m_askingStyle = false;
+    bool m_sending = false; // a job is on its way to the printer
 
     QLineEdit* txtTop = nullptr;
     UpDown* UpDown3 = nullptr;

@@ -1,5 +1,6 @@
 #include "sPrinterSetup.h"
 
+#include "FormHelpers.h"
 #include "PrinterProvider.h"
 
 #include <QComboBox>
@@ -26,13 +27,6 @@ QDoubleSpinBox* millimetres(QWidget* parent, const char* name)
     return box;
 }
 
-QLabel* labelFor(const QString& text, QWidget* box)
-{
-    auto* label = new QLabel(text, box->parentWidget());
-    label->setBuddy(box); // which names the box for assistive tools too
-    return label;
-}
-
 } // namespace
 
 sPrinterSetup::sPrinterSetup(
@@ -55,10 +49,10 @@ sPrinterSetup::sPrinterSetup(
     txtPaperHeight = millimetres(this, "txtPaperHeight");
 
     auto* form = new QFormLayout;
-    form->addRow(labelFor(QStringLiteral("打印机(&P):"), cboPrinter), cboPrinter);
-    form->addRow(labelFor(QStringLiteral("纸张(&Z):"), cboPaper), cboPaper);
-    form->addRow(labelFor(QStringLiteral("宽(&W):"), txtPaperWidth), txtPaperWidth);
-    form->addRow(labelFor(QStringLiteral("高(&H):"), txtPaperHeight), txtPaperHeight);
+    form->addRow(labelFor(cboPrinter, QStringLiteral("打印机(&P):")), cboPrinter);
+    form->addRow(labelFor(cboPaper, QStringLiteral("纸张(&Z):")), cboPaper);
+    form->addRow(labelFor(txtPaperWidth, QStringLiteral("宽(&W):")), txtPaperWidth);
+    form->addRow(labelFor(txtPaperHeight, QStringLiteral("高(&H):")), txtPaperHeight);
 
     cmdOK = new QPushButton(QStringLiteral("确定 &O"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -22,6 +22,9 @@ public:
         const QString& title, const QString& folder, const QStringList& filters) override;
     void beep() override;
 
+    // How wide a box must be for its title to show whole.
+    static int titleWidth(const QString& title);
+
 private:
     QString m_title;
 };

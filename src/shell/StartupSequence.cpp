@@ -51,12 +51,17 @@ bool StartupSequence::start()
                 upgrading->setMinimumWidth(420);
                 upgrading->show();
                 if (const QScreen* screen = QGuiApplication::primaryScreen())
-                    upgrading->move(screen->availableGeometry().center() - upgrading->rect().center());
+                    upgrading->move(
+                        screen->availableGeometry().center() - upgrading->rect().center());
             }
             upgrading->setLabelText(QStringLiteral("正在升级数据库（第 %1 步，共 %2 步），请稍候…")
                                         .arg(step)
                                         .arg(latest));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [this](const QString& missingFile) {
+            FirstRunDialog dialog(m_ctx, missingFile, m_importHook);
+            return dialog.exec() == QDialog::Accepted;
         });
     upgrading.reset();
     if (!ok) {

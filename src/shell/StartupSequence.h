@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FirstRunDialog.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -19,7 +21,10 @@ public:
     explicit StartupSequence(AppContext& ctx);
     ~StartupSequence() override;
 
-    // False when start-up stopped (the operator has been told why).
+    // 导入旧数据 of the first run; without it that choice is not offered.
+    void setImportHook(FirstRunDialog::ImportHook hook) { m_importHook = std::move(hook); }
+
+    // False when start-up stopped (the operator has been told why, or chose to leave).
     bool start();
 
     fMain* mainWindow() const { return m_main.get(); }
@@ -36,4 +41,5 @@ private:
     QPointer<fSplash> m_splash;
     std::unique_ptr<fMain> m_main;
     QPointer<fEnter> m_login;
+    FirstRunDialog::ImportHook m_importHook;
 };

@@ -1,10 +1,13 @@
 #include "fEnter.h"
 
 #include "AppContext.h"
+#include "Clock.h"
 #include "PasswordHash.h"
 #include "Prompter.h"
 #include "SettingKeys.h"
+#include "TrailNotes.h"
 #include "fMain.h"
+#include "sChangePassword.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -79,7 +82,7 @@ fEnter::fEnter(AppContext& ctx, QWidget* owner)
 void fEnter::fillOperators()
 {
     DbError error;
-    const QStringList names = m_operators.names(&error);
+    const QStringList names = m_operators.loginNames(&error);
     if (error.failed())
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
     {
@@ -111,6 +114,8 @@ void fEnter::cboCZY_Click(const QString& name)
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
         return;
     }
+    if (m_chosen && !m_chosen->enabled)
+        m_chosen.reset(); // disabled since the list was filled
     if (!m_chosen) {
         m_ctx.prompter.beep();
         cmdOk->setEnabled(false);
@@ -135,9 +140,18 @@ void fEnter::cmdOk_Click()
         txtId->selectAll();
         return;
     }
+    if (m_chosen->mustChangePassword && !changeSetPassword())
+        return;
     m_loggedIn = true;
     m_ctx.sOperator = m_chosen->name;
+    m_ctx.operatorRole = m_chosen->role;
     SettingKeys::lastOperator.write(m_ctx.settings, m_ctx.sOperator);
+    // Step by step: a login is never held up by its record.
+    const QDateTime now = m_ctx.clock.now();
+    (void)m_operators.recordLogin(m_ctx.sOperator, now);
+    if (!m_leaving.isEmpty())
+        (void)TrailNotes(m_ctx.db).write(TrailNotes::shiftChange, m_ctx.sOperator,
+            QStringLiteral("%1 交班给 %2").arg(m_leaving, m_ctx.sOperator), now);
     if (auto* frame = qobject_cast<fMain*>(m_ctx.mainWindow)) {
         frame->setOperatorName(m_ctx.sOperator);
         frame->refreshCommands();
@@ -145,6 +159,23 @@ void fEnter::cmdOk_Click()
     if (m_ctx.windows.showCharge)
         m_ctx.windows.showCharge();
     accept();
+}
+
+bool fEnter::changeSetPassword()
+{
+    m_ctx.prompter.message(
+        QStringLiteral("管理员为您设置了新密码，请先修改密码再登录。"), PromptIcon::Information);
+    // The dialog changes the password of the operator named in the context.
+    const QString before = m_ctx.sOperator;
+    m_ctx.sOperator = m_chosen->name;
+    sChangePassword dialog(m_ctx, this);
+    const bool changed = dialog.exec() == QDialog::Accepted;
+    m_ctx.sOperator = before;
+    if (!changed) {
+        txtId->setFocus();
+        txtId->selectAll();
+    }
+    return changed;
 }
 
 void fEnter::reject()

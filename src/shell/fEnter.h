@@ -23,6 +23,9 @@ public:
     // that check is slow by design, so it runs just before the window is shown.
     void addInitialPasswordHint();
 
+    // The login after a change of shift (换班): the operator who left the desk.
+    void setHandoverFrom(const QString& leaving) { m_leaving = leaving; }
+
     // Cancelling, Esc or the close box: leaving the login without logging in ends the program.
     void reject() override;
 
@@ -30,11 +33,14 @@ private:
     void fillOperators();
     void cboCZY_Click(const QString& name);
     void cmdOk_Click();
+    // A password a 管理员 set must be changed before the operator may go on.
+    bool changeSetPassword();
 
     AppContext& m_ctx;
     OperatorTable m_operators;
     std::optional<Operator> m_chosen;
     bool m_loggedIn = false;
+    QString m_leaving;
     QComboBox* cboCZY = nullptr;
     QLineEdit* txtId = nullptr;
     QPushButton* cmdOk = nullptr;

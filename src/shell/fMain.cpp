@@ -2,8 +2,11 @@
 
 #include "AboutBox.h"
 #include "AppContext.h"
+#include "Database.h"
 #include "KeyLockState.h"
+#include "RightsGuard.h"
 #include "SettingKeys.h"
+#include "fCaoZuoYuan.h"
 #include "sAddUser.h"
 #include "sChangePassword.h"
 
@@ -12,6 +15,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -29,6 +33,12 @@ fMain::fMain(AppContext& ctx)
     buildMenu();
     buildStatusBar();
     m_ctx.mainWindow = this;
+    m_ctx.windows.notice = [panel = QPointer<QLabel>(m_panels[0])](const QString& text) {
+        if (!panel)
+            return;
+        panel->setText(text);
+        panel->setToolTip(text);
+    };
     qApp->installEventFilter(this);
 }
 
@@ -55,11 +65,16 @@ void fMain::buildMenu()
         return action;
     };
     entry("mnuMiMa", QStringLiteral("系统操作员(&C)"), &fMain::mnuMiMa_Click);
+    entry("mnuCZY", QStringLiteral("操作员管理(&M)"), &fMain::mnuCZY_Click);
     entry("mnuPwd", QStringLiteral("修改密码(&P)"), &fMain::mnuPwd_Click);
     entry("mnuOptions", QStringLiteral("选项(&O)..."), &fMain::mnuOptions_Click);
     system->addSeparator()->setObjectName(QStringLiteral("b"));
     entry("mnuJiLu", QStringLiteral("操作记录(&L)"), &fMain::mnuJiLu_Click);
     entry("mnuRiJie", QStringLiteral("日结单(&R)"), &fMain::mnuRiJie_Click);
+    entry("mnuDaoRu", QStringLiteral("导入旧数据(&I)..."), &fMain::mnuDaoRu_Click);
+    QAction* handover = entry("mnuHuanBan", QStringLiteral("换班(&H)"), &fMain::mnuHuanBan_Click);
+    handover->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    handover->setShortcutContext(Qt::ApplicationShortcut);
     system->addSeparator()->setObjectName(QStringLiteral("a"));
     entry("mnuAbout", QStringLiteral("关于系统(&A)"), &fMain::mnuAbout_Click);
     QAction* exit = entry("mnuExit", QStringLiteral("退出系统(&E)"), &fMain::mnuExit_Click);
@@ -72,17 +87,23 @@ void fMain::refreshCommands()
 {
     // Until an operator has logged in, only the about box and leaving are offered: nothing
     // may be charged or changed without a login.
+    // What the operator's role does not allow is disabled too.
     const bool loggedIn = !m_ctx.sOperator.isEmpty();
     const WindowCommands& commands = m_ctx.windows;
+    const bool managesOperators = RightsGuard::allows(m_ctx, Rights::Action::ManageOperators);
     const std::pair<const char*, bool> entries[] = {
         { "mnuSystem", bool(commands.showCharge) },
         { "mnuFind", bool(commands.showQuery) },
         { "mnuList", bool(commands.showList) },
         { "mnutongJi", bool(commands.showSummary) },
-        { "mnuOptions", bool(commands.showOptions) },
+        { "mnuOptions",
+            bool(commands.showOptions) && RightsGuard::allows(m_ctx, Rights::Action::Options) },
         { "mnuJiLu", bool(commands.showTrail) },
         { "mnuRiJie", bool(commands.showDayClose) },
-        { "mnuMiMa", true },
+        { "mnuDaoRu", bool(commands.importOldData) },
+        { "mnuMiMa", managesOperators },
+        { "mnuCZY", managesOperators },
+        { "mnuHuanBan", bool(commands.changeShift) },
         { "mnuPwd", true },
     };
     for (const auto& [name, available] : entries) {
@@ -108,6 +129,14 @@ void fMain::buildStatusBar()
             statusBar()->addPermanentWidget(panel);
     }
     m_panels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The database in use, beside 就绪: which file (or server) this desk writes to. It gives
+    // way to the other panels on a narrow screen; the tool tip keeps the whole text.
+    m_database = new QLabel(this);
+    m_database->setObjectName(QStringLiteral("panelDatabase"));
+    m_database->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_database->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->insertWidget(1, m_database, 2);
+    showDatabase();
     m_panels[2]->setMinimumWidth(100);
     m_panels[3]->setMinimumWidth(90);
     refreshStatus();
@@ -134,6 +163,15 @@ bool fMain::eventFilter(QObject* watched, QEvent* event)
             refreshStatus();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void fMain::showDatabase()
+{
+    const QString text = m_ctx.db.isOpen()
+        ? QStringLiteral("数据库:") + m_ctx.db.location().displayText()
+        : QString();
+    m_database->setText(text);
+    m_database->setToolTip(text);
 }
 
 void fMain::setOperatorName(const QString& name)
@@ -190,8 +228,31 @@ void fMain::mnutongJi_Click()
 
 void fMain::mnuMiMa_Click()
 {
+    if (!RightsGuard::permit(m_ctx, Rights::Action::ManageOperators))
+        return;
     sAddUser dialog(m_ctx, this);
     dialog.exec();
+}
+
+void fMain::mnuCZY_Click()
+{
+    if (!RightsGuard::permit(m_ctx, Rights::Action::ManageOperators))
+        return;
+    // One list of operators at a time, beside the main window.
+    fCaoZuoYuan* list = findChild<fCaoZuoYuan*>();
+    if (!list) {
+        list = new fCaoZuoYuan(m_ctx, this);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    list->show();
+    list->raise();
+    list->activateWindow();
+}
+
+void fMain::mnuHuanBan_Click()
+{
+    if (!m_ctx.sOperator.isEmpty() && m_ctx.windows.changeShift)
+        m_ctx.windows.changeShift();
 }
 
 void fMain::mnuPwd_Click()
@@ -218,9 +279,15 @@ void fMain::mnuRiJie_Click()
         m_ctx.windows.showDayClose();
 }
 
+void fMain::mnuDaoRu_Click()
+{
+    if (m_ctx.windows.importOldData)
+        m_ctx.windows.importOldData();
+}
+
 void fMain::mnuAbout_Click()
 {
-    auto* about = new AboutBox(m_ctx.sound, this);
+    auto* about = new AboutBox(m_ctx.sound, m_ctx.db.location().displayText(), this);
     about->show();
 }
 

@@ -32,21 +32,26 @@ private:
     void buildMenu();
     void buildStatusBar();
     void refreshStatus();
+    void showDatabase();
 
     void mnuSystem_Click();
     void mnuFind_Click();
     void mnuList_Click();
     void mnutongJi_Click();
     void mnuMiMa_Click();
+    void mnuCZY_Click(); // 操作员管理
+    void mnuHuanBan_Click(); // 换班
     void mnuPwd_Click();
     void mnuOptions_Click();
     void mnuJiLu_Click(); // 操作记录
     void mnuRiJie_Click(); // 日结单
+    void mnuDaoRu_Click(); // 导入旧数据
     void mnuAbout_Click();
     void mnuExit_Click();
 
     AppContext& m_ctx;
     QMdiArea* m_workspace = nullptr;
     std::array<QLabel*, 7> m_panels {};
+    QLabel* m_database = nullptr;
     QTimer m_statusTimer;
 };

@@ -16,6 +16,23 @@ fSplash::fSplash(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+QString fSplash::platformLine(const QString& desktop, const QString& windowSystem)
+{
+    // "ubuntu:GNOME" names the desktop last.
+    const QStringList parts = desktop.split(u':', Qt::SkipEmptyParts);
+    const QString name = parts.isEmpty() ? QString() : parts.last().trimmed();
+    QString system = windowSystem;
+    if (system == QStringLiteral("xcb"))
+        system = QStringLiteral("X11");
+    else if (system.startsWith(QStringLiteral("wayland")))
+        system = QStringLiteral("Wayland");
+    if (!name.isEmpty())
+        return QStringLiteral("运行于 Linux %1 桌面").arg(name);
+    if (system == QStringLiteral("X11") || system == QStringLiteral("Wayland"))
+        return QStringLiteral("运行于 Linux（%1）").arg(system);
+    return QStringLiteral("运行于 Linux 桌面");
+}
+
 void fSplash::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -35,5 +52,5 @@ void fSplash::paintEvent(QPaintEvent*)
     painter.setPen(QColor(32, 32, 64));
     painter.drawText(QPointF(200, 180), QStringLiteral("计免收费系统"));
     painter.drawText(QRectF(0, height() - 40, width() - 20, 30), Qt::AlignRight | Qt::AlignVCenter,
-        QStringLiteral("适用于Win9x WinXP,Win2000,Win2003"));
+        platformLine(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QGuiApplication::platformName()));
 }

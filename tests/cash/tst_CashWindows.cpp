@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTest>
 
@@ -139,13 +140,13 @@ void tst_CashWindows::trailOpensInTheViewer()
     QCOMPARE(viewer.title(), QStringLiteral("操作记录"));
     QCOMPARE(viewer.count(), 2);
     const QStringList headers = viewer.model().headers();
-    QCOMPARE(headers.mid(0, 7),
-        (QStringList { "时间", "操作员", "操作", "单号", "姓名", "原疫苗款", "疫苗款" }));
+    QCOMPARE(headers.mid(0, 8),
+        (QStringList { "时间", "操作员", "操作", "单号", "姓名", "说明", "原疫苗款", "疫苗款" }));
     QCOMPARE(headers.mid(headers.size() - 2), (QStringList { "原合计", "合计" }));
     // Newest first.
     QCOMPARE(
         viewer.model().rowTexts(0).mid(0, 3), (QStringList { "2008-03-15 10:00:00", yi, "修改" }));
-    QCOMPARE(viewer.model().rowTexts(0).mid(5, 2), (QStringList { "35", "40" }));
+    QCOMPARE(viewer.model().rowTexts(0).mid(6, 2), (QStringList { "35", "40" }));
     QCOMPARE(
         viewer.model().rowTexts(1).mid(0, 3), (QStringList { "2008-03-15 09:30:00", yi, "新增" }));
 
@@ -243,7 +244,7 @@ void tst_CashWindows::closeExportsLikeAList()
     desk.env.prompter.saveFiles.push_back(path);
     child<QPushButton>(frame.windows.dayCloseDialog(), "CmdToOut")->click();
     QCOMPARE(desk.env.prompter.prompts.back().defaultText,
-        desk.env.folder() + u'/'
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/'
             + ListExport::proposedName(QStringLiteral("日结单 2008-03-15 甲"), QDate(2008, 3, 15)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -116,7 +116,7 @@ void tst_DayClose::reportShowsEveryChange()
 {
     CashDesk desk;
     twoOperatorsDay(desk);
-    const FeeCategories categories = FeeCategories::load(desk.env.db);
+    const FeeCategories categories = FeeCategories::load(desk.env.db).value();
     const ListTable table = DayCloseReport::table(closeOf(desk, day, std::nullopt), categories);
     QCOMPARE(table.titles,
         (QStringList { "项目", "单号", "时间", "操作员", "姓名", "疫苗款", "计免金", "妇幼金",
@@ -139,7 +139,7 @@ void tst_DayClose::emptyDaySaysSo()
     const DayClose close = closeOf(desk, day.addDays(1), std::nullopt);
     QVERIFY(close.isEmpty());
     QCOMPARE(close.netTotal(), Money());
-    const ListTable table = DayCloseReport::table(close, FeeCategories::load(desk.env.db));
+    const ListTable table = DayCloseReport::table(close, FeeCategories::load(desk.env.db).value());
     QCOMPARE(table.rows.size(), 1);
     QCOMPARE(table.rows[0].first(), DayCloseReport::emptyText());
     QCOMPARE(table.rows[0].size(), table.titles.size());
@@ -184,7 +184,7 @@ void tst_DayClose::disabledCategoryWithMoneyIsShown()
     receipt.chargedAt = desk.env.clock.now();
     QVERIFY(!desk.saver.save(receipt, ChargeSaver::Route::ConfirmEdit, jia).error.failed());
     const ListTable table
-        = DayCloseReport::table(closeOf(desk, day, jia), FeeCategories::load(desk.env.db));
+        = DayCloseReport::table(closeOf(desk, day, jia), FeeCategories::load(desk.env.db).value());
     QVERIFY(table.titles.contains(QStringLiteral("自定义项目4")));
     QVERIFY(!table.titles.contains(QStringLiteral("自定义项目5")));
     QCOMPARE(column(table, 0).last(), QStringLiteral("实收合计"));

@@ -57,7 +57,7 @@ void tst_Categories::namesAndSwitchesFromTheDatabase()
     TestEnvironment env;
     env.sql(QStringLiteral("UPDATE Setup SET 计免金 = 0, Item9 = 1, Item2 = 0"));
     env.sql(QStringLiteral("DELETE FROM Item WHERE Item = 'Item9'"));
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     QCOMPARE(categories.at(0).displayName, QStringLiteral("疫苗款"));
     QVERIFY(categories.at(0).enabled);
     QVERIFY(!categories.at(1).enabled);
@@ -70,7 +70,7 @@ void tst_Categories::namesAndSwitchesFromTheDatabase()
                        "Item9 AS \"Item9\","));
 
     env.sql(QStringLiteral("DELETE FROM Setup")); // no switches at all: everything is off
-    QCOMPARE(FeeCategories::load(env.db).columnList(), QString());
+    QCOMPARE(FeeCategories::load(env.db).value().columnList(), QString());
 }
 
 void tst_Categories::columnListWorksInAQuery_data()
@@ -91,7 +91,7 @@ void tst_Categories::columnListWorksInAQuery()
         "Item1 = 1, Item2 = 0, Item3 = 0"));
     env.sql(QStringLiteral("UPDATE Item SET 项目名称 = ? WHERE Item = 'Item1'"), { displayName });
     env.sql(QStringLiteral("INSERT INTO jimian (单号, Item1, 合计) VALUES (1, 70000, 70000)"));
-    const QString list = ItemColumnList(env.db);
+    const QString list = ItemColumnList(env.db).value();
     QVERIFY(list.startsWith(QStringLiteral("疫苗款,计免金,Item1 AS ")));
     QVERIFY(list.endsWith(u','));
     DbError error;

@@ -1,4 +1,5 @@
 #include "ChargeModeRules.h"
+#include "ChargeNavigator.h"
 #include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "ReceiptCounter.h"
@@ -16,6 +17,8 @@ private slots:
     void buttonsOfEachState_data();
     void buttonsOfEachState();
     void whatASaveCounts();
+    void anEditKeepsAnotherDesksChange_data();
+    void anEditKeepsAnotherDesksChange();
     void aTakenNumberAtTheLargestCounterFails();
     void largestStoredCounterLoadsQuietly();
 };
@@ -90,6 +93,8 @@ void tst_ChargeRules::whatASaveCounts()
 {
     TestEnvironment env;
     env.ctx.counter.load();
+    // A receipt taken before this desk started: its deletion still gives its money back.
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 合计) VALUES (803140, '昨天', 120000)"));
     ChargeTable table(env.db);
     ChargeSaver saver(table, env.ctx.counter);
     ChargeRecord record;
@@ -99,28 +104,125 @@ void tst_ChargeRules::whatASaveCounts()
     const auto saved = saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin"));
     QVERIFY(!saved.error.failed());
     QVERIFY(saved.counted);
+    QVERIFY(saved.offerPrint);
     QVERIFY(record.rowId > 0);
     QCOMPARE(env.ctx.counter.value(), 1);
     QCOMPARE(*saver.runningTotal(), Money::leading(u"35.5"));
 
-    // An edit confirmed with 确定 only writes the row.
-    record.name = QStringLiteral("张三丰");
-    record.total = Money::leading(u"40");
-    const auto confirmed
-        = saver.save(record, ChargeSaver::Route::ConfirmEdit, QStringLiteral("admin"));
-    QVERIFY(!confirmed.error.failed());
-    QVERIFY(!confirmed.counted);
-    QCOMPARE(env.ctx.counter.value(), 1);
-    QCOMPARE(*saver.runningTotal(), Money::leading(u"35.5"));
-    QCOMPARE(
-        env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三丰"));
+    // An edit adds what it changes in the total, whichever way it is saved; only 保存
+    // offers the receipt, and only a new receipt advances the counter.
+    struct Step {
+        ChargeSaver::Route route;
+        const char16_t* name;
+        const char16_t* total;
+        const char16_t* taken;
+    };
+    const Step steps[] = {
+        { ChargeSaver::Route::ConfirmEdit, u"张三丰", u"40", u"40" },
+        { ChargeSaver::Route::Save, u"张三丰", u"30", u"30" },
+        { ChargeSaver::Route::Save, u"张三", u"30", u"30" }, // a name only: no money
+    };
+    for (const Step& step : steps) {
+        const ChargeRecord shown = record;
+        record.name = QString::fromUtf16(step.name);
+        record.total = Money::leading(QString::fromUtf16(step.total));
+        const auto edited = saver.saveEdit(record, shown, step.route, QStringLiteral("admin"));
+        QVERIFY(!edited.error.failed());
+        QVERIFY(!edited.conflict);
+        QVERIFY(!edited.counted);
+        QCOMPARE(edited.offerPrint, step.route == ChargeSaver::Route::Save);
+        QCOMPARE(env.ctx.counter.value(), 1);
+        QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("1"));
+        QCOMPARE(*saver.runningTotal(), Money::leading(QString::fromUtf16(step.taken)));
+        QCOMPARE(env.value(QStringLiteral("SELECT 姓名 FROM jimian WHERE rowid = ?"),
+                     { record.rowId })
+                     .toString(),
+            record.name);
+    }
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 2);
 
-    // The same edit saved with 保存 counts again.
-    const auto again = saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin"));
-    QVERIFY(again.counted);
-    QCOMPARE(env.ctx.counter.value(), 2);
-    QCOMPARE(*saver.runningTotal(), Money::leading(u"75.5"));
-    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 1);
+    // Deleting gives a receipt's money back, whenever it was taken.
+    ChargeNavigator navigator(table);
+    std::optional<ChargeRecord> removed;
+    QVERIFY(!navigator.moveTo(record.rowId).failed());
+    QVERIFY(!navigator.removeCurrent(QStringLiteral("admin"), env.clock.now(), &removed).failed());
+    saver.removed(*removed);
+    QCOMPARE(*saver.runningTotal(), Money());
+    QVERIFY(!navigator.moveFirst().failed());
+    QVERIFY(!navigator.removeCurrent(QStringLiteral("admin"), env.clock.now(), &removed).failed());
+    QCOMPARE(removed->name, QStringLiteral("昨天"));
+    saver.removed(*removed);
+    QCOMPARE(*saver.runningTotal(), -Money::fromYuan(12));
+}
+
+void tst_ChargeRules::anEditKeepsAnotherDesksChange_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("changed by the other desk") << false;
+    QTest::newRow("deleted by the other desk") << true;
+}
+
+void tst_ChargeRules::anEditKeepsAnotherDesksChange()
+{
+    QFETCH(bool, deleted);
+    TestEnvironment env;
+    env.ctx.counter.load();
+    // Two desks, each with its own connection to the one database.
+    Database otherConnection;
+    QVERIFY(!otherConnection.open(env.location()).failed());
+    ChargeTable table(env.db);
+    ChargeTable otherTable(otherConnection);
+    ChargeSaver desk(table, env.ctx.counter);
+    ChargeSaver otherDesk(otherTable, env.ctx.counter);
+
+    ChargeRecord receipt;
+    receipt.number = env.ctx.counter.number();
+    receipt.name = QStringLiteral("张三");
+    receipt.amounts[0] = Money::leading(u"35.5");
+    receipt.total = receipt.amounts[0];
+    QVERIFY(!desk.save(receipt, ChargeSaver::Route::Save, QStringLiteral("甲")).error.failed());
+    const ChargeRecord shownHere = receipt;
+
+    // The other desk changes (or deletes) it while this desk's operator is editing it.
+    ChargeRecord otherEdit = *otherTable.byRowId(receipt.rowId);
+    if (deleted) {
+        ChargeNavigator otherNavigator(otherTable);
+        QVERIFY(!otherNavigator.moveTo(receipt.rowId).failed());
+        QVERIFY(!otherNavigator.removeCurrent(QStringLiteral("乙"), env.clock.now()).failed());
+    } else {
+        const ChargeRecord otherShown = otherEdit;
+        otherEdit.father = QStringLiteral("张父");
+        otherEdit.amounts[0] = Money::fromYuan(40);
+        otherEdit.total = otherEdit.amounts[0];
+        QVERIFY(!otherDesk.saveEdit(otherEdit, otherShown, ChargeSaver::Route::ConfirmEdit,
+                              QStringLiteral("乙"))
+                     .error.failed());
+    }
+
+    ChargeRecord edited = shownHere;
+    edited.mother = QStringLiteral("李母");
+    edited.amounts[0] = Money::fromYuan(50);
+    edited.total = edited.amounts[0];
+    const auto outcome
+        = desk.saveEdit(edited, shownHere, ChargeSaver::Route::Save, QStringLiteral("甲"));
+    QVERIFY(!outcome.error.failed());
+    QVERIFY(outcome.conflict);
+    QVERIFY(!outcome.offerPrint);
+    QCOMPARE(outcome.current.has_value(), !deleted);
+    if (!deleted) {
+        QCOMPARE(outcome.current->father, QStringLiteral("张父"));
+        QCOMPARE(outcome.current->total, std::optional(Money::fromYuan(40)));
+        QCOMPARE(outcome.current->editedBy, QStringLiteral("乙"));
+    }
+    // Nothing written: the other desk's values stand, and the trail holds its change only.
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE 母亲姓名 = '李母'")).toInt(),
+        0);
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), deleted ? 0 : 1);
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作员 = '甲'")).toInt(),
+        1); // its 新增
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作员 = '乙'")).toInt(),
+        1);
+    QCOMPARE(*desk.runningTotal(), Money::leading(u"35.5"));
 }
 
 void tst_ChargeRules::aTakenNumberAtTheLargestCounterFails()

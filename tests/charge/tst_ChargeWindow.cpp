@@ -19,7 +19,9 @@ private slots:
     void walkStopsAtAnEmptyAmountBox();
     void amountBoxesTakeOnlyAmounts();
     void totalsCapitalsAndChange();
-    void savingAnEditCountsAgainConfirmingDoesNot();
+    void anEditCountsOnlyWhatItChanges();
+    void anEditNeverOverwritesAnotherDesks();
+    void sexChosenWithTheKeyboardOnEveryReceipt();
     void cancelReturnsToThePreviousCharge();
     void deletingTheLastShowsTheFirst();
     void findByNumberOrName();
@@ -194,7 +196,7 @@ void tst_ChargeWindow::totalsCapitalsAndChange()
     QCOMPARE(f.label(QStringLiteral("lblSUM")), QStringLiteral("壹拾伍元柒角伍分"));
 }
 
-void tst_ChargeWindow::savingAnEditCountsAgainConfirmingDoesNot()
+void tst_ChargeWindow::anEditCountsOnlyWhatItChanges()
 {
     ChargeWindowFixture f;
     f.open();
@@ -209,27 +211,107 @@ void tst_ChargeWindow::savingAnEditCountsAgainConfirmingDoesNot()
     QVERIFY(!f.button(QStringLiteral("cmdNew"))->isEnabled());
     QVERIFY(!f.button(QStringLiteral("cmdCancel"))->isEnabled());
     f.env.clock.advanceSeconds(60);
+    // A name changed and saved with 保存: the receipt is offered again, but no money was
+    // taken and no receipt number used.
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.rows(), 1);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(),
         QStringLiteral("张三丰"));
-    QCOMPARE(f.env.ctx.counter.value(), 2);
-    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
+    QCOMPARE(f.env.ctx.counter.value(), 1);
+    QCOMPARE(SettingKeys::danHao.read(f.env.settings), QStringLiteral("1"));
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("35.5"));
     QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
 
-    // Confirming an edit with Enter: saved with a new moment, nothing counted, no question.
+    // Confirming an edit with Enter: saved with a new moment, the difference taken, no
+    // question.
     f.button(QStringLiteral("cmdEdit"))->click();
     f.env.clock.advanceSeconds(60);
     f.box(QStringLiteral("txtFuqing"))->setText(QStringLiteral("张父"));
+    f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
     for (int i = 0; i < 30 && f.window->mode() == fJM::Mode::Editing; ++i)
         f.pressEnter();
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 父亲姓名 || 收费日期 FROM jimian")).toString(),
         QStringLiteral("张父2008-03-15 10:02:00"));
-    QCOMPARE(f.env.ctx.counter.value(), 2);
-    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("71"));
+    QCOMPARE(f.env.ctx.counter.value(), 1);
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("40"));
     QCOMPARE(f.env.prompter.count(ScriptedPrompter::Prompt::Kind::Question), 2);
+
+    // The next new receipt takes the next number: none was skipped.
+    f.addCharge(QStringLiteral("李四"), QStringLiteral("10"));
+    QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("50"));
+    // A deletion gives the receipt's money back.
+    f.env.prompter.answerYes();
+    f.button(QStringLiteral("cmdDelete"))->click();
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("40"));
+}
+
+void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.addCharge(QStringLiteral("张三"), QStringLiteral("35.5"));
+    f.button(QStringLiteral("cmdEdit"))->click();
+    // Another desk, on its own connection, changes the receipt while it is being edited.
+    Database otherDesk;
+    QVERIFY(!otherDesk.open(f.env.location()).failed());
+    QVERIFY(!otherDesk
+                 .run(QStringLiteral("UPDATE jimian SET 父亲姓名 = '张父', 修改员 = '乙'"))
+                 .failed());
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
+    f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("50"));
+    f.button(QStringLiteral("cmdSave"))->click();
+
+    QCOMPARE(f.env.prompter.last().text, fJM::changedElsewhereMessage.arg(u"803150"));
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QCOMPARE(f.window->mode(), fJM::Mode::Browse);
+    // The other desk's values are shown, and nothing of this desk's edit was written.
+    QCOMPARE(f.box(QStringLiteral("txtFuqing"))->text(), QStringLiteral("张父"));
+    QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
+    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("35.5"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || 父亲姓名 FROM jimian")).toString(),
+        QStringLiteral("张三张父"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'"))
+                 .toInt(),
+        0);
+    QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("35.5"));
+
+    // Edited again from what it holds now, the edit is stored.
+    f.button(QStringLiteral("cmdEdit"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || 父亲姓名 FROM jimian")).toString(),
+        QStringLiteral("张三丰张父"));
+}
+
+void tst_ChargeWindow::sexChosenWithTheKeyboardOnEveryReceipt()
+{
+    ChargeWindowFixture f;
+    f.open();
+    // Down from an empty box: 男, then 女; each new receipt starts empty again.
+    const std::pair<int, QString> receipts[]
+        = { { 2, QStringLiteral("女") }, { 1, QStringLiteral("男") }, { 2, QStringLiteral("女") } };
+    for (const auto& [downs, sex] : receipts) {
+        f.button(QStringLiteral("cmdNew"))->click();
+        QCOMPARE(f.sex()->currentText(), QString());
+        f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三"));
+        f.sex()->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(f.focused(), Qt::Key_Down);
+        QCOMPARE(f.sex()->currentText(), sex);
+        f.button(QStringLiteral("cmdSave"))->click();
+        QCOMPARE(f.env.value(QStringLiteral("SELECT 性别 FROM jimian ORDER BY rowid DESC LIMIT 1"))
+                     .toString(),
+            sex);
+    }
+    // A stored receipt shows its sex as the chosen item: Up moves on from it.
+    f.button(QStringLiteral("cmdEdit"))->click();
+    f.sex()->setFocus();
+    QTest::keyClick(f.focused(), Qt::Key_Up);
+    QCOMPARE(f.sex()->currentText(), QStringLiteral("男"));
 }
 
 void tst_ChargeWindow::cancelReturnsToThePreviousCharge()
@@ -427,6 +509,7 @@ void tst_ChargeWindow::hugeAndPastedInput()
         QStringLiteral("壹万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"));
     // Pasted letters after a number: the number counts and is what is stored.
     f.box(QStringLiteral("txtJiMianJing"))->setText(QStringLiteral("12abc"));
+    f.env.prompter.answerYes(); // the huge amounts are above the desk's ceiling: kept all the same
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT 计免金 FROM jimian")).toLongLong(), 120000);
     QCOMPARE(

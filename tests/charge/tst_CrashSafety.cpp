@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -73,13 +74,20 @@ private slots:
 void tst_CrashSafety::killedWhileChanging()
 {
     TestEnvironment env(false);
+    // The moments of the kills are drawn at random; MORVANE_CRASH_SEED repeats a run.
+    bool seeded = false;
+    int seed = qEnvironmentVariableIntValue("MORVANE_CRASH_SEED", &seeded);
+    if (!seeded)
+        seed = QRandomGenerator::global()->bounded(std::numeric_limits<int>::max());
+    QRandomGenerator random { quint32(seed) };
+    qInfo("kills at random moments: MORVANE_CRASH_SEED=%d repeats them", seed);
     qint64 before = 0;
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--change-forever"), env.folder(), env.location() });
         QVERIFY(child.waitForReadyRead(10000));
-        QTest::qWait(30 + QRandomGenerator::global()->bounded(120));
+        QTest::qWait(30 + int(random.bounded(120)));
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);

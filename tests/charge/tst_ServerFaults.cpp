@@ -12,6 +12,10 @@ private slots:
     void serverAwayWhileSaving();
     void answerLostAfterTheSave();
     void correctedAfterTheLostAnswer();
+    void cancelledAfterTheLostAnswer();
+    void cancelledWhileTheServerIsAway();
+    void editSavedAgainAfterTheLostAnswer_data();
+    void editSavedAgainAfterTheLostAnswer();
 };
 
 namespace {
@@ -39,6 +43,11 @@ struct FailingNetwork {
         f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("35.5"));
     }
     void save() { f.button(QStringLiteral("cmdSave"))->click(); }
+    void cancel() { f.button(QStringLiteral("cmdCancel"))->click(); }
+    qint64 count(const QString& sql)
+    {
+        return direct.firstRow(sql)->value(0).toLongLong();
+    }
     // Counted past the proxy.
     qint64 stored(const QString& name)
     {
@@ -135,6 +144,109 @@ void tst_ServerFaults::correctedAfterTheLostAnswer()
     while (rows.next())
         trail << rows.text(0);
     QCOMPARE(trail, (QStringList { QStringLiteral("新增"), QStringLiteral("修改") }));
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
+}
+
+void tst_ServerFaults::cancelledAfterTheLostAnswer()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    FailingNetwork net;
+    net.startCharge(QStringLiteral("李四"));
+    net.proxy.loseAnswerHolding("COMMIT");
+    net.save();
+    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QCOMPARE(net.stored(QStringLiteral("李四")), 1);
+
+    // 取消 on the error: the charge is not given up unseen, since the server has it.
+    net.cancel();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::storedAfterAllMessage.arg(803150));
+    QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Information);
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
+    QCOMPARE(net.f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803150"));
+    QCOMPARE(net.f.navigatorCaption(), QStringLiteral("共:1 ；第1"));
+    // Counted once, as a save would have: the money and the receipt number.
+    QCOMPARE(net.f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("35.5"));
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
+    QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")), 1);
+
+    // The next charge is a new one, under the next number.
+    net.f.addCharge(QStringLiteral("王五"), QStringLiteral("10"));
+    QCOMPARE(net.f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
+    QCOMPARE(net.stored(QStringLiteral("李四")), 1);
+}
+
+void tst_ServerFaults::cancelledWhileTheServerIsAway()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    FailingNetwork net;
+    net.startCharge(QStringLiteral("李四"));
+    net.proxy.loseAnswerHolding("COMMIT");
+    net.save();
+    net.proxy.setDown(true);
+
+    // Whether it was stored cannot be told: the charge and its token stay on screen.
+    net.cancel();
+    QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(net.f.env.prompter.last().text.startsWith(fJM::unsettledMessage.section(u'%', 0, 0)));
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
+    QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
+    // Closing warns first; No keeps the window.
+    QVERIFY(!net.f.window->close());
+    QCOMPARE(net.f.env.prompter.last().kind, ScriptedPrompter::Prompt::Kind::Question);
+    QVERIFY(net.f.env.prompter.last().defaultNo);
+    QVERIFY(net.f.env.prompter.last().text.startsWith(
+        fJM::unsettledCloseQuestion.section(u'%', 0, 0)));
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
+
+    // The server back, 保存 stores it once.
+    net.proxy.setDown(false);
+    net.save();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.stored(QStringLiteral("李四")), 1);
+    QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")), 1);
+    QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
+}
+
+void tst_ServerFaults::editSavedAgainAfterTheLostAnswer_data()
+{
+    QTest::addColumn<QString>("correction"); // typed after the lost answer, before saving again
+    QTest::addColumn<QString>("total");
+    QTest::newRow("saved again") << QString() << QStringLiteral("40");
+    QTest::newRow("corrected, then saved") << QStringLiteral("45") << QStringLiteral("45");
+}
+
+void tst_ServerFaults::editSavedAgainAfterTheLostAnswer()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server engine's own behaviour");
+    QFETCH(QString, correction);
+    QFETCH(QString, total);
+    FailingNetwork net;
+    net.f.addCharge(QStringLiteral("赵六"), QStringLiteral("35.5"));
+    net.f.button(QStringLiteral("cmdEdit"))->click();
+    net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
+    net.proxy.loseAnswerHolding("COMMIT");
+    net.save();
+    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Editing);
+    QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")), 400000); // the server has it
+
+    if (!correction.isEmpty())
+        net.f.box(QStringLiteral("txtYiMiao"))->setText(correction);
+    net.save();
+    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
+    QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")),
+        Money::leading(total).units());
+    // One trail row per change that happened, none with nothing changed.
+    QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'")),
+        correction.isEmpty() ? 1 : 2);
+    QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 原合计 = 合计")), 0);
+    // The money: the receipt's total, its edits counted once.
+    QCOMPARE(net.f.box(QStringLiteral("txtZongJi"))->text(), total);
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
 }
 

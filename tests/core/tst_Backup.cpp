@@ -182,11 +182,15 @@ void tst_Backup::failureChangesNothing()
 void tst_Backup::folderAndKeepFromTheSettings()
 {
     CoreTestEnvironment env(false);
-    QCOMPARE(DatabaseBackup::folder(env.settings, env.folder()), env.folder());
+    // Without a chosen folder the copies go beside the database, wherever it is kept.
+    QCOMPARE(DatabaseBackup::folderFor(env.settings, env.databasePath()), env.folder());
+    QCOMPARE(DatabaseBackup::folderFor(env.settings, QStringLiteral("/srv/desk2/JiMian.dat")),
+        QStringLiteral("/srv/desk2"));
     QCOMPARE(DatabaseBackup::keep(env.settings), 10);
     SettingKeys::backUpPath.write(env.settings, QStringLiteral("/media/u盘/备份"));
     SettingKeys::backUpKeep.write(env.settings, QStringLiteral("0"));
-    QCOMPARE(DatabaseBackup::folder(env.settings, env.folder()), QStringLiteral("/media/u盘/备份"));
+    QCOMPARE(DatabaseBackup::folderFor(env.settings, env.databasePath()),
+        QStringLiteral("/media/u盘/备份"));
     QCOMPARE(DatabaseBackup::keep(env.settings), 1);
     SettingKeys::backUpKeep.write(env.settings, QStringLiteral("三"));
     QCOMPARE(DatabaseBackup::keep(env.settings), 10);

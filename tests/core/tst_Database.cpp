@@ -1,5 +1,6 @@
 #include "CoreTestEnvironment.h"
 #include "DatabaseCreator.h"
+#include "EngineFailure.h"
 #include "FieldState.h"
 #include "LikePattern.h"
 #include "OperatorTable.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -51,6 +53,9 @@ class tst_Database : public QObject {
 
 private slots:
     void duplicateKeyIsItsOwnKind();
+    void engineFailuresAreSaidInChinese_data();
+    void engineFailuresAreSaidInChinese();
+    void aFullOrReadOnlyFileIsSaidInChinese();
     void quotesAndWildcardsAreData();
     void fieldState();
     void likePattern_data();
@@ -66,6 +71,10 @@ private slots:
     void filesNotOursStayUntouched_data();
     void filesNotOursStayUntouched();
     void databaseFromBeforeTheMarkerGetsTheSteps();
+    void stepWithoutStatementsIsRefused_data();
+    void stepWithoutStatementsIsRefused();
+    void operatorsFromBeforeRolesGetThem_data();
+    void operatorsFromBeforeRolesGetThem();
     void serverDatabaseNotOursStaysUntouched_data();
     void serverDatabaseNotOursStaysUntouched();
     void unreachableServerIsNamed();
@@ -75,6 +84,7 @@ private slots:
     void brokenConnectionIsRenewed();
     void savepointKeepsTheTransactionGoing();
     void openWaitsForAFileHeldByAnotherProgram();
+    void statisticsAfterACopyIgnoreOtherSchemas();
 };
 
 void tst_Database::duplicateKeyIsItsOwnKind()
@@ -89,6 +99,100 @@ void tst_Database::duplicateKeyIsItsOwnKind()
     const DbError other = env.db.run(QStringLiteral("INSERT INTO jimian (姓名) VALUES ('王五')"));
     QCOMPARE(other.kind, DbError::Kind::Other); // 单号 may not be missing
     QVERIFY(!other.text.isEmpty());
+}
+
+void tst_Database::engineFailuresAreSaidInChinese_data()
+{
+    // What each engine says (a SQLite result code, or a server's SQLSTATE and the client
+    // library's text) and how the operator is told.
+    QTest::addColumn<int>("sqliteCode"); // -1: a server failure
+    QTest::addColumn<QByteArray>("sqlState");
+    QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("file: disk full") << SQLITE_FULL << QByteArray() << "database or disk is full"
+                                     << "磁盘空间不足";
+    QTest::newRow("file: read-only")
+        << SQLITE_READONLY << QByteArray() << "attempt to write a readonly database"
+        << "不可写";
+    QTest::newRow("file: locked") << SQLITE_BUSY << QByteArray() << "database is locked"
+                                  << "数据库正被其他程序占用";
+    QTest::newRow("file: damaged") << SQLITE_NOTADB << QByteArray() << "file is not a database"
+                                   << "已损坏";
+    QTest::newRow("server: disk full")
+        << -1 << QByteArray("53100") << "could not extend file: No space left on device"
+        << "磁盘空间不足";
+    QTest::newRow("server: read-only")
+        << -1 << QByteArray("25006") << "cannot execute INSERT in a read-only transaction"
+        << "不可写";
+    QTest::newRow("server: lock timeout")
+        << -1 << QByteArray("55P03") << "canceling statement due to lock timeout"
+        << "数据库正被其他程序占用";
+    QTest::newRow("server: statement timeout")
+        << -1 << QByteArray("57014") << "canceling statement due to statement timeout"
+        << "数据库服务器 127.0.0.1:5432 在规定时间内没有应答";
+    QTest::newRow("server: refused")
+        << -1 << QByteArray()
+        << "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused Is the "
+           "server running on that host and accepting TCP/IP connections?"
+        << "无法连接数据库服务器 127.0.0.1:5432，请检查服务器是否已启动";
+    QTest::newRow("server: lost") << -1 << QByteArray()
+                                  << "server closed the connection unexpectedly This probably "
+                                     "means the server terminated abnormally"
+                                  << "与数据库服务器 127.0.0.1:5432 的连接中断";
+    QTest::newRow("server: shut down")
+        << -1 << QByteArray("57P01") << "terminating connection due to administrator command"
+        << "与数据库服务器 127.0.0.1:5432 的连接中断";
+    QTest::newRow("server: password")
+        << -1 << QByteArray("28P01") << "password authentication failed for user \"desk\""
+        << "拒绝了登录";
+    QTest::newRow("server: no such database")
+        << -1 << QByteArray() << "FATAL: database \"jimian\" does not exist"
+        << "数据库服务器 127.0.0.1:5432 上没有要打开的数据库";
+    QTest::newRow("server: connect timeout") << -1 << QByteArray() << "timeout expired"
+                                             << "在规定时间内没有应答";
+    QTest::newRow("server: anything else")
+        << -1 << QByteArray("22012") << "division by zero" << QString();
+}
+
+void tst_Database::engineFailuresAreSaidInChinese()
+{
+    QFETCH(int, sqliteCode);
+    QFETCH(QByteArray, sqlState);
+    QFETCH(QString, engineText);
+    QFETCH(QString, said);
+    const EngineFailure::Cause cause = sqliteCode >= 0
+        ? EngineFailure::ofSqlite(sqliteCode)
+        : EngineFailure::ofServer(sqlState, engineText);
+    const QString text
+        = EngineFailure::describe(cause, engineText, QStringLiteral("127.0.0.1:5432"));
+    if (said.isEmpty()) {
+        QCOMPARE(text, engineText); // nothing better to say than the engine's words
+        return;
+    }
+    QVERIFY2(text.startsWith(said) || text.contains(said), qPrintable(text));
+    QVERIFY2(text.at(0).unicode() > 0x2E80, qPrintable(text)); // Chinese first
+    QVERIFY2(text.endsWith(QStringLiteral("（%1）").arg(engineText)), qPrintable(text));
+}
+
+void tst_Database::aFullOrReadOnlyFileIsSaidInChinese()
+{
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
+    CoreTestEnvironment env;
+    // A file that may grow no further is as full as its disk.
+    const qint64 pages
+        = env.db.firstRow(QStringLiteral("PRAGMA page_count"))->value(0).toLongLong();
+    env.sql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1));
+    const DbError full = env.db.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
+        { 1, QString(200000, QChar(0x738B)) });
+    QVERIFY(full.failed());
+    QVERIFY2(full.text.startsWith(QStringLiteral("磁盘空间不足")), qPrintable(full.text));
+    QVERIFY2(full.text.contains(QStringLiteral("database or disk is full")), qPrintable(full.text));
+    env.sql(QStringLiteral("PRAGMA query_only = 1"));
+    const DbError readOnly
+        = env.db.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (2, '李四')"));
+    QVERIFY(readOnly.failed());
+    QVERIFY2(readOnly.text.startsWith(QStringLiteral("数据库不可写")), qPrintable(readOnly.text));
 }
 
 void tst_Database::quotesAndWildcardsAreData()
@@ -347,7 +451,7 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     // charges in them.
     const SqlDialect& dialect = SqlDialect::of(
         CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
-    MadeElsewhere old(SchemaSteps::script(dialect, 0).toUtf8()
+    MadeElsewhere old(SchemaSteps::script(dialect, 0).value().toUtf8()
         + "INSERT INTO System (Ver) VALUES ('2.0');"
           "INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
           "(803150, '张三', '2008-03-15 09:00:00', 100000, 100000),"
@@ -375,6 +479,75 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     // A new database has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
+}
+
+void tst_Database::stepWithoutStatementsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("找不到数据库升级脚本“%1”。");
+    QTest::newRow("empty") << QByteArray("") << QStringLiteral("数据库升级脚本“%1”是空的。");
+    QTest::newRow("blank") << QByteArray(" \n\t\n") << QStringLiteral("数据库升级脚本“%1”是空的。");
+}
+
+void tst_Database::stepWithoutStatementsIsRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("05-step.sql"));
+    if (!contents.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    const Result<QString> script = SchemaSteps::readScript(path);
+    QVERIFY(script.failed());
+    QCOMPARE(script.error().text, message.arg(path));
+
+    // Every step the program knows has statements for both engines; one past the last is none.
+    for (const auto engine : { SqlDialect::Engine::File, SqlDialect::Engine::Server }) {
+        for (int step = 0; step <= SchemaSteps::latest(); ++step)
+            QVERIFY2(!SchemaSteps::script(SqlDialect::of(engine), step).failed(),
+                qPrintable(QString::number(step)));
+        QVERIFY(SchemaSteps::script(SqlDialect::of(engine), SchemaSteps::latest() + 1).failed());
+    }
+}
+
+void tst_Database::operatorsFromBeforeRolesGetThem_data()
+{
+    QTest::addColumn<QByteArray>("operators");
+    QTest::addColumn<QStringList>("administrators");
+    QTest::newRow("admin among them")
+        << QByteArray("('1', '甲', NULL), ('0', 'admin', NULL), ('2', '乙', NULL)")
+        << QStringList { QStringLiteral("admin") };
+    QTest::newRow("without admin") << QByteArray("('1', '甲', NULL), ('2', '乙', NULL)")
+                                   << QStringList { QStringLiteral("甲") };
+}
+
+void tst_Database::operatorsFromBeforeRolesGetThem()
+{
+    QFETCH(QByteArray, operators);
+    QFETCH(QStringList, administrators);
+    const SqlDialect& dialect = SqlDialect::of(
+        CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
+    MadeElsewhere old(SchemaSteps::script(dialect, 0).value().toUtf8()
+        + "INSERT INTO System (Ver) VALUES ('2.0');"
+          "INSERT INTO Sysuser (ID, Name, Pwd) VALUES "
+        + operators + ';');
+    Database db;
+    QVERIFY(!db.open(old.location).failed());
+    QVERIFY(!SchemaSteps::applyPending(db).failed());
+    QStringList found;
+    Query rows = db.query(QStringLiteral(
+        "SELECT Name FROM Sysuser WHERE 角色 = '管理员' AND 启用 = 1 ORDER BY rowid"));
+    while (rows.next())
+        found << rows.text(0);
+    QCOMPARE(found, administrators);
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'"))
+                 ->value(0)
+                 .toLongLong(),
+        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser"))->value(0).toLongLong() - 1);
 }
 
 void tst_Database::serverDatabaseNotOursStaysUntouched_data()
@@ -567,6 +740,33 @@ void tst_Database::openWaitsForAFileHeldByAnotherProgram()
     });
     const DbError error = env.db.open(env.databasePath());
     release.join();
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+}
+
+
+void tst_Database::statisticsAfterACopyIgnoreOtherSchemas()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server's own behaviour");
+    CoreTestEnvironment env;
+    // Another desk's (or test's) schema whose tables come and go meanwhile: a VACUUM of the
+    // whole database now and then met a table dropped under it and failed.
+    TestServer::Schema other(TestServer::Schema::Contents::Empty);
+    std::atomic<bool> stop = false;
+    std::thread churn([&] {
+        DbError error;
+        auto engine = PostgresEngine::connect(DatabaseLocation::parse(other.address()), error);
+        while (engine && !stop) {
+            if (engine->runScript(QStringLiteral("CREATE TABLE passing (a INT)")).failed()
+                || engine->runScript(QStringLiteral("DROP TABLE passing")).failed())
+                break;
+        }
+    });
+    DbError error;
+    for (int run = 0; run < 200 && !error.failed(); ++run)
+        error = env.db.runScript(env.db.dialect().afterBulkCopy({ QStringLiteral("jimian") }));
+    stop = true;
+    churn.join();
     QVERIFY2(!error.failed(), qPrintable(error.text));
 }
 

@@ -1,4 +1,5 @@
 #include "CoreTestEnvironment.h"
+#include "DatabaseCreator.h"
 #include "InitSystem.h"
 #include "SettingKeys.h"
 
@@ -15,6 +16,8 @@ private slots:
     void dateGuard();
     void unreadableCounterStartsAtZero();
     void missingDatabaseNamesThePath();
+    void firstRunOnlyWithoutAnyDatabase_data();
+    void firstRunOnlyWithoutAnyDatabase();
     void fileThatIsNotOursIsRefused_data();
     void fileThatIsNotOursIsRefused();
     void unreachableServerEndsTheProgram();
@@ -95,6 +98,64 @@ void tst_InitSystem::missingDatabaseNamesThePath()
     QVERIFY(env.prompter.last().text.contains(env.databasePath()));
     // No empty database appears in its place.
     QVERIFY(!QFile::exists(env.databasePath()));
+}
+
+void tst_InitSystem::firstRunOnlyWithoutAnyDatabase_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("no file anywhere") << "none" << true;
+    // A file that is there but cannot be opened is the desk's: never a new one in its place.
+    QTest::newRow("damaged file") << "damaged" << false;
+    // A lost file with a backup: the backup is offered, as ever.
+    QTest::newRow("backup beside it") << "backup" << false;
+    // A file kept elsewhere on purpose (a disk not mounted today) is not replaced either.
+    QTest::newRow("Path= names a missing file") << "configured" << false;
+}
+
+void tst_InitSystem::firstRunOnlyWithoutAnyDatabase()
+{
+    if (CoreTestEnvironment::onServer())
+        QSKIP("the embedded file's own behaviour");
+    QFETCH(QString, situation);
+    QFETCH(bool, firstRun);
+    CoreTestEnvironment env(false);
+    QVERIFY(QFile::remove(env.databasePath()));
+    QByteArray damaged("not a database at all");
+    if (situation == u"damaged") {
+        QFile file(env.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    } else if (situation == u"backup") {
+        QFile file(env.folder() + QStringLiteral("/BackUp.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (situation == u"configured") {
+        SettingKeys::databaseFile.write(
+            env.settings, env.folder() + QStringLiteral("/disk2/JiMian.dat"));
+    }
+
+    QStringList asked;
+    // The first run makes the file where start-up looks for it; start-up then opens it.
+    const auto makeDatabase = [&](const QString& missing) {
+        asked << missing;
+        return DatabaseCreator::create(missing).isEmpty();
+    };
+    const bool started = InitSystem(env.ctx, closeSplash, {}, makeDatabase);
+    if (firstRun) {
+        QCOMPARE(asked, QStringList { env.databasePath() });
+        QVERIFY(started);
+        QCOMPARE(env.db.path(), env.databasePath());
+        QVERIFY(env.prompter.prompts.empty());
+    } else {
+        QVERIFY(asked.isEmpty());
+        QVERIFY(!started);
+        QVERIFY(!env.prompter.prompts.empty()); // today's message, or the offer of the backup
+    }
+    if (situation == u"damaged") {
+        QFile file(env.databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+    }
 }
 
 void tst_InitSystem::fileThatIsNotOursIsRefused_data()

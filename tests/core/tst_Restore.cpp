@@ -1,12 +1,15 @@
 #include "BackupFixture.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
+#include "DatabaseCreator.h"
 #include "DatabaseFile.h"
 #include "DatabaseRestore.h"
 #include "InitSystem.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace BackupFixture;
 
@@ -24,6 +27,8 @@ private slots:
     void refusedWhileAnotherProgramHasTheFile();
     void startupOffersTheNewestBackup_data();
     void startupOffersTheNewestBackup();
+    void patientFilesAreForTheUserAlone();
+    void onlyTheNewestSetAsideCopiesStay();
 };
 
 namespace {
@@ -82,7 +87,7 @@ void tst_Restore::everyChargeOfTheBackupComesBack()
     // Checked beside the live file, which nothing has touched yet.
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 45);
 
-    error = restore.replace(restoredAt);
+    error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY2(!error.failed(), qPrintable(error.text));
     QVERIFY(env.db.isOpen());
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 40);
@@ -115,7 +120,7 @@ void tst_Restore::aStaleLogGoesWithTheReplacedFile()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    const DbError error = restore.replace(restoredAt);
+    const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY2(!error.failed(), qPrintable(error.text));
 
     // The restored file has the backup's charges and nothing replayed from the old log.
@@ -136,7 +141,7 @@ void tst_Restore::aDamagedLiveFileIsReplaced()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    QVERIFY(!restore.replace(restoredAt).failed());
+    QVERIFY(!restore.replace(restoredAt, DatabaseBackup::defaultKeep).failed());
     QVERIFY(!env.db.checkIntegrity().failed());
     QCOMPARE(
         env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 LIKE '儿童%'")).toInt(),
@@ -194,7 +199,8 @@ void tst_Restore::unusableBackupsAreRefused()
     const DbError error = restore.prepare(chosen);
     QVERIFY(error.failed());
     QVERIFY2(error.text.contains(reason), qPrintable(error.text));
-    QVERIFY(restore.replace(restoredAt).failed()); // nothing checked, nothing to put in place
+    QVERIFY(restore.replace(restoredAt, DatabaseBackup::defaultKeep)
+                .failed()); // nothing checked, nothing to put in place
 
     // Nothing touched: the database open with every charge, the chosen file as it was.
     QVERIFY(env.db.isOpen());
@@ -219,7 +225,7 @@ void tst_Restore::refusedWhileAnotherProgramHasTheFile()
 
     DatabaseRestore restore(env.db, env.databasePath());
     QVERIFY(!restore.prepare(backup).failed());
-    const DbError error = restore.replace(restoredAt);
+    const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
     QVERIFY(error.failed());
     QVERIFY2(error.text.contains(QStringLiteral("正被其它程序使用")), qPrintable(error.text));
     QVERIFY(env.db.isOpen());
@@ -228,7 +234,7 @@ void tst_Restore::refusedWhileAnotherProgramHasTheFile()
 
     // Once the other program has let go, the same checked backup goes in.
     sqlite3_close(other);
-    QVERIFY(!restore.replace(restoredAt).failed());
+    QVERIFY(!restore.replace(restoredAt, DatabaseBackup::defaultKeep).failed());
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 10);
 }
 
@@ -274,6 +280,87 @@ void tst_Restore::startupOffersTheNewestBackup()
             haveBackup);
         QCOMPARE(contents(env.databasePath()), damaged);
     }
+}
+
+void tst_Restore::patientFilesAreForTheUserAlone()
+{
+    // The usual umask would leave every new file readable by all.
+    const mode_t umaskBefore = ::umask(022);
+    const auto mode = [](const QString& path) {
+        struct stat info { };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                       : -1;
+    };
+    {
+        CoreTestEnvironment env;
+        addCharges(env, 20);
+        const QString live = env.databasePath();
+        QCOMPARE(mode(live), 0600);
+        QVERIFY(QFile::exists(live + QStringLiteral("-wal")));
+        QCOMPARE(mode(live + QStringLiteral("-wal")), 0600);
+        QCOMPARE(mode(live + QStringLiteral("-shm")), 0600);
+
+        const QString backup = backUp(env);
+        addCharges(env, 1, 21);
+        backUp(env);
+        QCOMPARE(mode(backup), 0600);
+        const QStringList older = DatabaseBackup::olderCopies(env.folder());
+        QCOMPARE(older.size(), 1);
+        QCOMPARE(mode(QDir(env.folder()).filePath(older.first())), 0600);
+
+        // A backup and a live file made before files were kept private.
+        QVERIFY(::chmod(QFile::encodeName(backup).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(live).constData(), 0644) == 0);
+        DatabaseRestore restore(env.db, live);
+        QVERIFY(!restore.prepare(backup).failed());
+        const DbError error = restore.replace(restoredAt, DatabaseBackup::defaultKeep);
+        QVERIFY2(!error.failed(), qPrintable(error.text));
+        QCOMPARE(mode(live), 0600);
+        QCOMPARE(mode(restore.asidePath()), 0600);
+        if (QFile::exists(restore.asidePath() + QStringLiteral("-wal")))
+            QCOMPARE(mode(restore.asidePath() + QStringLiteral("-wal")), 0600);
+
+        // A new database file, and folders made for the program.
+        const QString made = QDir(env.folder()).filePath(QStringLiteral("新建/JiMian.dat"));
+        const QString folder = QFileInfo(made).absolutePath();
+        QVERIFY(PrivateFiles::makeFolder(folder + QStringLiteral("/下一层")));
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(folder + QStringLiteral("/下一层")), 0700);
+        QCOMPARE(DatabaseCreator::create(made), QString());
+        QCOMPARE(mode(made), 0600);
+    }
+    ::umask(umaskBefore);
+}
+
+void tst_Restore::onlyTheNewestSetAsideCopiesStay()
+{
+    CoreTestEnvironment env;
+    addCharges(env, 5);
+    const QString backup = backUp(env);
+    // An older copy of another day, and a file of the operator's own that only looks alike.
+    const QString folder = env.folder();
+    QVERIFY(
+        QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-20080301-090000.dat"))));
+    QVERIFY(QFile::copy(backup, QDir(folder).filePath(QStringLiteral("JiMian-旧的.dat"))));
+    const QDateTime times[]
+        = { restoredAt, restoredAt.addSecs(60), restoredAt.addSecs(60), restoredAt.addSecs(120) };
+    for (const QDateTime& at : times) {
+        DatabaseRestore restore(env.db, env.databasePath());
+        QVERIFY(!restore.prepare(backup).failed());
+        const DbError error = restore.replace(at, 3);
+        QVERIFY2(!error.failed(), qPrintable(error.text));
+    }
+    QCOMPARE(DatabaseRestore::setAsideCopies(folder),
+        (QStringList { "JiMian-20080315-103200.dat", "JiMian-20080315-103100-2.dat",
+            "JiMian-20080315-103100.dat" }));
+    QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("JiMian-旧的.dat"))));
+    env.db.close();
+    // The copies removed went with their logs; those kept keep theirs.
+    QCOMPARE(databaseFiles(env),
+        (QStringList { "JiMian-20080315-103100-2.dat", "JiMian-20080315-103100-2.dat-wal",
+            "JiMian-20080315-103100.dat", "JiMian-20080315-103100.dat-wal",
+            "JiMian-20080315-103200.dat", "JiMian-20080315-103200.dat-wal", "JiMian-旧的.dat",
+            "JiMian.dat" }));
 }
 
 QTEST_GUILESS_MAIN(tst_Restore)

@@ -17,6 +17,7 @@ private slots:
     void valuesSurviveRoundTripAndRestart();
     void crlfLineEndings();
     void twoStoresKeepEachOthersKeys();
+    void aReadSeesAnotherProgramsSave();
     void concurrentWritersNeverEmptyTheFile();
     void failedWriteIsToldOnce();
     void conversions_data();
@@ -137,6 +138,22 @@ void tst_Settings::twoStoresKeepEachOthersKeys()
     QCOMPARE(SettingKeys::workDate({}).read(later), QStringLiteral("2008-03-15"));
     QCOMPARE(SettingKeys::printModeSetting(1, QStringLiteral("sngLeft")).read(later),
         QStringLiteral("15"));
+}
+
+void tst_Settings::aReadSeesAnotherProgramsSave()
+{
+    QTemporaryDir dir;
+    SettingsStore first(dir.path());
+    SettingsStore second(dir.path());
+    const SettingKey left = SettingKeys::printModeSetting(1, QStringLiteral("sngLeft"));
+    QCOMPARE(left.read(first), QStringLiteral("10"));
+    QVERIFY(left.write(second, QStringLiteral("12")));
+    QCOMPARE(left.read(first), QStringLiteral("12"));
+    QVERIFY(SettingKeys::danHao.write(first, QStringLiteral("7")));
+    QVERIFY(left.write(second, QStringLiteral("13")));
+    QCOMPARE(left.read(first), QStringLiteral("13"));
+    QCOMPARE(SettingKeys::danHao.read(first), QStringLiteral("7"));
+    QCOMPARE(SettingKeys::danHao.read(second), QStringLiteral("7"));
 }
 
 void tst_Settings::concurrentWritersNeverEmptyTheFile()

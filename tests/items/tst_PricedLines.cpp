@@ -32,7 +32,7 @@ FeeItem item(const QString& number, const QString& category)
 FeeCategories deliveredCategories()
 {
     static CoreTestEnvironment env;
-    return FeeCategories::load(env.db);
+    return FeeCategories::load(env.db).value();
 }
 
 constexpr qint64 tooLarge = std::numeric_limits<qint64>::min();
@@ -164,7 +164,7 @@ void tst_PricedLines::tree()
 {
     CoreTestEnvironment env;
     env.sql(QStringLiteral("UPDATE Setup SET Item2 = 0, Item9 = 1"));
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     const QList<FeeItem> items { item("1", "疫苗款"), item("2", "材料费"), item("3", "旧的类别"),
         item("4", "自定义项目9"), item("5", "疫苗款"), item("6", "挂号费") };
     QList<FeeItem> named = items;

@@ -20,12 +20,14 @@ class tst_ChargeQuery : public QObject {
 private slots:
     void upTo1000HitsHereMoreInTheViewer();
     void noHitAndView();
+    void viewShowsTheLastSearchAsFound();
     void enterSearchesByNumberOrName();
     void clearAndDoubleClick();
     void dateSwitchesAndBackwardsPeriods();
     void aLockedDatabaseIsSaidAndTheWindowStaysUsable();
     void summaryOfToday();
     void summaryOfALongPeriodClosesWithItsTotals();
+    void summaryPeriodSurvivesTheBackwardsWarning();
 };
 
 namespace {
@@ -97,6 +99,25 @@ void tst_ChargeQuery::noHitAndView()
     q.button("cmdView")->click();
     QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 5"));
     QCOMPARE(f.model().rowTexts(5).value(0), QStringLiteral("小计:"));
+}
+
+void tst_ChargeQuery::viewShowsTheLastSearchAsFound()
+{
+    ListViewerFixture f;
+    f.addCharges(13);
+    QueryWindow q(f);
+    q.box("txtName")->setText(QStringLiteral("名"));
+    q.button("cmdBeginFind")->click();
+    QCOMPARE(q.list()->rowCount(), 13);
+    // Another desk takes a receipt that the search would find now.
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 合计) "
+                             "VALUES (14, '名14', '2008-03-15 09:00:00', 10000)"));
+    q.button("cmdView")->click();
+    QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 13"));
+    QCOMPARE(f.model().pageRowCount(), 13);
+    f.button("cmdAll")->click();
+    QCOMPARE(f.model().pageRowCount(), 13);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("13"));
 }
 
 void tst_ChargeQuery::enterSearchesByNumberOrName()
@@ -263,6 +284,43 @@ void tst_ChargeQuery::summaryOfALongPeriodClosesWithItsTotals()
     dialog.cmdOk_Click();
     QVERIFY(f.env.prompter.prompts.empty());
     QCOMPARE(f.viewer().title(), QStringLiteral("收费汇总表"));
+}
+
+void tst_ChargeQuery::summaryPeriodSurvivesTheBackwardsWarning()
+{
+    ListViewerFixture f;
+    f.addCharges(3);
+    fTongJi dialog(f.env.ctx, f.lists, nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    dialog.findChild<QRadioButton*>(QStringLiteral("Options(1)"))->click(); // this month
+    auto* start = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpTimeStart"));
+    auto* end = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"));
+    end->setDateTime(QDateTime(QDate(2008, 2, 29), QTime(23, 59))); // before the start
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("开始时间晚于结束时间，请重新选择！"));
+    // The warning's box closes and the dialog is active again: nothing was reset.
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(start->dateTime(), QDateTime(QDate(2008, 3, 1), QTime(0, 0)));
+    QCOMPARE(end->dateTime(), QDateTime(QDate(2008, 2, 29), QTime(23, 59)));
+    QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("Options(1)"))->isChecked());
+    f.env.prompter.clear();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(!f.viewer().isVisible());
+    // Put right, the month is totalled; a later activation starts from today again.
+    end->setDateTime(QDateTime(QDate(2008, 3, 31), QTime(23, 59)));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(f.countLabel(), QStringLiteral("收费汇总表  总数: 3"));
+    dialog.show();
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(start->dateTime(), QDateTime(QDate(2008, 3, 15), QTime(0, 0)));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<fTongJiChart*>(w))
+            w->close();
+    }
 }
 
 QTEST_MAIN(tst_ChargeQuery)

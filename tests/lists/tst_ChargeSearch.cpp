@@ -101,7 +101,7 @@ void tst_ChargeSearch::fragmentsFindWhatAScanFinds()
 {
     TestEnvironment env;
     const QList<Charge> charges = fill(env, 600);
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     const QStringList names { "李", "明华", "小四五", "b", "O'", "%", "_", "李*明", "?四", "*",
         "无" };
     const QStringList numbers { "803", "0803", "8031", "3", "80", "*1?", "abc", "80315" };
@@ -155,7 +155,7 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
     }
     ChargeSearchInput in;
     in.name = QStringLiteral("李");
-    const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in);
+    const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db).value(), in);
     QVERIFY(source.condition.contains(QStringLiteral("row = jimian.rowid")));
     qint64 counted = 0;
     const QSet<qint64> numbers = found(env, source, &counted);
@@ -197,7 +197,7 @@ void tst_ChargeSearch::typedCharactersAreData()
             { number++, QString::fromUtf8(name) });
     ChargeSearchInput in;
     in.name = typed;
-    ListPager pager(env.db, ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db), in));
+    ListPager pager(env.db, ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db).value(), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
     QVERIFY(!pager.first(100, rows).failed());
@@ -211,35 +211,59 @@ void tst_ChargeSearch::exactSearch_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("father");
     QTest::addColumn<QList<qint64>>("expected");
     QTest::newRow("number") << "803151"
+                            << ""
                             << "" << QList<qint64> { 803151 };
     QTest::newRow("number and more") << "803151abc"
+                                     << ""
                                      << "" << QList<qint64> { 803151 };
-    QTest::newRow("zero ignores the number") << "0"
-                                             << "" << QList<qint64> { 803150, 803151, 803152 };
+    QTest::newRow("zero ignores the number")
+        << "0"
+        << ""
+        << "" << QList<qint64> { 803150, 803151, 803152, 803153 };
     QTest::newRow("text ignores the number") << "abc"
-                                             << "李" << QList<qint64> { 803150 };
+                                             << "李"
+                                             << "" << QList<qint64> { 803150 };
     QTest::newRow("exact name only") << ""
-                                     << "李" << QList<qint64> { 803150 };
-    QTest::newRow("name with a wildcard") << ""
-                                          << "李*" << QList<qint64> { 803150, 803152 };
+                                     << "李"
+                                     << "" << QList<qint64> { 803150 };
+    // * and ? are characters like any other here: the fuzzy search takes patterns.
+    QTest::newRow("a star in the name is a star") << ""
+                                                  << "李*"
+                                                  << "" << QList<qint64> { 803153 };
+    QTest::newRow("a star alone finds no name") << ""
+                                                << "*"
+                                                << "" << QList<qint64> {};
+    QTest::newRow("a question mark in the father's name") << ""
+                                                          << ""
+                                                          << "王?" << QList<qint64> { 803153 };
+    QTest::newRow("a question mark matches no other character") << ""
+                                                                << "李?"
+                                                                << "" << QList<qint64> {};
+    QTest::newRow("the father's name exactly") << ""
+                                               << ""
+                                               << "王五" << QList<qint64> { 803152 };
 }
 
 void tst_ChargeSearch::exactSearch()
 {
     QFETCH(QString, number);
     QFETCH(QString, name);
+    QFETCH(QString, father);
     QFETCH(QList<qint64>, expected);
     TestEnvironment env;
-    env.sql(QStringLiteral(
-        "INSERT INTO jimian (单号, 姓名, 收费日期) VALUES "
-        "(803150, '李', '2008-03-15 09:00:00'), (803151, '张李', '2008-03-15 09:30:00'),"
-        "(803152, '李四', '2008-03-15 10:00:00')"));
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 父亲姓名, 收费日期) VALUES "
+                           "(803150, '李', NULL, '2008-03-15 09:00:00'), (803151, '张李', '王', "
+                           "'2008-03-15 09:30:00'),"
+                           "(803152, '李四', '王五', '2008-03-15 10:00:00'), (803153, '李*', "
+                           "'王?', '2008-03-15 10:30:00')"));
     ChargeSearchInput in;
     in.number = number;
     in.name = name;
-    ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db), in));
+    in.father = father;
+    ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db).value(), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
     pager.first(100, rows);
@@ -257,7 +281,7 @@ void tst_ChargeSearch::periodsTakeInTheirLastMinuteOrDay()
                            "(1, 'a', '2008-03-14 23:59:59'), (2, 'b', '2008-03-15 00:00:00'),"
                            "(3, 'c', '2008-03-15 10:00:45'), (4, 'd', '2008-03-15 10:01:00'),"
                            "(5, 'e', '2008-03-16 23:59:59'), (6, 'f', '2008-03-17 00:00:00')"));
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     ChargeSearchInput in;
     in.useDates = true;
     in.from = QDateTime(QDate(2008, 3, 15), QTime(0, 0));
@@ -292,7 +316,7 @@ void tst_ChargeSearch::editsAndDeletesMoveTheIndexAndTheDays()
     record.amounts[0] = Money::fromYuan(10);
     record.total = Money::fromYuan(10);
     QVERIFY(!table.insert(record).failed());
-    const FeeCategories categories = FeeCategories::load(env.db);
+    const FeeCategories categories = FeeCategories::load(env.db).value();
     auto byName = [&](const QString& name) {
         ChargeSearchInput in;
         in.name = name;

@@ -12,7 +12,19 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
+// The export says what it wrote after the file was chosen: the choice is the last of its kind.
+const ScriptedPrompter::Prompt& lastSaveChoice(const ScriptedPrompter& prompter)
+{
+    for (auto it = prompter.prompts.rbegin(); it != prompter.prompts.rend(); ++it)
+        if (it->kind == ScriptedPrompter::Prompt::Kind::SaveFile)
+            return *it;
+    return prompter.prompts.back();
+}
 
 class tst_ListViewer : public QObject {
     Q_OBJECT
@@ -24,6 +36,7 @@ private slots:
     void pageSizeAnswers();
     void everythingUpTo5000Rows();
     void headerClickSortsThePageByTheClickedColumn();
+    void aSortHoldsForLaterPagesPrintingAndExport();
     void rowDetail();
     void columnChooser();
     void openListOfNothingSaysNothing();
@@ -34,6 +47,8 @@ private slots:
     void awkwardValues();
     void widestTextsOfAColumn_data();
     void widestTextsOfAColumn();
+    void formulaLikeTextStaysText_data();
+    void formulaLikeTextStaysText();
 };
 
 namespace {
@@ -164,6 +179,58 @@ void tst_ListViewer::headerClickSortsThePageByTheClickedColumn()
     QCOMPARE(f.model().rowTexts(12).value(0), QStringLiteral("小计:")); // stays at the foot
 }
 
+void tst_ListViewer::aSortHoldsForLaterPagesPrintingAndExport()
+{
+    ListViewerFixture f;
+    f.addCharges(150);
+    f.env.sql(
+        QStringLiteral("UPDATE jimian SET 收费日期 = '2008-03-15 08:00:00' WHERE 单号 > 140"));
+    f.lists.showChargeList(); // newest first: 140, 139 …
+    QCOMPARE(f.cell(0, 0), QStringLiteral("140"));
+    QHeaderView* header = f.table()->horizontalHeader();
+    emit header->sectionClicked(0); // 单号, ascending
+    QCOMPARE(f.model().pageRowCount(), 100);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+    QCOMPARE(f.cell(99, 0), QStringLiteral("100"));
+    QCOMPARE(f.model().rowTexts(100).value(0), QStringLiteral("小计:"));
+    f.button("cmdNext")->click();
+    QCOMPARE(f.model().pageRowCount(), 50);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("101"));
+    QCOMPARE(f.cell(49, 0), QStringLiteral("150"));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    f.button("cmdPre")->click();
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+    QCOMPARE(f.viewer().count(), 150);
+
+    emit header->sectionClicked(6); // 收费日期, descending: ten charges share a minute
+    QCOMPARE(f.cell(0, 6), QStringLiteral("2008-03-15 10:20:00"));
+    f.button("cmdNext")->click();
+    QCOMPARE(f.cell(49, 6), QStringLiteral("2008-03-15 08:00:00"));
+    QCOMPARE(f.cell(48, 6), QStringLiteral("2008-03-15 08:00:00"));
+    QStringList lastNumbers;
+    for (int row = 0; row < 50; ++row)
+        lastNumbers << f.cell(row, 0);
+    QCOMPARE(lastNumbers.size(), 50);
+    QCOMPARE(lastNumbers.removeDuplicates(), 0);
+
+    const QString text = f.env.folder() + QStringLiteral("/排序.csv");
+    f.env.prompter.saveFiles.push_back(text);
+    f.button("CmdToOut")->click();
+    QFile csv(text);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(lines.at(1).startsWith(lastNumbers.first() + u','));
+    QVERIFY(lines.at(50).startsWith(lastNumbers.last() + u','));
+
+    f.button("cmdPrV")->click();
+    const auto words = readPdfWords(f.previewPdf());
+    const PdfWord* first = findWord(words, lastNumbers.first());
+    const PdfWord* last = findWord(words, lastNumbers.last());
+    QVERIFY(first && last);
+    QVERIFY(first->page < last->page || (first->page == last->page && first->top < last->top));
+}
+
 void tst_ListViewer::rowDetail()
 {
     ListViewerFixture f;
@@ -235,6 +302,8 @@ void tst_ListViewer::openListOfNothingSaysNothing()
 
 void tst_ListViewer::exportWorkbookAndText()
 {
+    const mode_t umaskBefore = ::umask(022); // the usual one, which leaves files readable by all
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
     ListViewerFixture f;
     f.addCharges(3);
     f.lists.showChargeList();
@@ -246,10 +315,16 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString workbook = f.env.folder() + QStringLiteral("/列表.xlsx");
     f.env.prompter.saveFiles.push_back(workbook);
     f.button("CmdToOut")->click();
-    QCOMPARE(f.env.prompter.prompts.back().defaultText,
-        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
+    // The first export is proposed in the documents folder, the next where the last went.
+    QCOMPARE(lastSaveChoice(f.env.prompter).defaultText,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QVERIFY(QFile::exists(workbook));
-    QVERIFY(QFileInfo(workbook).permissions() & QFile::ReadOther); // like any file written
+    // For the desk's user alone, whatever the umask: it holds patients' names.
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(
+        QFileInfo(workbook).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+        ownerOnly);
     const QString strings = unzip(workbook, QStringLiteral("xl/sharedStrings.xml"));
     QVERIFY(strings.contains(QStringLiteral("门诊计免凭证列表")));
     QVERIFY(strings.contains(QStringLiteral("小计:")));
@@ -262,7 +337,11 @@ void tst_ListViewer::exportWorkbookAndText()
     const QString text = f.env.folder() + QStringLiteral("/列表.csv");
     f.env.prompter.saveFiles.push_back(text);
     f.button("CmdToOut")->click();
+    QCOMPARE(lastSaveChoice(f.env.prompter).defaultText,
+        f.env.folder() + QStringLiteral("/门诊计免凭证列表20080315.xlsx"));
     QFile csv(text);
+    QCOMPARE(
+        csv.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -421,6 +500,41 @@ void tst_ListViewer::widestTextsOfAColumn()
     QVERIFY2(candidates.rows.contains(widest), qPrintable(candidates.rows.join(u' ')));
     QVERIFY(candidates.rows.size() <= 3);
     QCOMPARE(candidates.totals, QStringList { QStringLiteral("小计:") });
+}
+
+void tst_ListViewer::formulaLikeTextStaysText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("link") << QStringLiteral("=HYPERLINK(\"http://x\",\"y\")")
+                          << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("plus") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(1,2)") << QStringLiteral("\"'@SUM(1,2)\"");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+    QTest::newRow("return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("plain") << QStringLiteral("张=三") << QStringLiteral("张=三");
+}
+
+void tst_ListViewer::formulaLikeTextStaysText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    ListViewerFixture f;
+    // A refund-like negative amount stays a number.
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 疫苗款, 合计) VALUES "
+                             "(1, ?, '2008-03-15 10:00:00', -20000, -20000)"),
+        { name });
+    f.lists.showChargeList();
+    const QString path = f.env.folder() + QStringLiteral("/名单.csv");
+    f.env.prompter.saveFiles.push_back(path);
+    f.button("CmdToOut")->click();
+    QFile csv(path);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll().mid(3));
+    const QString row = text.mid(text.indexOf(QStringLiteral("\r\n")) + 2);
+    QVERIFY2(row.startsWith(QStringLiteral("1,") + written + u','), qPrintable(row));
+    QVERIFY2(row.contains(QStringLiteral(",-2,")), qPrintable(row));
 }
 
 QTEST_MAIN(tst_ListViewer)

@@ -21,7 +21,9 @@ private slots:
     void opensWithTheStoredSettings_data();
     void opensWithTheStoredSettings();
     void okStoresTheSettingsAndTitlesTheMainWindow();
-    void cancelStoresNothing();
+    void cancelStoresTheSwitchesOnly_data();
+    void cancelStoresTheSwitchesOnly();
+    void aRefusedNameIsCheckedAtEveryLeave();
     void renameCarriesTheItemsOverOnYes_data();
     void renameCarriesTheItemsOverOnYes();
     void refusedNames_data();
@@ -157,18 +159,69 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
     QCOMPARE(stored(SettingKeys::backUpPath), QString());
 }
 
-void tst_Options::cancelStoresNothing()
+void tst_Options::cancelStoresTheSwitchesOnly_data()
 {
+    QTest::addColumn<int>("closing"); // 0 Esc, 1 取消, 2 the window's close button
+    QTest::newRow("Esc") << 0;
+    QTest::newRow("取消") << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void tst_Options::cancelStoresTheSwitchesOnly()
+{
+    QFETCH(int, closing);
     OptionsFixture f;
     f.open();
     f.box("txtTitle")->setText(QStringLiteral("新标题"));
     f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
     f.cek(0)->setChecked(false);
-    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    f.cek(10)->setChecked(true);
+    // A new name typed but not confirmed is dropped.
+    f.typeName(1, QStringLiteral("耗材"));
+    if (closing == 0)
+        QTest::keyClick(f.box("txtReName"), Qt::Key_Escape);
+    else if (closing == 1)
+        f.button("cmdCancel")->click();
+    else
+        f.window->close();
     QVERIFY(!f.window->isVisible());
     QCOMPARE(SettingKeys::title.read(f.env.settings), QStringLiteral("Morvane"));
     QCOMPARE(SettingKeys::autoBackUp.read(f.env.settings), QStringLiteral("0"));
-    QVERIFY(FeeCategories::load(f.env.db).at(0).enabled);
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
+    QVERIFY(f.env.prompter.prompts.empty());
+    // The switches are written however the dialog closes.
+    const FeeCategories categories = FeeCategories::load(f.env.db).value();
+    QVERIFY(!categories.at(0).enabled);
+    QVERIFY(categories.at(10).enabled);
+}
+
+void tst_Options::aRefusedNameIsCheckedAtEveryLeave()
+{
+    OptionsFixture f;
+    f.open();
+    f.typeName(1, QString());
+    f.leaveRenameBox();
+    QCOMPARE(f.env.prompter.texts(), QStringList { QStringLiteral("必需输入名称！") });
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    // Left again without a change: refused again, never stored blank.
+    f.leaveRenameBox();
+    QCOMPARE(f.env.prompter.texts().size(), 2);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("必需输入名称！"));
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    QTest::keyClick(f.box("txtReName"), Qt::Key_Tab);
+    QCOMPARE(f.env.prompter.texts().size(), 3);
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("材料费"));
+    // Enter with the refused name says so once and leaves the dialog open.
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    QTest::keyClick(f.box("txtReName"), Qt::Key_Return);
+    QCOMPARE(f.env.prompter.texts().size(), 4);
+    QVERIFY(f.window->isVisible());
+    // Put right, it is stored.
+    f.env.prompter.answerYes();
+    QTRY_COMPARE(QApplication::focusWidget(), f.box("txtReName"));
+    WindowDriver::commit(QStringLiteral("耗材"));
+    f.leaveRenameBox();
+    QCOMPARE(f.storedName("Item2"), QStringLiteral("耗材"));
 }
 
 void tst_Options::renameCarriesTheItemsOverOnYes_data()
@@ -210,7 +263,7 @@ void tst_Options::renameCarriesTheItemsOverOnYes()
     QCOMPARE(f.itemsFiledUnder(QStringLiteral("体检费")), 1);
     QCOMPARE(f.cek(7)->text(), QStringLiteral("耗材费"));
     // Lists take the new name at once.
-    QVERIFY(ItemColumnList(f.env.db).contains(QStringLiteral("Item2 AS \"耗材费\",")));
+    QVERIFY(ItemColumnList(f.env.db).value().contains(QStringLiteral("Item2 AS \"耗材费\",")));
 }
 
 void tst_Options::refusedNames_data()
@@ -283,8 +336,8 @@ void tst_Options::acceptedNames()
         stored == QStringLiteral("材料费") ? QStringList()
                                            : QStringList { fOptions::renameQuestion });
     // The charge list query stays sound whatever the name holds.
-    const DbError error = f.env.db.run(
-        QStringLiteral("SELECT ") + ItemColumnList(f.env.db) + QStringLiteral("合计 FROM jimian"));
+    const DbError error = f.env.db.run(QStringLiteral("SELECT ") + ItemColumnList(f.env.db).value()
+        + QStringLiteral("合计 FROM jimian"));
     QVERIFY2(!error.failed(), qPrintable(error.text));
 }
 
@@ -336,7 +389,7 @@ void tst_Options::switchesActOnTheListsAtOnce()
     f.typeName(4, QStringLiteral("预防接种"));
     f.button("cmdOk")->click();
     QCOMPARE(f.storedName("Item5"), QStringLiteral("预防接种"));
-    QCOMPARE(ItemColumnList(f.env.db),
+    QCOMPARE(ItemColumnList(f.env.db).value(),
         QStringLiteral("计免金,妇幼金,接种证,出生证明,其它,Item1 AS \"挂号费\",Item2 AS \"材料费\","
                        "Item3 AS \"体检费\",Item5 AS \"预防接种\","));
 
@@ -358,7 +411,7 @@ void tst_Options::switchesMakeAMissingRow()
     f.cek(0)->setChecked(true);
     f.button("cmdOk")->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT count(*) FROM Setup")).toInt(), 1);
-    QCOMPARE(ItemColumnList(f.env.db), QStringLiteral("疫苗款,其它,"));
+    QCOMPARE(ItemColumnList(f.env.db).value(), QStringLiteral("疫苗款,其它,"));
 }
 
 void tst_Options::backupIsTheServersOwn()

@@ -20,6 +20,7 @@ private slots:
     void settingsDefaults();
     void settingsPerModeAndBadValues();
     void saveSetStoresWhatTheWindowChanges();
+    void twoProgramsKeepEachOthersPrintSettings();
     void formSettingsPerStyle();
     void jobScaleAndCover_data();
     void jobScaleAndCover();
@@ -191,6 +192,49 @@ void tst_PrintJob::saveSetStoresWhatTheWindowChanges()
     state.sngCover = 0;
     PrintSettings::SaveSet(state, f.settings);
     QCOMPARE(stored("bTaoDa"), QStringLiteral("True"));
+}
+
+void tst_PrintJob::twoProgramsKeepEachOthersPrintSettings()
+{
+    // Two instances of the program on one settings folder, each with its preview open.
+    QTemporaryDir dir;
+    SettingsStore first(dir.path());
+    SettingsStore second(dir.path());
+    PrintState shownFirst;
+    PrintState shownSecond;
+    shownFirst.iPrintMode = shownSecond.iPrintMode = 1;
+    PrintSettings::LoadPrintSet(shownFirst, first);
+    PrintSettings::LoadPrintSet(shownSecond, second);
+    QCOMPARE(shownFirst.sngLeft, 10.0);
+
+    shownSecond.sngLeft = 12;
+    PrintSettings::SaveSet(shownSecond, second);
+    // The first, still showing 10, changes the top margin only.
+    shownFirst.sngTop = 15;
+    shownFirst.sFontName = QStringLiteral("黑体");
+    PrintSettings::SaveSet(shownFirst, first);
+
+    SettingsStore later(dir.path());
+    const auto margin = [&](const SettingsStore& settings, const char* key) {
+        return settings.read(SettingKeys::programApp, QStringLiteral("Print1Style0"),
+            QLatin1String(key), QStringLiteral("<none>"));
+    };
+    QCOMPARE(margin(later, "sngLeft"), QStringLiteral("12"));
+    QCOMPARE(margin(later, "sngTop"), QStringLiteral("15"));
+    QCOMPARE(SettingKeys::fontName.read(later), QStringLiteral("黑体"));
+    // Saved again unchanged, it writes nothing over what the other stored since.
+    shownSecond.sngBi = 0.9;
+    PrintSettings::SaveSet(shownSecond, second);
+    QCOMPARE(SettingKeys::fontName.read(later), QStringLiteral("黑体"));
+    QCOMPARE(margin(later, "sngTop"), QStringLiteral("15"));
+
+    // A preview opened again shows what is on disk, whichever program wrote it.
+    PrintState reopened;
+    reopened.iPrintMode = 1;
+    PrintSettings::LoadPrintSet(reopened, first);
+    QCOMPARE(reopened.sngLeft, 12.0);
+    QCOMPARE(reopened.sngTop, 15.0);
+    QCOMPARE(reopened.sngBi, 0.9);
 }
 
 void tst_PrintJob::formSettingsPerStyle()

@@ -7,6 +7,8 @@
 #include "UiFonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void initTestCase() { UiFonts::install(); }
     void receipt_data();
     void receipt();
+    void faceNamesComeOutInTheirKindOfFace_data();
+    void faceNamesComeOutInTheirKindOfFace();
 };
 
 namespace {
@@ -215,6 +219,50 @@ void tst_PrintPdf::receipt()
     }
     for (const QString& text : absent)
         QVERIFY2(!findWord(printed, text), qPrintable(text + QStringLiteral(" was printed")));
+}
+
+void tst_PrintPdf::faceNamesComeOutInTheirKindOfFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("sans"); // a sans (黑体-like) face, or a Song one
+    for (const char* sans : { "黑体", "SimHei", "微软雅黑", "Microsoft YaHei" })
+        QTest::newRow(sans) << QString::fromUtf8(sans) << true;
+    for (const char* song : { "宋体", "SimSun" })
+        QTest::newRow(song) << QString::fromUtf8(song) << false;
+}
+
+void tst_PrintPdf::faceNamesComeOutInTheirKindOfFace()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, sans);
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("needs the Noto Sans CJK faces (fonts-noto-cjk)");
+    TestEnvironment env(false);
+    SettingKeys::fontName.write(env.settings, face);
+    SettingKeys::titleFontName.write(env.settings, face);
+    TblPrint job(env.ctx);
+    for (const char* entry :
+        { "803151", "张小明", "叁拾伍元伍角整", "王会计", "", "", "疫苗款", "20.0" })
+        job.cContent.append(QString::fromUtf8(entry));
+    job.iPrintMode = 1;
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    // The faces embedded in the PDF, by their names (after the table's ruled line).
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), { env.printedPdf() });
+    QVERIFY(fonts.waitForFinished(10000));
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n');
+    QStringList embedded;
+    for (const QString& line : lines.mid(2)) {
+        if (!line.trimmed().isEmpty())
+            embedded << line.section(u' ', 0, 0);
+    }
+    QVERIFY(!embedded.isEmpty());
+    for (const QString& name : std::as_const(embedded)) {
+        const bool isSans
+            = name.contains(QStringLiteral("Sans")) || name.contains(QStringLiteral("Hei"));
+        QVERIFY2(isSans == sans, qPrintable(embedded.join(u' ')));
+    }
 }
 
 QTEST_MAIN(tst_PrintPdf)

@@ -235,16 +235,13 @@ void tst_PrintPreview::closingStoresMarginsButNotTheStyle()
     window->close();
     const auto mode
         = [](const char* key) { return SettingKeys::printModeSetting(1, QLatin1String(key)); };
-    // The margins are the default form's own from now on; the mode's stay as they were.
+    // The margin is the default form's own from now on; the mode's stay as they were. Only
+    // what the operator changed is written: another program may have stored the rest.
     QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("12"));
-    QCOMPARE(stored(env, formSetting(0, "sngTop")), QStringLiteral("10"));
     QCOMPARE(stored(env, mode("sngLeft")), QStringLiteral("<none>"));
-    QCOMPARE(stored(env, mode("bTaoDa")), QStringLiteral("False"));
-    QCOMPARE(stored(env, mode("bSale")), QStringLiteral("False"));
-    QCOMPARE(stored(env, mode("sngBi")), QStringLiteral("1"));
-    QCOMPARE(stored(env, mode("bBiLi")), QStringLiteral("False"));
-    QCOMPARE(stored(env, SettingKeys::fontName), QStringLiteral("宋体"));
-    QCOMPARE(stored(env, SettingKeys::printStyle), QStringLiteral("<none>"));
+    for (const SettingKey& unchanged : { formSetting(0, "sngTop"), mode("bTaoDa"), mode("bSale"),
+             mode("sngBi"), mode("bBiLi"), SettingKeys::fontName, SettingKeys::printStyle })
+        QCOMPARE(stored(env, unchanged), QStringLiteral("<none>"));
 
     // Opened again, the window shows what was kept.
     window = openPreview(env);
@@ -283,8 +280,9 @@ void tst_PrintPreview::shownAgainTheBoxesShowTheState()
     QCOMPARE(child<QLineEdit>(window, "txtBi")->text(), QStringLiteral("100"));
     window->close();
     QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("13"));
+    // The inpatient margin was shown, not changed: the mode's 25 stands, nothing is written.
     QCOMPARE(stored(env, SettingKeys::printStyleSetting(2, 0, QStringLiteral("sngTop"))),
-        QStringLiteral("25"));
+        QStringLiteral("<none>"));
 }
 
 void tst_PrintPreview::switchesAndPrompts()
@@ -370,9 +368,10 @@ void tst_PrintPreview::doubleClickOnThePaperCloses()
 {
     TestEnvironment env(false);
     QPointer<fPrint> window = openPreview(env);
+    child<UpDown>(window, "UpDown4")->stepBy(1);
     QTest::mouseDClick(paperOf(window), Qt::LeftButton);
     QTRY_VERIFY(!window);
-    QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("10"));
+    QCOMPARE(stored(env, formSetting(0, "sngLeft")), QStringLiteral("11"));
     // So does Esc, from the keyboard.
     window = openPreview(env);
     QTest::keyClick(window.data(), Qt::Key_Escape);
@@ -482,7 +481,23 @@ void tst_PrintPreview::xinjiangPages()
     if (!said.isEmpty())
         QCOMPARE(pages->text(), said);
     QVERIFY(window->grab().width() > 0);
+    // A receipt without a page to print sends nothing: a blank sheet would waste a
+    // numbered pre-printed form.
+    const bool blank = style == 14 && pairs == 0;
+    QMetaObject::invokeMethod(child<QPushButton>(window, "cmdPrint"), "click");
+    QCOMPARE(QFileInfo::exists(env.printedPdf()), !blank);
+    if (blank) {
+        QCOMPARE(env.prompter.last().text, said);
+        QCOMPARE(env.prompter.last().icon, PromptIcon::Information);
+    }
     window->close();
+    // Nor does printing at once after a save.
+    QFile::remove(env.printedPdf());
+    env.prompter.clear();
+    job.bWithPrinter = true;
+    job.doPrint(0);
+    QCOMPARE(QFileInfo::exists(env.printedPdf()), !blank);
+    QCOMPARE(env.prompter.prompts.empty(), !blank);
 }
 
 QTEST_MAIN(tst_PrintPreview)

@@ -21,6 +21,7 @@ private slots:
     void passwordIsCheckedExactly();
     void successfulLoginOpensChargeWindow();
     void cancelEndsTheProgram();
+    void anOperatorRemovedMeanwhileIsNotFound();
     void addOperatorChecks_data();
     void addOperatorChecks();
     void addedOperatorIsHashedAndCanLogIn();
@@ -157,6 +158,26 @@ void tst_Login::cancelEndsTheProgram()
     QTest::keyClick(window.password(), Qt::Key_Escape);
     QVERIFY(!window.login.isVisible());
     QTRY_VERIFY(!window.main.isVisible());
+}
+
+void tst_Login::anOperatorRemovedMeanwhileIsNotFound()
+{
+    TestEnvironment env;
+    addOperator(env, QStringLiteral("7"), QStringLiteral("李出纳"), QStringLiteral("x"));
+    LoginWindow window(env);
+    window.operators()->setCurrentIndex(window.operators()->findText(QStringLiteral("admin")));
+    QVERIFY(window.ok()->isEnabled());
+    // Another desk removes the operator while this list shows the name.
+    env.sql(QStringLiteral("DELETE FROM Sysuser WHERE Name = '李出纳'"));
+    window.operators()->setCurrentIndex(window.operators()->findText(QStringLiteral("李出纳")));
+    QCOMPARE(env.prompter.last().text, QStringLiteral("没有找到操作员!"));
+    QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
+    QCOMPARE(env.prompter.count(ScriptedPrompter::Prompt::Kind::Beep), 1);
+    QVERIFY(!window.ok()->isEnabled());
+    window.password()->setText(QStringLiteral("x"));
+    QTest::keyClick(window.password(), Qt::Key_Return);
+    QVERIFY(env.ctx.sOperator.isEmpty());
+    QVERIFY(window.login.isVisible());
 }
 
 void tst_Login::addOperatorChecks_data()

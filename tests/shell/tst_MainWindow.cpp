@@ -1,3 +1,5 @@
+#include <QDialog>
+#include <QTimer>
 #include "AboutBox.h"
 #include "StartupSequence.h"
 #include "TestEnvironment.h"
@@ -48,8 +50,8 @@ void tst_MainWindow::menuCaptionsAndOrder()
     for (QAction* action : system->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries,
-        (QStringList { "系统操作员(&C)", "修改密码(&P)", "选项(&O)...", "-", "操作记录(&L)",
-            "日结单(&R)", "-", "关于系统(&A)", "退出系统(&E)" }));
+        (QStringList { "系统操作员(&C)", "操作员管理(&M)", "修改密码(&P)", "选项(&O)...", "-",
+            "操作记录(&L)", "日结单(&R)", "导入旧数据(&I)...", "换班(&H)", "-", "关于系统(&A)", "退出系统(&E)" }));
     auto* exit = main.findChild<QAction*>(QStringLiteral("mnuExit"));
     QCOMPARE(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
@@ -92,6 +94,10 @@ void tst_MainWindow::statusBarPanels()
     QCOMPARE(panel(7)->text(), QStringLiteral("NUM"));
     main.setOperatorName(QStringLiteral("王会计"));
     QCOMPARE(panel(3)->text(), QStringLiteral("王会计"));
+    // Which database this desk writes to: its file, or its server database.
+    const QString database = main.findChild<QLabel*>(QStringLiteral("panelDatabase"))->text();
+    QVERIFY2(database.contains(env.onServer() ? env.server()->databaseName() : env.databasePath()),
+        qPrintable(database));
 }
 
 void tst_MainWindow::aboutBoxShowsVersionAndClosesOnClick()
@@ -131,9 +137,20 @@ void tst_MainWindow::startupStopsOnMissingDatabase()
     TestEnvironment env(false);
     QFile::remove(env.databasePath());
     StartupSequence startup(env.ctx);
+    // Without a database the first-run choices come instead; 退出 ends the start.
+    bool offered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&offered] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+                offered = true;
+                dialog->reject();
+            }
+    });
+    answer.start(20);
     QVERIFY(!startup.start());
+    QVERIFY(offered);
     QVERIFY(!startup.mainWindow());
-    QCOMPARE(env.prompter.count(ScriptedPrompter::Prompt::Kind::Message), 1);
 }
 
 void tst_MainWindow::closingMainClosesEveryWindow()

@@ -30,6 +30,8 @@ CoreTestEnvironment::CoreTestEnvironment(bool openDatabase, QDateTime now)
     , settings(m_dir.filePath(QStringLiteral("settings")))
     , ctx(db, settings, clock, prompter, sound, m_dir.path())
 {
+    // Tests act with a 管理员's rights unless they set a 收费员's.
+    ctx.operatorRole = OperatorRole::Administrator;
     if (onServer()) {
         // The program's settings lead to the same database (start-up reads them).
         m_server = std::make_unique<TestServer::Schema>();

@@ -145,6 +145,13 @@ void tst_Migrate::everyTableArrivesWhole()
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
         return line.startsWith(QStringLiteral("jimian：文件 1289 行，服务器 1289 行；疫苗款 合计"));
     }));
+    // The kept totals count the receipts they cover, and say so.
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(
+            QStringLiteral("jimian_days（按日合计）：文件 1029 张单据，服务器 1029 张单据；"));
+    }));
+    QVERIFY(lines.contains(QStringLiteral(
+        "jimian_blocks（单据分块计数）：文件 1289 张单据，服务器 1289 张单据  相符")));
 
     Database source;
     Database target;

@@ -4,6 +4,7 @@
 #include "OperatorTable.h"
 #include "PasswordHash.h"
 #include "PostgresEngine.h"
+#include "PrivateFiles.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
 
@@ -71,8 +72,8 @@ QString fillFirstRows(const Insert& insert, const QString& adminHash)
         return error;
     if (adminHash.isEmpty())
         return QStringLiteral("无法生成密码摘要");
-    return insert("INSERT INTO Sysuser (ID, Name, Pwd) VALUES (?, ?, ?)",
-        { QStringLiteral("0"), QStringLiteral("admin"), adminHash });
+    return insert("INSERT INTO Sysuser (ID, Name, Pwd, 角色) VALUES (?, ?, ?, ?)",
+        { QStringLiteral("0"), QStringLiteral("admin"), adminHash, QStringLiteral("管理员") });
 }
 
 QString adminHashOf(const DatabaseCreator::Options& options)
@@ -89,10 +90,10 @@ QByteArray schemaText(const SqlDialect& dialect)
 {
     QString text;
     for (int step = 0; step <= SchemaSteps::latest(); ++step) {
-        const QString script = SchemaSteps::script(dialect, step);
-        if (script.isEmpty())
+        const Result<QString> script = SchemaSteps::script(dialect, step);
+        if (script.failed())
             return {};
-        text += script + u'\n';
+        text += *script + u'\n';
     }
     return (text + SchemaSteps::recordScript(SchemaSteps::latest())).toUtf8();
 }
@@ -172,6 +173,7 @@ QString create(const QString& path, const Options& options)
     {
         sqlite3* raw = nullptr;
         const QByteArray name = QFile::encodeName(building);
+        PrivateFiles::createEmpty(building); // for the desk's user alone, as are its logs
         if (sqlite3_open_v2(
                 name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {

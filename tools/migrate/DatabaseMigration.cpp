@@ -24,13 +24,15 @@ bool Report::matches() const
         tables.begin(), tables.end(), [](const TableCheck& table) { return table.matches(); });
 }
 
-QStringList Report::lines() const
+QStringList Report::lines(const QString& sourceSide, const QString& targetSide) const
 {
     QStringList lines;
     for (const TableCheck& table : tables) {
-        QString line = QStringLiteral("%1：文件 %2 行，服务器 %3 行")
-                           .arg(table.table)
+        QString line = QStringLiteral("%1：%2 %3 %4，%5 %6 %4")
+                           .arg(table.table, sourceSide)
                            .arg(table.fileRows)
+                           .arg(table.counted)
+                           .arg(targetSide)
                            .arg(table.serverRows);
         for (const Sum& sum : table.sums)
             line += QStringLiteral("；%1 合计 %2 / %3")
@@ -148,11 +150,14 @@ TableCheck checkTable(Database& source, Database& target, const QString& table,
     return check;
 }
 
-// The per-day totals and the navigator's blocks the server built from the copied receipts.
+// The per-day totals and the navigator's blocks the server built from the copied receipts:
+// what they count are the receipts they cover, not their own rows.
 void checkKeptTotals(Database& source, Database& target, Report& report, DbError& error)
 {
+    const QString receipts = QStringLiteral("张单据");
     TableCheck days;
-    days.table = QStringLiteral("jimian_days");
+    days.table = QStringLiteral("jimian_days（按日合计）");
+    days.counted = receipts;
     days.fileRows = number(
         source, QStringLiteral("SELECT count(*) FROM jimian WHERE 收费日期 IS NOT NULL"), error);
     days.serverRows = number(
@@ -163,14 +168,16 @@ void checkKeptTotals(Database& source, Database& target, Report& report, DbError
             error),
         number(target, QStringLiteral("SELECT coalesce(sum(合计), 0) FROM jimian_days"), error) };
     TableCheck blocks;
-    blocks.table = QStringLiteral("jimian_blocks");
+    blocks.table = QStringLiteral("jimian_blocks（单据分块计数）");
+    blocks.counted = receipts;
     blocks.fileRows = number(source, QStringLiteral("SELECT count(*) FROM jimian"), error);
     blocks.serverRows
         = number(target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
     report.tables << days << blocks;
 }
 
-// The server database, made first when it is empty.
+} // namespace
+
 DbError openTarget(Database& target, const QString& address)
 {
     DbError error = target.open(address);
@@ -182,7 +189,6 @@ DbError openTarget(Database& target, const QString& address)
     return target.open(address);
 }
 
-} // namespace
 
 DbError run(const QString& file, const QString& address, Report& report,
     const std::function<void(const QString&)>& progress)
@@ -262,7 +268,10 @@ DbError run(const QString& file, const QString& address, Report& report,
         return error;
     if (progress)
         progress(QStringLiteral("正在整理服务器上的统计信息"));
-    return target.runScript(target.dialect().afterBulkCopy());
+    QStringList written;
+    for (const auto& copy : std::as_const(copies))
+        written << copy.first;
+    return target.runScript(target.dialect().afterBulkCopy(written));
 }
 
 } // namespace DatabaseMigration

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class Database;
+
 // Moves a clinic from its embedded file to a database server: every table of a JiMian.dat
 // is copied into a server database that holds no receipts yet (made by jimian-initdb, or
 // empty: its tables are made first), in one transaction. Before that transaction commits,
@@ -22,6 +24,7 @@ struct Sum {
 
 struct TableCheck {
     QString table;
+    QString counted = QStringLiteral("行"); // what fileRows and serverRows count
     qint64 fileRows = 0;
     qint64 serverRows = 0;
     QList<Sum> sums;
@@ -31,9 +34,14 @@ struct TableCheck {
 struct Report {
     QList<TableCheck> tables;
     bool matches() const;
-    // One line per table, for the person moving the clinic.
-    QStringList lines() const;
+    // One line per table, for the person moving the clinic; the two sides named as given.
+    QStringList lines(const QString& sourceSide = QStringLiteral("文件"),
+        const QString& targetSide = QStringLiteral("服务器")) const;
 };
+
+// Opens the server database at address, making its tables and first rows first when it is
+// empty.
+DbError openTarget(Database& target, const QString& address);
 
 // Copies file into the server database at address. Refused, with nothing changed, when the
 // file is in use or not a charge desk's database, or the server database holds receipts

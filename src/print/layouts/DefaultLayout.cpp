@@ -32,7 +32,7 @@ void itemLines(ReceiptPen& pen, double firstY, double nameX, double amountRight)
     const int entries = pen.state().cContent.count();
     const double pitch = entries > 17 ? 3.5 : entries >= 15 ? 4 : 5;
     double y = firstY;
-    for (int i = 7; i <= entries - 1; i += 2) {
+    for (int i = ReceiptSlot::FirstPair; i <= entries - 1; i += 2) {
         pen.entry(i, nameX, y);
         pen.entryEndingAt(i + 1, amountRight, y);
         y += pitch;
@@ -59,14 +59,14 @@ void print(PrintState& state)
         pen.texts(captions);
     }
 
-    pen.entry(1, 9, 14);
-    pen.entry(2, 38, 14);
+    pen.entry(ReceiptSlot::Number, 9, 14);
+    pen.entry(ReceiptSlot::Name, 38, 14);
     pen.text(63, 14, pen.today("yy-MM-dd"));
-    pen.entry(3, 12, 74);
+    pen.entry(ReceiptSlot::Capitals, 12, 74);
     pen.endingAt(75, 74, QStringLiteral("￥：") + state.dblTotal.toFixed2());
-    pen.entry(5, 10, 83);
-    pen.entry(6, 40, 83);
-    pen.entry(4, 62, 83);
+    pen.entry(ReceiptSlot::Department, 10, 83);
+    pen.entry(ReceiptSlot::Doctor, 40, 83);
+    pen.entry(ReceiptSlot::Cashier, 62, 83);
 
     itemLines(pen, 28, 7, 75);
 }

@@ -36,6 +36,9 @@ const FormEntry fields[] = {
     { 11, 95, 58 },
 };
 
+// The entry that runs down the right-hand edge of a slip.
+constexpr int edgeText = 12;
+
 const QString notice = QStringLiteral("注：出院结算时请交回本凭据，遗失不补。");
 
 } // namespace
@@ -56,10 +59,10 @@ void print(PrintState& state)
     pen.text(15, 19, pen.today("yyyy年MM月dd日"));
     pen.entries(fields);
 
-    // Entry 12 runs down the right-hand edge, a character to a line two heights of "A" deep.
+    // The edge text runs down the right-hand edge, a character to a line two heights of "A" deep.
     const double step = 2 * pen.textHeight(QStringLiteral("A"));
     double y = 14;
-    for (const char32_t c : state.cContent.at(12).value_or(QString()).toUcs4()) {
+    for (const char32_t c : state.cContent.at(edgeText).value_or(QString()).toUcs4()) {
         pen.text(136, y, QString::fromUcs4(&c, 1));
         y += step;
     }

@@ -12,6 +12,9 @@ namespace GuangdongLayout {
 
 namespace {
 
+// Where a cover page of the period's receipts names its cashier.
+constexpr int coverCashier = 29;
+
 struct Keywords {
     std::vector<const char*> heads;
     std::vector<Row> rows;
@@ -181,7 +184,7 @@ void print(PrintState& state)
         if (!cover) {
             pen.texts(receiptCaptions);
         } else {
-            if (const auto cashier = state.cContent.at(29))
+            if (const auto cashier = state.cContent.at(coverCashier))
                 pen.text(2, 15,
                     QStringLiteral("以上时间段,收费员为：") + *cashier + QStringLiteral(" ,共")
                         + QString::number(state.sngCover, 'g', 7)
@@ -195,7 +198,7 @@ void print(PrintState& state)
         pen.text(0, 84, state.setting(SettingKeys::extraInfo));
 
     pen.size(9);
-    pen.entry(1, 15, 9);
+    pen.entry(ReceiptSlot::Number, 15, 9);
     if (cover) {
         pen.text(80, 9, QStringLiteral("日期: ") + pen.today("yyyy年MM月dd日"));
     } else {
@@ -203,13 +206,13 @@ void print(PrintState& state)
         pen.text(70, 9, pen.today("MM"));
         pen.text(85, 9, pen.today("dd "));
     }
-    pen.entry(2, 16, 15);
+    pen.entry(ReceiptSlot::Name, 16, 15);
 
     pen.size(10);
     std::array<Money, rowCount> totals {};
     int freeLine = 4;
     const int entries = state.cContent.count();
-    for (int i = 7; i <= entries; i += 2) {
+    for (int i = ReceiptSlot::FirstPair; i <= entries; i += 2) {
         const QString item = state.cContent.at(i).value_or(QString());
         const Money amount = Money::leading(state.cContent.at(i + 1).value_or(QString()));
         const std::vector<Row> rows = rowsFor(item);

@@ -69,7 +69,7 @@ void print(PrintState& state)
     double x = 12;
     double y = 28;
     int printed = 0;
-    for (int i = 7; i <= state.cContent.count(); i += 2) {
+    for (int i = ReceiptSlot::FirstPair; i <= state.cContent.count(); i += 2) {
         const auto amount = state.cContent.at(i + 1);
         if (!amount || Money::leading(*amount).isZero())
             continue;

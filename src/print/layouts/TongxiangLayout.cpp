@@ -88,7 +88,7 @@ void print(PrintState& state)
     pen.text(39, 25, pen.today("yyyy"));
     pen.text(52, 25, pen.today("MM"));
     pen.text(62, 25, pen.today("dd"));
-    pen.entry(1, 50, 93, QStringLiteral("单号:"));
+    pen.entry(ReceiptSlot::Number, 50, 93, QStringLiteral("单号:"));
     pen.text(100, 104, pen.today("yyyy-MM-dd"));
     pen.text(155, 104, pen.today("yyyy-MM-dd"));
 

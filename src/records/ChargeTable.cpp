@@ -151,6 +151,11 @@ std::optional<ChargeRecord> ChargeTable::byRowId(qint64 rowId, DbError* error)
     return readOne(sql().byRowId, { rowId }, error);
 }
 
+std::optional<ChargeRecord> ChargeTable::byRowIdForChange(qint64 rowId, DbError* error)
+{
+    return readOne(sql().byRowId + m_db.dialect().lockingRead(), { rowId }, error);
+}
+
 qint64 ChargeTable::count(DbError* error)
 {
     if (m_hasBlocks) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DbError.h"
+#include "Result.h"
+#include "WindowCommands.h"
 
 #include <QString>
 #include <array>
@@ -28,7 +29,11 @@ public:
 
     // Reads the Item and Setup tables. A missing Setup row or a null switch counts as off;
     // an extra slot without its Item row is shown under its slot key ("Item4").
-    static FeeCategories load(Database& db, DbError* error = nullptr);
+    static Result<FeeCategories> load(Database& db);
+
+    // Every category under its own field name, all off: what a window shows when the names
+    // and switches could not be read.
+    static FeeCategories unnamed();
 
     const FeeCategory& at(int index) const { return m_categories.at(size_t(index)); }
     const std::array<FeeCategory, count>& all() const { return m_categories; }
@@ -42,5 +47,8 @@ private:
     std::array<FeeCategory, count> m_categories;
 };
 
+// The windows hand category amounts to each other below this floor, in the same order.
+static_assert(std::tuple_size_v<CategoryAmounts> == FeeCategories::count);
+
 // The column list of the enabled categories as they stand in the database now.
-QString ItemColumnList(Database& db, DbError* error = nullptr);
+Result<QString> ItemColumnList(Database& db);

@@ -100,13 +100,14 @@ void ChargeNavigator::inserted(const ChargeRecord& record)
     m_position = position;
 }
 
-DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at)
+DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at,
+    std::optional<ChargeRecord>& removed)
 {
     Database& db = m_table.database();
     Database::Transaction transaction(db);
     DbError error;
     // The receipt as it stands in the database goes into the trail.
-    const std::optional<ChargeRecord> before = m_table.byRowId(rowId, &error);
+    const std::optional<ChargeRecord> before = m_table.byRowIdForChange(rowId, &error);
     if (error.failed() || !before)
         return error; // already gone: nothing to delete
     error = m_table.remove(rowId);
@@ -115,15 +116,21 @@ DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, co
             ChargeAudit::Action::Delete, &*before, nullptr, operatorName, at);
     if (!error.failed())
         error = transaction.commit();
+    if (!error.failed())
+        removed = before;
     return error;
 }
 
-DbError ChargeNavigator::removeCurrent(const QString& operatorName, const QDateTime& at)
+DbError ChargeNavigator::removeCurrent(
+    const QString& operatorName, const QDateTime& at, std::optional<ChargeRecord>* removed)
 {
     if (!m_current)
         return {};
     const qint64 removedRow = m_current->rowId;
-    DbError error = removeRow(removedRow, operatorName, at);
+    std::optional<ChargeRecord> gone;
+    DbError error = removeRow(removedRow, operatorName, at, gone);
+    if (removed)
+        *removed = gone;
     if (error.failed())
         return error;
     --m_count;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVariant>
 
 namespace {
@@ -115,4 +116,17 @@ bool HandleEntryKeys(
     if (enterButton->isEnabled())
         enterButton->click();
     return true;
+}
+
+void markBox(QWidget* box, BoxMark mark)
+{
+    box->setPalette(QPalette()); // back to the window's colours
+    if (mark == BoxMark::None)
+        return;
+    QPalette palette = box->palette();
+    const QPalette::ColorRole role = mark == BoxMark::RedText ? QPalette::Text : QPalette::Base;
+    const QColor colour = mark == BoxMark::RedText ? QColor(204, 0, 0) : QColor(255, 214, 214);
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, role, colour);
+    box->setPalette(palette);
 }

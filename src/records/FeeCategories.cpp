@@ -24,11 +24,17 @@ const std::array<QString, FeeCategories::count>& FeeCategories::fields()
     return names;
 }
 
-FeeCategories FeeCategories::load(Database& db, DbError* error)
+FeeCategories FeeCategories::unnamed()
 {
     FeeCategories categories;
     for (int i = 0; i < count; ++i)
         categories.m_categories[size_t(i)] = { i, fields()[size_t(i)], fields()[size_t(i)], false };
+    return categories;
+}
+
+Result<FeeCategories> FeeCategories::load(Database& db)
+{
+    FeeCategories categories = unnamed();
 
     Query names = db.query(QStringLiteral("SELECT Item, 项目名称 FROM Item ORDER BY rowid"));
     while (names.next()) {
@@ -40,18 +46,18 @@ FeeCategories FeeCategories::load(Database& db, DbError* error)
                 category.displayName = names.text(1);
         }
     }
-    DbError result = names.error();
+    DbError error = names.error();
+    if (error.failed())
+        return error;
 
-    if (!result.failed()) {
-        const auto setup = db.firstRow(QStringLiteral("SELECT * FROM Setup"), {}, &result);
-        for (int i = 0; setup && i < count; ++i) {
-            const int column = setup->indexOf(fields()[size_t(i)]);
-            categories.m_categories[size_t(i)].enabled
-                = column >= 0 && !setup->isNull(column) && setup->value(column).toInt() != 0;
-        }
+    const auto setup = db.firstRow(QStringLiteral("SELECT * FROM Setup"), {}, &error);
+    if (error.failed())
+        return error;
+    for (int i = 0; setup && i < count; ++i) {
+        const int column = setup->indexOf(fields()[size_t(i)]);
+        categories.m_categories[size_t(i)].enabled
+            = column >= 0 && !setup->isNull(column) && setup->value(column).toInt() != 0;
     }
-    if (error)
-        *error = result;
     return categories;
 }
 
@@ -72,7 +78,10 @@ QString FeeCategories::columnList() const
     return list;
 }
 
-QString ItemColumnList(Database& db, DbError* error)
+Result<QString> ItemColumnList(Database& db)
 {
-    return FeeCategories::load(db, error).columnList();
+    const Result<FeeCategories> categories = FeeCategories::load(db);
+    if (categories.failed())
+        return categories.error();
+    return categories->columnList();
 }

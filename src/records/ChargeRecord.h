@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FeeCategories.h"
 #include "Money.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ struct ChargeRecord {
     QDate birthDate; // 出生日期; invalid when not given
     QDateTime chargedAt; // 收费日期: the moment of the last save
     // Amounts in the fixed category order; nullopt where the box was left empty.
-    std::array<std::optional<Money>, 15> amounts;
+    std::array<std::optional<Money>, FeeCategories::count> amounts;
     std::optional<Money> total; // 合计
     // Who took the receipt, and who changed it last and when: empty for receipts saved
     // before these were kept, and the last two until the receipt is first changed.

@@ -22,6 +22,9 @@ public:
     std::optional<ChargeRecord> after(qint64 rowId, DbError* error = nullptr);
     std::optional<ChargeRecord> before(qint64 rowId, DbError* error = nullptr);
     std::optional<ChargeRecord> byRowId(qint64 rowId, DbError* error = nullptr);
+    // The same, inside a transaction about to change the row: on a server the row is held
+    // until the transaction ends.
+    std::optional<ChargeRecord> byRowIdForChange(qint64 rowId, DbError* error = nullptr);
 
     qint64 count(DbError* error = nullptr);
     // The 0-based place of a row among all rows.

@@ -34,8 +34,10 @@ public:
     // The current row was written again.
     void updated(const ChargeRecord& record) { m_current = record; }
     // Deletes the current row, with its row of the trail in the same transaction; the next
-    // row becomes current, or the first when the last row was deleted.
-    DbError removeCurrent(const QString& operatorName, const QDateTime& at);
+    // row becomes current, or the first when the last row was deleted. removed is given
+    // the receipt as it stood when deleted; nothing when another desk had deleted it.
+    DbError removeCurrent(const QString& operatorName, const QDateTime& at,
+        std::optional<ChargeRecord>* removed = nullptr);
 
     const std::optional<ChargeRecord>& current() const { return m_current; }
     qint64 count() const { return m_count; }
@@ -45,7 +47,8 @@ public:
     QString caption() const;
 
 private:
-    DbError removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at);
+    DbError removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at,
+        std::optional<ChargeRecord>& removed);
     DbError show(std::optional<ChargeRecord> record, DbError error, qint64 position);
 
     ChargeTable& m_table;

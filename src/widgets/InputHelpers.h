@@ -33,3 +33,9 @@ void setTag(QWidget* ctl, const QString& tag);
 // True when the key was taken.
 bool HandleEntryKeys(
     QObject* watched, QKeyEvent* event, QPushButton* escButton, QPushButton* enterButton);
+
+// Marks a box for the operator's eye, or takes the mark away: red text (an amount that went
+// below zero), or a pale red background (a value that looks wrong). Either way it reads the
+// same enabled or not.
+enum class BoxMark { None, RedText, Doubtful };
+void markBox(QWidget* box, BoxMark mark);

@@ -1,0 +1,26 @@
+#include "ReceiptRights.h"
+
+#include "AppContext.h"
+#include "Clock.h"
+#include "RightsGuard.h"
+#include "ShiftBook.h"
+
+namespace ReceiptRights {
+
+std::optional<Rights::Subject> subjectOf(AppContext& ctx, const ChargeRecord& receipt)
+{
+    Rights::Subject subject { receipt.takenBy, false };
+    // Only a receipt the operator took can be of their shift; a failed look-up refuses.
+    if (!receipt.takenBy.isEmpty() && receipt.takenBy == ctx.sOperator
+        && ctx.operatorRole != OperatorRole::Administrator)
+        subject.inOpenShift
+            = ShiftBook(ctx.db).takenInOpenShift(ctx.sOperator, receipt.number, ctx.clock.now());
+    return subject;
+}
+
+bool permit(AppContext& ctx, Rights::Action action, const ChargeRecord& receipt)
+{
+    return RightsGuard::permit(ctx, action, subjectOf(ctx, receipt), receipt.number);
+}
+
+} // namespace ReceiptRights

@@ -1,0 +1,737 @@
+#include "AccessImport.h"
+
+#include "AccessFile.h"
+#include "Database.h"
+#include "DatabaseCreator.h"
+#include "DatabaseFile.h"
+#include "PasswordHash.h"
+#include "SchemaSteps.h"
+#include "SqlDialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace AccessImport {
+
+namespace {
+
+// The fifteen amounts of a receipt in their fixed order, then its total.
+const std::array<QString, 15> amountFields { QStringLiteral("疫苗款"), QStringLiteral("计免金"),
+    QStringLiteral("妇幼金"), QStringLiteral("接种证"), QStringLiteral("出生证明"),
+    QStringLiteral("其它"), QStringLiteral("Item1"), QStringLiteral("Item2"),
+    QStringLiteral("Item3"), QStringLiteral("Item4"), QStringLiteral("Item5"),
+    QStringLiteral("Item6"), QStringLiteral("Item7"), QStringLiteral("Item8"),
+    QStringLiteral("Item9") };
+const QString totalField = QStringLiteral("合计");
+
+QStringList receiptFields()
+{
+    QStringList fields { QStringLiteral("单号"), QStringLiteral("姓名"), QStringLiteral("父亲姓名"),
+        QStringLiteral("母亲姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+        QStringLiteral("收费日期") };
+    for (const QString& field : amountFields)
+        fields << field;
+    return fields << totalField;
+}
+
+// The tables a clinic's file holds, each with the fields this program takes from it
+// (those of PrintSetup belong to the list printing and are taken whatever they are).
+struct SourceTable {
+    QString name;
+    QStringList fields;
+};
+
+const QList<SourceTable>& dataModel()
+{
+    static const QList<SourceTable> tables {
+        { QStringLiteral("jimian"), receiptFields() },
+        { QStringLiteral("XiangMu"),
+            { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("拼音码"),
+                QStringLiteral("单价"), QStringLiteral("单位"), QStringLiteral("费用归类"),
+                QStringLiteral("备注") } },
+        { QStringLiteral("Item"), { QStringLiteral("Item"), QStringLiteral("项目名称") } },
+        { QStringLiteral("Setup"), QStringList(amountFields.begin(), amountFields.end()) },
+        { QStringLiteral("Sysuser"),
+            { QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Pwd") } },
+        { QStringLiteral("System"), { QStringLiteral("Ver") } },
+        { QStringLiteral("PrintSetup"), {} },
+    };
+    return tables;
+}
+
+// Rows per INSERT: few statements, well under either engine's limit of bound values.
+constexpr int rowsPerInsert = 500;
+
+// Rows of one table written several to a statement.
+class BatchInsert {
+public:
+    BatchInsert(Database& db, const QString& table, const QStringList& columns)
+        : m_db(db)
+        , m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u',')))
+        , m_one(u'(' + QStringLiteral("?,").repeated(columns.size()).chopped(1) + u')')
+    {
+    }
+
+    // True when a full stretch was written with this row.
+    bool add(const QVariantList& values, DbError& error)
+    {
+        m_values << values;
+        if (++m_rows < rowsPerInsert)
+            return false;
+        error = flush();
+        return true;
+    }
+
+    DbError flush()
+    {
+        if (m_rows == 0)
+            return {};
+        const DbError error = m_db.run(m_head + QStringList(m_rows, m_one).join(u','), m_values);
+        m_written += m_rows;
+        m_values.clear();
+        m_rows = 0;
+        return error;
+    }
+
+    // A stretch of rows whose values are ready, in order.
+    DbError write(const QVariantList& values, int rows)
+    {
+        const DbError error = m_db.run(m_head + QStringList(rows, m_one).join(u','), values);
+        m_written += rows;
+        return error;
+    }
+
+    qint64 written() const { return m_written; }
+
+private:
+    Database& m_db;
+    const QString m_head;
+    const QString m_one;
+    QVariantList m_values;
+    int m_rows = 0;
+    qint64 m_written = 0;
+};
+
+// Receipts read and made ready for one INSERT.
+struct Stretch {
+    QVariantList values;
+    int rows = 0;
+};
+
+// Stretches handed from the reading thread to the writing one; the reader waits while a
+// few are waiting to be written.
+class StretchQueue {
+public:
+    // False when the queue was closed: nobody takes any more.
+    bool put(Stretch stretch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || m_waiting.size() < capacity; });
+        if (m_closed)
+            return false;
+        m_waiting.push_back(std::move(stretch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    // The next stretch; nullopt once the queue is closed and empty.
+    std::optional<Stretch> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || !m_waiting.empty(); });
+        if (m_waiting.empty())
+            return std::nullopt;
+        Stretch stretch = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_changed.notify_all();
+        return stretch;
+    }
+
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t capacity = 8;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Stretch> m_waiting;
+    bool m_closed = false;
+};
+
+DbError cancelled()
+{
+    return DbError::other(QStringLiteral("导入已取消，未作任何改动。"));
+}
+
+QVariant textValue(const AccessTable& table, int column)
+{
+    return table.isNull(column) ? QVariant() : QVariant(table.text(column));
+}
+
+qint64 count(Database& db, const QString& sql, DbError& error)
+{
+    if (error.failed())
+        return 0;
+    const auto row = db.firstRow(sql, {}, &error);
+    return row ? row->value(0).toLongLong() : 0;
+}
+
+// What was read from one table of the source: rows, and the sum of each amount column.
+struct SourceSide {
+    qint64 storedRows = 0; // as the table's definition records it
+    qint64 readRows = 0;
+    QList<std::pair<QString, qint64>> sums;
+
+    void add(const QString& column, qint64 units)
+    {
+        for (auto& [name, sum] : sums) {
+            if (name == column) {
+                sum += units;
+                return;
+            }
+        }
+        sums << std::pair { column, units };
+    }
+};
+
+class Importer {
+public:
+    Importer(const QString& source, Database& target, const Options& options, Report& report,
+        const std::function<bool(const Progress&)>& progress)
+        : m_source(source)
+        , m_target(target)
+        , m_options(options)
+        , m_report(report)
+        , m_progress(progress)
+    {
+    }
+
+    DbError run();
+
+private:
+    DbError checkSource();
+    std::unique_ptr<AccessTable> open(const QString& name, DbError& error);
+    // A text that came out of libmdb with "??" where it could not convert a character.
+    void noteInexact(const AccessTable& table, int column, const QString& row);
+    std::optional<qint64> amount(const AccessTable& table, int column, const QString& row,
+        SourceSide& side, const QString& field, DbError& error);
+
+    DbError importReceipts();
+    DbError readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue);
+    DbError importCatalogue();
+    DbError importCategories();
+    DbError importSwitches();
+    DbError importOperators();
+    DbError importSystem();
+    DbError importPrintSetup();
+    DbError writeTrail();
+    DbError compare();
+
+    const QString m_source;
+    Database& m_target;
+    const Options& m_options;
+    Report& m_report;
+    const std::function<bool(const Progress&)>& m_progress;
+    AccessFile m_file;
+    QHash<QString, SourceSide> m_read;
+    QList<QVariantList> m_operatorRows;
+    qint64 m_datedReceipts = 0;
+    qint64 m_datedTotal = 0;
+};
+
+std::unique_ptr<AccessTable> Importer::open(const QString& name, DbError& error)
+{
+    auto table = m_file.table(name);
+    if (!table)
+        error = DbError::other(QStringLiteral("无法读取“%1”的表 %2。").arg(m_source, name));
+    return table;
+}
+
+void Importer::noteInexact(const AccessTable& table, int column, const QString& row)
+{
+    if (!table.isNull(column) && table.bytes(column).contains("??"))
+        m_report.inexactTexts << InexactText { table.name(), row, table.columnNames().at(column) };
+}
+
+std::optional<qint64> Importer::amount(const AccessTable& table, int column, const QString& row,
+    SourceSide& side, const QString& field, DbError& error)
+{
+    if (table.isNull(column))
+        return std::nullopt;
+    // Currency comes as exact decimal text with four decimals: read as text, never as a
+    // double.
+    const std::optional<Money> money = Money::parseLeading(QString::fromLatin1(table.bytes(column)));
+    if (!money) {
+        error = DbError::other(QStringLiteral("表 %1 中 %2 的 %3“%4”不是金额。")
+                                   .arg(table.name(), row, field, table.text(column)));
+        return std::nullopt;
+    }
+    side.add(field, money->units());
+    return money->units();
+}
+
+DbError Importer::checkSource()
+{
+    const QString lock = lockFile(m_source);
+    if (!lock.isEmpty() && !m_options.ignoreLockFile)
+        return DbError::other(
+            QStringLiteral("“%1”正被其他程序打开（旁边有锁文件 %2）：请先关闭 Access。"
+                           "如果锁文件是程序异常退出时留下的，可以忽略它继续导入。")
+                .arg(m_source, lock));
+    const QString unreadable = m_file.open(m_source);
+    if (!unreadable.isEmpty())
+        return DbError::other(unreadable + QStringLiteral("未作任何改动。"));
+    QStringList missing;
+    for (const SourceTable& wanted : dataModel()) {
+        const auto table = m_file.table(wanted.name);
+        if (!table) {
+            missing << QStringLiteral("表 %1").arg(wanted.name);
+            continue;
+        }
+        for (const QString& field : wanted.fields) {
+            if (table->columnIndex(field) < 0)
+                missing << QStringLiteral("表 %1 的字段 %2").arg(wanted.name, field);
+        }
+        if (wanted.name == u"PrintSetup")
+            continue;
+        for (const QString& column : table->columnNames()) {
+            if (!wanted.fields.contains(column, Qt::CaseInsensitive))
+                m_report.notCarried << wanted.name + u'.' + column;
+        }
+    }
+    if (!missing.isEmpty())
+        return DbError::other(QStringLiteral("“%1”不是收费系统的数据库，缺少%2。未作任何改动。")
+                                  .arg(m_source, missing.join(QStringLiteral("、"))));
+    return {};
+}
+
+// Receipts are read on a thread of their own while the ones before them are written, a
+// few stretches apart at most, so the import takes about as long as the slower of the two
+// and never holds more than those stretches in memory.
+DbError Importer::importReceipts()
+{
+    DbError error;
+    auto table = open(QStringLiteral("jimian"), error);
+    if (!table)
+        return error;
+    const QStringList fields = receiptFields();
+    SourceSide& side = m_read[QStringLiteral("jimian")];
+    side.storedRows = table->storedRowCount();
+    for (const QString& field : amountFields)
+        side.add(field, 0);
+    side.add(totalField, 0);
+    if (m_progress && !m_progress({ 0, side.storedRows }))
+        return cancelled();
+
+    StretchQueue queue;
+    DbError readError;
+    std::thread reader([&] {
+        readError = readReceipts(*table, side, queue);
+        queue.close();
+    });
+    BatchInsert insert(m_target, QStringLiteral("jimian"), fields);
+    std::optional<Stretch> stretch;
+    while (!error.failed() && (stretch = queue.take())) {
+        error = insert.write(stretch->values, stretch->rows);
+        if (!error.failed() && m_progress && !m_progress({ insert.written(), side.storedRows }))
+            error = cancelled();
+    }
+    queue.close(); // a reader still at work stops at its next stretch
+    reader.join();
+    if (!error.failed())
+        error = readError;
+    m_report.receipts = insert.written();
+    for (const auto& [column, units] : std::as_const(side.sums)) {
+        if (column == totalField)
+            m_report.totalSum = Money::fromUnits(units);
+    }
+    return error;
+}
+
+DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue)
+{
+    QList<int> columns;
+    for (const QString& field : receiptFields())
+        columns << table.columnIndex(field);
+    DbError error;
+    Stretch stretch;
+    while (table.next()) {
+        ++side.readRows;
+        const QByteArray numberText = table.bytes(columns[0]);
+        bool isNumber = false;
+        const qint64 number = numberText.toLongLong(&isNumber);
+        if (!isNumber)
+            return DbError::other(QStringLiteral("表 jimian 第 %1 行的单号“%2”不是整数。")
+                                      .arg(side.readRows)
+                                      .arg(QString::fromUtf8(numberText)));
+        const QString row = QString::number(number);
+        if (table.cutShort())
+            return DbError::other(QStringLiteral("单号 %1 的文字太长，无法完整读出。").arg(row));
+        QVariantList& values = stretch.values;
+        values << number;
+        for (int i = 1; i <= 4; ++i) {
+            noteInexact(table, columns[i], row);
+            values << textValue(table, columns[i]);
+        }
+        // Birth dates are kept as dates, the moment of charging with its time.
+        values << (table.isNull(columns[5]) ? QVariant() : QVariant(table.text(columns[5]).left(10)));
+        values << textValue(table, columns[6]);
+        qint64 sum = 0;
+        for (int i = 0; i < int(amountFields.size()); ++i) {
+            const auto units = amount(table, columns[7 + i], row, side, amountFields[size_t(i)], error);
+            sum += units.value_or(0);
+            values << (units ? QVariant(*units) : QVariant());
+        }
+        const auto total = amount(table, columns[7 + amountFields.size()], row, side, totalField, error);
+        values << (total ? QVariant(*total) : QVariant());
+        if (error.failed())
+            return error;
+        if (total.value_or(0) != sum)
+            m_report.totalsNotSum << number;
+        if (!table.isNull(columns[6])) {
+            ++m_datedReceipts;
+            m_datedTotal += total.value_or(0);
+        }
+        if (++stretch.rows == rowsPerInsert) {
+            if (!queue.put(std::move(stretch)))
+                return {}; // the writer stopped: it knows why
+            stretch = {};
+        }
+    }
+    if (stretch.rows > 0)
+        queue.put(std::move(stretch));
+    return {};
+}
+
+DbError Importer::importCatalogue()
+{
+    DbError error;
+    auto table = open(QStringLiteral("XiangMu"), error);
+    if (!table)
+        return error;
+    const SourceTable& model = dataModel().at(1);
+    QList<int> columns;
+    for (const QString& field : model.fields)
+        columns << table->columnIndex(field);
+    SourceSide& side = m_read[model.name];
+    side.storedRows = table->storedRowCount();
+    side.add(QStringLiteral("单价"), 0);
+    BatchInsert insert(m_target, model.name, model.fields);
+    while (!error.failed() && table->next()) {
+        ++side.readRows;
+        const QString row = table->text(columns[0]);
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i == 3) {
+                const auto price = amount(*table, columns[i], row, side, model.fields.at(i), error);
+                values << (price ? QVariant(*price) : QVariant());
+                continue;
+            }
+            noteInexact(*table, columns[i], row);
+            // Number and name are required here: a missing one becomes an empty text.
+            values << (i < 2 ? QVariant(table->text(columns[i])) : textValue(*table, columns[i]));
+        }
+        if (!error.failed())
+            insert.add(values, error);
+    }
+    return error.failed() ? error : insert.flush();
+}
+
+DbError Importer::importCategories()
+{
+    DbError error;
+    auto table = open(QStringLiteral("Item"), error);
+    if (!table)
+        return error;
+    const int slot = table->columnIndex(QStringLiteral("Item"));
+    const int name = table->columnIndex(QStringLiteral("项目名称"));
+    SourceSide& side = m_read[QStringLiteral("Item")];
+    side.storedRows = table->storedRowCount();
+    BatchInsert insert(m_target, QStringLiteral("Item"), { QStringLiteral("Item"), QStringLiteral("项目名称") });
+    while (!error.failed() && table->next()) {
+        ++side.readRows;
+        noteInexact(*table, name, table->text(slot));
+        insert.add({ table->text(slot), table->text(name) }, error);
+    }
+    return error.failed() ? error : insert.flush();
+}
+
+DbError Importer::importSwitches()
+{
+    DbError error;
+    auto table = open(QStringLiteral("Setup"), error);
+    if (!table)
+        return error;
+    const QStringList fields(amountFields.begin(), amountFields.end());
+    SourceSide& side = m_read[QStringLiteral("Setup")];
+    side.storedRows = table->storedRowCount();
+    BatchInsert insert(m_target, QStringLiteral("Setup"), fields);
+    while (!error.failed() && table->next()) {
+        ++side.readRows;
+        QVariantList values;
+        for (const QString& field : fields)
+            values << (table->bytes(table->columnIndex(field)) == "1" ? 1 : 0);
+        insert.add(values, error);
+    }
+    return error.failed() ? error : insert.flush();
+}
+
+DbError Importer::importOperators()
+{
+    BatchInsert insert(m_target, QStringLiteral("Sysuser"),
+        { QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Pwd") });
+    DbError error;
+    for (const QVariantList& values : std::as_const(m_operatorRows))
+        insert.add(values, error);
+    return error.failed() ? error : insert.flush();
+}
+
+DbError Importer::importSystem()
+{
+    DbError error;
+    auto table = open(QStringLiteral("System"), error);
+    if (!table)
+        return error;
+    const int version = table->columnIndex(QStringLiteral("Ver"));
+    SourceSide& side = m_read[QStringLiteral("System")];
+    side.storedRows = table->storedRowCount();
+    BatchInsert insert(m_target, QStringLiteral("System"), { QStringLiteral("Ver") });
+    while (!error.failed() && table->next()) {
+        ++side.readRows;
+        insert.add({ textValue(*table, version) }, error);
+    }
+    return error.failed() ? error : insert.flush();
+}
+
+// The list printing's page set-ups: each row is named by its first field, and every other
+// field becomes one setting of that name.
+DbError Importer::importPrintSetup()
+{
+    DbError error;
+    auto table = open(QStringLiteral("PrintSetup"), error);
+    if (!table)
+        return error;
+    SourceSide& side = m_read[QStringLiteral("PrintSetup")];
+    side.storedRows = table->storedRowCount() * std::max<qint64>(0, table->columnNames().size() - 1);
+    BatchInsert insert(m_target, QStringLiteral("PrintSetup"),
+        { QStringLiteral("Section"), QStringLiteral("Key"), QStringLiteral("Value") });
+    QHash<QString, int> seen;
+    while (!error.failed() && table->next()) {
+        const QString section = table->text(0);
+        const int repeat = seen[section]++;
+        if (table->cutShort())
+            return DbError::other(QStringLiteral("PrintSetup 的设置“%1”太长，无法完整读出。").arg(section));
+        for (int i = 1; i < table->columnNames().size() && !error.failed(); ++i) {
+            ++side.readRows;
+            noteInexact(*table, i, section);
+            const QString key = table->columnNames().at(i)
+                + (repeat > 0 ? QStringLiteral("#%1").arg(repeat + 1) : QString());
+            insert.add({ section, key, textValue(*table, i) }, error);
+        }
+    }
+    return error.failed() ? error : insert.flush();
+}
+
+DbError Importer::writeTrail()
+{
+    const QDateTime at = m_options.now.isValid() ? m_options.now : QDateTime::currentDateTime();
+    const QString what = QStringLiteral("从 %1 导入 %2 张单据")
+                             .arg(QDir::toNativeSeparators(QFileInfo(m_source).absoluteFilePath()))
+                             .arg(m_report.receipts);
+    return m_target.run(QStringLiteral("INSERT INTO CaoZuoJiLu (时间, 操作员, 操作, 单号, 姓名, 合计) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        { SqlDialect::dateTimeText(at), m_options.operatorName.isNull() ? QStringLiteral("") : m_options.operatorName,
+            QStringLiteral("导入"), 0, what, m_report.totalSum.units() });
+}
+
+DbError Importer::compare()
+{
+    DbError error;
+    QList<DatabaseMigration::TableCheck> tables;
+    for (const SourceTable& model : dataModel()) {
+        const SourceSide& side = m_read.value(model.name);
+        DatabaseMigration::TableCheck check;
+        check.table = model.name;
+        check.fileRows = side.storedRows;
+        check.serverRows = count(m_target, QStringLiteral("SELECT count(*) FROM ") + model.name, error);
+        for (const auto& [column, units] : side.sums) {
+            check.sums << DatabaseMigration::Sum { column, units,
+                count(m_target,
+                    QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2").arg(column, model.name),
+                    error) };
+        }
+        tables << check;
+    }
+    // The per-day totals and the navigator's blocks the database keeps from the receipts.
+    DatabaseMigration::TableCheck days;
+    days.table = QStringLiteral("jimian_days");
+    days.fileRows = m_datedReceipts;
+    days.serverRows = count(m_target, QStringLiteral("SELECT coalesce(sum(receipts), 0) FROM jimian_days"), error);
+    days.sums << DatabaseMigration::Sum { totalField, m_datedTotal,
+        count(m_target, QStringLiteral("SELECT coalesce(sum(合计), 0) FROM jimian_days"), error) };
+    DatabaseMigration::TableCheck blocks;
+    blocks.table = QStringLiteral("jimian_blocks");
+    blocks.fileRows = m_read.value(QStringLiteral("jimian")).readRows;
+    blocks.serverRows = count(m_target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
+    tables << days << blocks;
+    m_report.check.tables = tables;
+    return error;
+}
+
+DbError Importer::run()
+{
+    m_report = {};
+    DbError error = checkSource();
+    if (error.failed())
+        return error;
+    if (holdsReceipts(m_target, &error))
+        return DbError::other(QStringLiteral("目标数据库已有 %1 张收费单据：只能导入到没有单据的数据库，未作任何改动。")
+                                  .arg(count(m_target, QStringLiteral("SELECT count(*) FROM jimian"), error)));
+    if (error.failed())
+        return error;
+
+    // The operators first: hashing their passwords is slow on purpose, and is done before
+    // the target is touched. A null or empty password stays null and never logs in.
+    auto users = open(QStringLiteral("Sysuser"), error);
+    if (!users)
+        return error;
+    SourceSide& userSide = m_read[QStringLiteral("Sysuser")];
+    userSide.storedRows = users->storedRowCount();
+    const int id = users->columnIndex(QStringLiteral("ID"));
+    const int name = users->columnIndex(QStringLiteral("Name"));
+    const int password = users->columnIndex(QStringLiteral("Pwd"));
+    while (users->next()) {
+        ++userSide.readRows;
+        noteInexact(*users, name, users->text(name));
+        noteInexact(*users, password, users->text(name));
+        const QString clear = users->text(password);
+        QVariant hash;
+        if (!clear.isEmpty()) {
+            hash = PasswordHash::hash(clear);
+            if (hash.toString().isEmpty())
+                return DbError::other(QStringLiteral("无法生成密码摘要"));
+        }
+        m_operatorRows << QVariantList { users->text(id), users->text(name), hash };
+    }
+    users.reset();
+
+    Database::Transaction transaction(m_target);
+    // The first rows of a new database give way to the clinic's own.
+    for (const char* table : { "Item", "Setup", "Sysuser", "System", "XiangMu", "PrintSetup" }) {
+        error = m_target.run(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        if (error.failed())
+            return error;
+    }
+    for (auto step : { &Importer::importCategories, &Importer::importSwitches,
+             &Importer::importOperators, &Importer::importSystem, &Importer::importCatalogue,
+             &Importer::importPrintSetup, &Importer::importReceipts, &Importer::writeTrail,
+             &Importer::compare }) {
+        error = (this->*step)();
+        if (error.failed())
+            return error;
+    }
+    if (!m_report.check.matches())
+        return DbError::other(QStringLiteral("核对不符，目标数据库未作任何改动。"));
+    error = transaction.commit();
+    if (error.failed())
+        return error;
+    QStringList written;
+    for (const SourceTable& table : dataModel())
+        written << table.name;
+    return m_target.runScript(m_target.dialect().afterBulkCopy(written));
+}
+
+} // namespace
+
+QStringList Report::lines() const
+{
+    QStringList lines = check.lines(QStringLiteral("Access 文件"), QStringLiteral("导入后"));
+    lines << QStringLiteral("共导入 %1 张单据，合计 %2 元。").arg(receipts).arg(totalSum.toPlainText());
+    if (!totalsNotSum.isEmpty()) {
+        QStringList numbers;
+        for (qint64 number : totalsNotSum.mid(0, 100))
+            numbers << QString::number(number);
+        lines << QStringLiteral("合计与各项金额之和不符的单据 %1 张，按原收金额保留：%2%3")
+                     .arg(totalsNotSum.size())
+                     .arg(numbers.join(QStringLiteral("、")),
+                         totalsNotSum.size() > 100 ? QStringLiteral(" 等") : QString());
+    }
+    if (!inexactTexts.isEmpty()) {
+        lines << QStringLiteral("有 %1 处文字未能原样读出（超出基本字符集的字，读成了“??”），请核对：")
+                     .arg(inexactTexts.size());
+        for (const InexactText& text : inexactTexts)
+            lines << (text.table.compare(u"jimian", Qt::CaseInsensitive) == 0
+                    ? QStringLiteral("  单号 %1 的 %2").arg(text.row, text.field)
+                    : QStringLiteral("  表 %1 中 %2 的 %3").arg(text.table, text.row, text.field));
+    }
+    if (!notCarried.isEmpty())
+        lines << QStringLiteral("本系统不使用、未导入的字段：%1").arg(notCarried.join(QStringLiteral("、")));
+    return lines;
+}
+
+QString lockFile(const QString& source)
+{
+    const QFileInfo file(source);
+    for (const QString& suffix : { QStringLiteral(".ldb"), QStringLiteral(".LDB"), QStringLiteral(".laccdb") }) {
+        const QString lock = file.dir().filePath(file.completeBaseName() + suffix);
+        if (QFileInfo::exists(lock))
+            return lock;
+    }
+    return {};
+}
+
+bool holdsReceipts(Database& db, DbError* error)
+{
+    DbError failure;
+    const bool any = db.firstRow(QStringLiteral("SELECT 1 FROM jimian LIMIT 1"), {}, &failure).has_value();
+    if (error)
+        *error = failure;
+    return any;
+}
+
+DbError run(const QString& source, Database& target, const Options& options, Report& report,
+    const std::function<bool(const Progress&)>& progress)
+{
+    return Importer(source, target, options, report, progress).run();
+}
+
+DbError runInto(const QString& source, const QString& target, const Options& options,
+    Report& report, const std::function<bool(const Progress&)>& progress)
+{
+    report = {};
+    const DatabaseLocation location = DatabaseLocation::parse(target);
+    Database db;
+    bool made = false;
+    DbError error;
+    if (location.isServer()) {
+        error = DatabaseMigration::openTarget(db, target);
+    } else {
+        if (!QFileInfo::exists(target)) {
+            const QString failed = DatabaseCreator::create(target);
+            if (!failed.isEmpty())
+                return DbError::other(failed);
+            made = true;
+        }
+        error = db.open(target);
+    }
+    if (!error.failed())
+        error = SchemaSteps::applyPending(db);
+    if (!error.failed())
+        error = run(source, db, options, report, progress);
+    db.close();
+    if (error.failed() && made)
+        DatabaseFile::remove(target);
+    return error;
+}
+
+} // namespace AccessImport

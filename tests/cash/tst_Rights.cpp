@@ -1,0 +1,335 @@
+// Who may do what, operators' roles kept with the one-enabled-管理员 rule, and shifts: the
+// open shift, its close with the counted drawer and a reopening, each with its trail row.
+#include "CashDesk.h"
+#include "DayCloseReader.h"
+#include "OperatorTable.h"
+#include "Rights.h"
+#include "ShiftBook.h"
+
+#include <QTest>
+
+using Rights::Action;
+
+namespace {
+
+const QString jia = QStringLiteral("甲");
+const QString yi = QStringLiteral("O'乙");
+
+qint64 trailRows(CashDesk& desk, const QString& action)
+{
+    return desk.env
+        .value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = ?"), { action })
+        .toLongLong();
+}
+
+void addOperator(CashDesk& desk, const QString& name, OperatorRole role = OperatorRole::Cashier)
+{
+    const DbError error = OperatorTable(desk.env.db).add(name, name, QStringLiteral("pw"), role);
+    if (error.failed())
+        qFatal("%s", qPrintable(error.text));
+}
+
+} // namespace
+
+class tst_Rights : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rolesAndActions_data();
+    void rolesAndActions();
+    void newDatabaseHasOneAdministrator();
+    void lastAdministratorStays_data();
+    void lastAdministratorStays();
+    void administratorFoundWithoutOne();
+    void disabledOperatorLeavesTheLoginList();
+    void passwordResetAsksForAChange();
+    void receiptsOfTheOpenShift();
+    void closeStoresTheCountAndOpensTheNextShift();
+    void reopenedShiftRunsOn();
+    void countedCashDifferenceWithEditAndDeletion();
+};
+
+void tst_Rights::rolesAndActions_data()
+{
+    QTest::addColumn<OperatorRole>("role");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("owner"); // empty: no receipt or shift concerned
+    QTest::addColumn<bool>("openShift");
+    QTest::addColumn<bool>("allowed");
+
+    const auto admin = OperatorRole::Administrator;
+    const auto cashier = OperatorRole::Cashier;
+    const QString none;
+    // Everybody's daily work.
+    for (const Action action : { Action::Charge, Action::Print, Action::ViewLists }) {
+        QTest::addRow("cashier %s", qPrintable(Rights::actionText(action)))
+            << cashier << action << none << false << true;
+        QTest::addRow("admin %s", qPrintable(Rights::actionText(action)))
+            << admin << action << none << false << true;
+    }
+    // A 管理员's alone.
+    for (const Action action : { Action::ManageOperators, Action::Options, Action::RestoreBackup,
+             Action::ImportOldData, Action::ReopenShift }) {
+        QTest::addRow("cashier %s", qPrintable(Rights::actionText(action)))
+            << cashier << action << jia << false << false;
+        QTest::addRow("admin %s", qPrintable(Rights::actionText(action)))
+            << admin << action << yi << false << true;
+    }
+    // Receipts: a 收费员's own of the open shift only.
+    for (const Action action : { Action::EditReceipt, Action::DeleteReceipt }) {
+        const QByteArray name = Rights::actionText(action).toUtf8();
+        QTest::addRow("cashier own open %s", name.data())
+            << cashier << action << jia << true << true;
+        QTest::addRow("cashier own closed %s", name.data())
+            << cashier << action << jia << false << false;
+        QTest::addRow("cashier other's open %s", name.data())
+            << cashier << action << yi << true << false;
+        QTest::addRow("cashier no receipt %s", name.data())
+            << cashier << action << none << true << false;
+        QTest::addRow("admin other's closed %s", name.data())
+            << admin << action << yi << false << true;
+    }
+    QTest::newRow("cashier closes own shift")
+        << cashier << Action::CloseShift << jia << true << true;
+    QTest::newRow("cashier closes another's shift")
+        << cashier << Action::CloseShift << yi << true << false;
+    QTest::newRow("admin closes another's shift")
+        << admin << Action::CloseShift << yi << true << true;
+}
+
+void tst_Rights::rolesAndActions()
+{
+    QFETCH(OperatorRole, role);
+    QFETCH(Action, action);
+    QFETCH(QString, owner);
+    QFETCH(bool, openShift);
+    QFETCH(bool, allowed);
+    std::optional<Rights::Subject> subject;
+    if (!owner.isEmpty())
+        subject = Rights::Subject { owner, openShift };
+    QCOMPARE(Rights::allows(role, jia, action, subject), allowed);
+    if (!allowed)
+        QVERIFY(!Rights::refusal(action).isEmpty());
+}
+
+void tst_Rights::newDatabaseHasOneAdministrator()
+{
+    CashDesk desk;
+    addOperator(desk, jia);
+    const auto admin = OperatorTable(desk.env.db).findByName(QStringLiteral("admin"));
+    QVERIFY(admin);
+    QCOMPARE(admin->role, OperatorRole::Administrator);
+    QVERIFY(admin->enabled);
+    QCOMPARE(OperatorTable(desk.env.db).findByName(jia)->role, OperatorRole::Cashier);
+}
+
+void tst_Rights::lastAdministratorStays_data()
+{
+    QTest::addColumn<bool>("demote"); // or disable
+    QTest::addColumn<bool>("secondAdministrator");
+    QTest::addColumn<bool>("secondDisabled");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("demote the only one") << true << false << false << false;
+    QTest::newRow("disable the only one") << false << false << false << false;
+    QTest::newRow("demote with another") << true << true << false << true;
+    QTest::newRow("disable with another") << false << true << false << true;
+    QTest::newRow("the other one disabled") << true << true << true << false;
+}
+
+void tst_Rights::lastAdministratorStays()
+{
+    QFETCH(bool, demote);
+    QFETCH(bool, secondAdministrator);
+    QFETCH(bool, secondDisabled);
+    QFETCH(bool, allowed);
+    CashDesk desk;
+    OperatorTable operators(desk.env.db);
+    const QDateTime now = desk.env.clock.now();
+    if (secondAdministrator) {
+        addOperator(desk, yi, OperatorRole::Administrator);
+        if (secondDisabled)
+            QVERIFY(!operators.setEnabled(yi, false, QStringLiteral("admin"), now).failed());
+    }
+    const qint64 rowsBefore = desk.trailRows();
+    const QString admin = QStringLiteral("admin");
+    const DbError error = demote ? operators.setRole(admin, OperatorRole::Cashier, admin, now)
+                                 : operators.setEnabled(admin, false, admin, now);
+    QCOMPARE(!error.failed(), allowed);
+    const Operator after = *operators.findByName(admin);
+    QCOMPARE(after.role == OperatorRole::Administrator && after.enabled, !allowed);
+    // A change leaves its row in the trail; a refused one changes nothing at all.
+    QCOMPARE(desk.trailRows(), rowsBefore + (allowed ? 1 : 0));
+    if (!allowed)
+        QCOMPARE(error.text, OperatorTable::lastAdministratorMessage);
+}
+
+void tst_Rights::administratorFoundWithoutOne()
+{
+    CashDesk desk;
+    addOperator(desk, jia);
+    addOperator(desk, yi);
+    // Operators brought from elsewhere, all 收费员 and admin disabled or gone.
+    desk.env.sql(QStringLiteral("UPDATE Sysuser SET 角色 = '收费员'"));
+    desk.env.sql(QStringLiteral("UPDATE Sysuser SET 启用 = 0 WHERE Name = 'admin'"));
+    OperatorTable operators(desk.env.db);
+    QVERIFY(!operators.ensureAdministrator().failed());
+    QCOMPARE(operators.findByName(QStringLiteral("admin"))->role, OperatorRole::Administrator);
+    QVERIFY(operators.findByName(QStringLiteral("admin"))->enabled);
+
+    desk.env.sql(QStringLiteral("DELETE FROM Sysuser WHERE Name = 'admin'"));
+    desk.env.sql(QStringLiteral("UPDATE Sysuser SET 角色 = '收费员'"));
+    QVERIFY(!operators.ensureAdministrator().failed());
+    QCOMPARE(operators.findByName(jia)->role, OperatorRole::Administrator);
+    QCOMPARE(operators.findByName(yi)->role, OperatorRole::Cashier);
+    // With one there, nobody else is promoted.
+    QVERIFY(!operators.ensureAdministrator().failed());
+    QCOMPARE(operators.findByName(yi)->role, OperatorRole::Cashier);
+}
+
+void tst_Rights::disabledOperatorLeavesTheLoginList()
+{
+    CashDesk desk;
+    addOperator(desk, jia);
+    addOperator(desk, yi);
+    OperatorTable operators(desk.env.db);
+    QVERIFY(
+        !operators.setEnabled(jia, false, QStringLiteral("admin"), desk.env.clock.now()).failed());
+    QCOMPARE(operators.loginNames(), (QStringList { QStringLiteral("admin"), yi }));
+    // Still named by the lists of receipts and closes.
+    QCOMPARE(operators.names(), (QStringList { QStringLiteral("admin"), jia, yi }));
+    QCOMPARE(trailRows(desk, QStringLiteral("停用")), qint64(1));
+    QVERIFY(
+        !operators.setEnabled(jia, true, QStringLiteral("admin"), desk.env.clock.now()).failed());
+    QCOMPARE(operators.loginNames().size(), 3);
+}
+
+void tst_Rights::passwordResetAsksForAChange()
+{
+    CashDesk desk;
+    addOperator(desk, jia);
+    OperatorTable operators(desk.env.db);
+    QVERIFY(!operators
+                 .resetPassword(
+                     jia, QStringLiteral("new"), QStringLiteral("admin"), desk.env.clock.now())
+                 .failed());
+    QVERIFY(operators.findByName(jia)->mustChangePassword);
+    QCOMPARE(trailRows(desk, QStringLiteral("重设密码")), qint64(1));
+    QVERIFY(!operators.changePassword(jia, QStringLiteral("mine")).failed());
+    QVERIFY(!operators.findByName(jia)->mustChangePassword);
+}
+
+void tst_Rights::receiptsOfTheOpenShift()
+{
+    CashDesk desk;
+    const ChargeRecord mine = desk.take(jia, QTime(9, 0), 35);
+    const ChargeRecord theirs = desk.take(yi, QTime(9, 10), 20);
+    ShiftBook shifts(desk.env.db);
+    const QDateTime now(desk.env.clock.today(), QTime(9, 30));
+    QVERIFY(shifts.takenInOpenShift(jia, mine.number, now));
+    QVERIFY(!shifts.takenInOpenShift(jia, theirs.number, now));
+    // The next day, yesterday's receipts are no longer of the open shift.
+    QVERIFY(!shifts.takenInOpenShift(jia, mine.number, now.addDays(1)));
+}
+
+void tst_Rights::closeStoresTheCountAndOpensTheNextShift()
+{
+    CashDesk desk;
+    const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
+    ShiftBook shifts(desk.env.db);
+    const QDate day = desk.env.clock.today();
+    Shift open = shifts.openShift(jia, day);
+    QCOMPARE(open.number, 1);
+    QCOMPARE(open.from, day.startOfDay());
+    const QDateTime at(day, QTime(12, 0));
+    open.to = ShiftBook::closeEnd(day, at);
+    QVERIFY(!shifts.close(open, Money::fromYuan(30), Money::fromYuan(35), jia, at).failed());
+    QCOMPARE(trailRows(desk, QStringLiteral("结账")), qint64(1));
+    QVERIFY(desk.env.value(QStringLiteral("SELECT 说明 FROM CaoZuoJiLu WHERE 操作 = '结账'"))
+                .toString()
+                .contains(QStringLiteral("短款 5.00")));
+
+    const auto closed = shifts.lastClose(jia, day);
+    QVERIFY(closed);
+    QCOMPARE(closed->counted, Money::fromYuan(30));
+    QCOMPARE(closed->expected, Money::fromYuan(35));
+    QCOMPARE(closed->closedBy, jia);
+    QVERIFY(!shifts.takenInOpenShift(jia, first.number, at.addSecs(60)));
+
+    // Charging after the close: the second shift of the day.
+    const ChargeRecord second = desk.take(jia, QTime(13, 0), 20);
+    const Shift next = shifts.openShift(jia, day);
+    QCOMPARE(next.number, 2);
+    QCOMPARE(next.from, open.to);
+    QVERIFY(shifts.takenInOpenShift(jia, second.number, QDateTime(day, QTime(13, 5))));
+    // The same shift closed twice (another desk's close first) is refused.
+    QVERIFY(shifts.close(open, Money(), Money(), jia, at).isDuplicateKey());
+}
+
+void tst_Rights::reopenedShiftRunsOn()
+{
+    CashDesk desk;
+    const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
+    ShiftBook shifts(desk.env.db);
+    const QDate day = desk.env.clock.today();
+    Shift open = shifts.openShift(jia, day);
+    const QDateTime at(day, QTime(12, 0));
+    open.to = ShiftBook::closeEnd(day, at);
+    QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at).failed());
+    QVERIFY(
+        !shifts
+             .reopen(jia, day, QStringLiteral("漏收一张"), QStringLiteral("admin"), at.addSecs(600))
+             .failed());
+    QVERIFY(!shifts.lastClose(jia, day));
+    QCOMPARE(shifts.openShift(jia, day).number, 1);
+    QVERIFY(shifts.takenInOpenShift(jia, first.number, at.addSecs(700)));
+    QCOMPARE(desk.env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 操作 = '重开'"))
+                 .toString(),
+        QStringLiteral("admin"));
+    QVERIFY(desk.env.value(QStringLiteral("SELECT 说明 FROM CaoZuoJiLu WHERE 操作 = '重开'"))
+                .toString()
+                .contains(QStringLiteral("漏收一张")));
+    // The stored close stays, marked reopened; nothing left to reopen.
+    QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM BanCi WHERE 重开原因 IS NOT NULL"))
+                 .toLongLong(),
+        qint64(1));
+    QVERIFY(shifts.reopen(jia, day, QStringLiteral("again"), QStringLiteral("admin"), at).failed());
+    // Closed again: still 第 1 班.
+    QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at.addSecs(900))
+                 .failed());
+    QCOMPARE(shifts.lastClose(jia, day)->number, 1);
+}
+
+void tst_Rights::countedCashDifferenceWithEditAndDeletion()
+{
+    CashDesk desk;
+    ChargeRecord first = desk.take(jia, QTime(9, 0), 35, 5);
+    const ChargeRecord second = desk.take(jia, QTime(9, 10), 20);
+    desk.take(yi, QTime(9, 20), 50); // another operator's drawer
+    desk.take(jia, QTime(9, 30), 15);
+    desk.edit(first, jia, QTime(10, 0), 30, 5); // 40 → 35
+    desk.remove(second, jia, QTime(10, 30)); // 20 back
+    ShiftBook shifts(desk.env.db);
+    const QDate day = desk.env.clock.today();
+    Shift shift = shifts.openShift(jia, day);
+    shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(11, 0)));
+    const DayClose close = DayCloseReader(desk.env.db).readShift(shift);
+    // Taken 40 + 20 + 15, edited −5, deleted −20.
+    QCOMPARE(close.receipts, qint64(3));
+    QCOMPARE(close.netTotal(), Money::fromYuan(50));
+    shift.counted = Money::fromYuan(52);
+    shift.expected = close.netTotal();
+    QCOMPARE(shift.difference(), Money::fromYuan(2)); // 长款
+    shift.counted = Money::fromYuan(48);
+    QCOMPARE(shift.difference(), Money::fromYuan(-2)); // 短款
+    // Rows beside the receipts move no money.
+    QVERIFY(
+        !shifts
+             .close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0)))
+             .failed());
+    const DayClose after = DayCloseReader(desk.env.db).read(day, jia);
+    QCOMPARE(after.netTotal(), Money::fromYuan(50));
+    QCOMPARE(after.edits.size(), qsizetype(1));
+}
+
+QTEST_MAIN(tst_Rights)
+#include "tst_Rights.moc"

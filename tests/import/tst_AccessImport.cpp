@@ -1,0 +1,433 @@
+// Bringing a clinic's Access JiMian.dat over: every receipt field as stored, the catalogue,
+// categories, switches and operators; one transaction that a refusal, a failure or a stop
+// leaves without trace; and a database the program simply works on afterwards.
+#include "AccessImport.h"
+#include "ChargeSaver.h"
+#include "ChargeTable.h"
+#include "CoreTestEnvironment.h"
+#include "DayCloseReader.h"
+#include "ImportSpeed.h"
+#include "OperatorTable.h"
+#include "PasswordHash.h"
+#include "PeriodTotals.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_AccessImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void receiptsArriveFieldByField_data();
+    void receiptsArriveFieldByField();
+    void catalogueCategoriesSwitchesAndSetups();
+    void operatorsLogInWithTheirOldPasswords_data();
+    void operatorsLogInWithTheirOldPasswords();
+    void reportAndTrail();
+    void badSourceIsRefused_data();
+    void badSourceIsRefused();
+    void targetWithReceiptsIsRefused();
+    void lockFileLeftByACrashCanBeIgnored();
+    void stoppedHalfWayLeavesNothing();
+    void newFileTarget();
+    void serverTarget();
+    void programWorksOnImportedData();
+    void speed_data();
+    void speed();
+};
+
+namespace {
+
+const QString smallFile = QStringLiteral(MORVANE_ACCESS_FIXTURES "/JiMian-small.dat");
+
+AccessImport::Options options(const CoreTestEnvironment& env)
+{
+    AccessImport::Options options;
+    options.operatorName = QStringLiteral("admin");
+    options.now = env.clock.now();
+    return options;
+}
+
+// Every row a query gives, each value as text, null as ∅.
+QStringList rowsOf(Database& db, const QString& sql, const QVariantList& values = {})
+{
+    QStringList rows;
+    Query query = db.query(sql, values);
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.columnCount(); ++i)
+            fields << (query.isNull(i) ? QStringLiteral("∅") : query.text(i));
+        rows << fields.join(u'|');
+    }
+    if (query.error().failed())
+        qFatal("%s", qPrintable(query.error().text));
+    return rows;
+}
+
+// A copy of the small file, changed by edit, in dir.
+QString changedCopy(const QTemporaryDir& dir, const std::function<void(QByteArray&)>& edit)
+{
+    QFile source(smallFile);
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read the small file");
+    QByteArray bytes = source.readAll();
+    edit(bytes);
+    const QString path = dir.filePath(QStringLiteral("JiMian.dat"));
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        qFatal("cannot write the copy");
+    return path;
+}
+
+// What a new database holds before an import: checked after every refusal.
+void verifyUntouched(CoreTestEnvironment& env)
+{
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).toLongLong(), 0);
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT Name FROM Sysuser")),
+        QStringList { QStringLiteral("admin") });
+    QVERIFY(PasswordHash::verify(
+        env.value(QStringLiteral("SELECT Pwd FROM Sysuser")).toString(),
+        OperatorTable::initialAdminPassword));
+    QCOMPARE(env.value(QStringLiteral("SELECT 项目名称 FROM Item WHERE Item = 'Item2'")).toString(),
+        QStringLiteral("材料费"));
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM XiangMu")).toLongLong(), 0);
+}
+
+} // namespace
+
+void tst_AccessImport::initTestCase()
+{
+    QVERIFY2(QFile::exists(smallFile), qPrintable(smallFile));
+}
+
+void tst_AccessImport::receiptsArriveFieldByField_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("fields");
+    // 单号 姓名 父亲姓名 母亲姓名 性别 出生日期 收费日期, the fifteen amounts, 合计 and 收费员.
+    QTest::newRow("plain") << qint64(803150)
+                           << "803150|张三|张大|李梅|男|2007-11-02|2008-03-15 09:01:12|200000|50000|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|250000|∅";
+    QTest::newRow("four decimals") << qint64(803151)
+                                   << "803151|李小红|李建国|王芳|女|2008-01-20|2008-03-15 09:15:40|125000|50000|0|50000|0|5000|10001|∅|∅|∅|∅|∅|∅|∅|∅|240001|∅";
+    QTest::newRow("quotes and comma") << qint64(803152)
+                                      << "803152|O'Brien 李|Tom \"T\" O'Brien|Mary, Jane|男|2006-06-30|2008-03-15 10:30:00|0|50000|∅|∅|∅|∅|∅|∅|153000|∅|∅|∅|∅|∅|∅|203000|∅";
+    QTest::newRow("empty name, nulls") << qint64(803153)
+                                       << "803153||∅|∅|∅|∅|2008-03-15 11:00:00|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅|∅";
+    QTest::newRow("line break, large") << qint64(803154)
+                                       << "803154|多行\n名字|父|母|女|1999-12-31|2008-03-15 23:59:59|12345678912|0|0|0|0|0|0|0|0|0|0|0|0|0|0|12345678912|∅";
+    QTest::newRow("short number, refund") << qint64(80316)
+                                          << "80316|王五|王大|赵六|男|2008-03-01|2008-03-16 08:00:00|-200000|0|0|0|0|0|0|0|0|0|0|0|0|0|0|-200000|∅";
+    QTest::newRow("every amount") << qint64(80316100)
+                                  << "80316100|陈晨|陈父|陈母|女|2008-02-29|2008-03-16 12:34:56|100|200|300|400|500|600|700|800|900|1000|1100|1200|1300|1400|1500|12000|∅";
+    QTest::newRow("before 2000") << qint64(991231999)
+                                 << "991231999|千禧|甲|乙|男|1999-01-01|1999-12-31 23:59:00|100000|0|0|0|0|0|0|0|0|0|0|0|0|0|0|100000|∅";
+    QTest::newRow("2010") << qint64(1001010)
+                          << "1001010|新年|丙|丁|女|2009-12-31|2010-01-01 00:00:01|300000|50000|30000|0|0|0|0|0|0|0|0|0|0|0|0|380000|∅";
+    QTest::newRow("total as charged") << qint64(803155)
+                                      << "803155|合计不符|父|母|男|2007-01-01|2008-03-15 12:00:00|100000|50000|0|0|0|0|0|0|0|0|0|0|0|0|0|990000|∅";
+}
+
+void tst_AccessImport::receiptsArriveFieldByField()
+{
+    QFETCH(qint64, number);
+    QFETCH(QString, fields);
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    const QStringList rows = rowsOf(env.db,
+        QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,计免金,"
+                       "妇幼金,接种证,出生证明,其它,Item1,Item2,Item3,Item4,Item5,Item6,Item7,"
+                       "Item8,Item9,合计,收费员 FROM jimian WHERE 单号 = ?"),
+        { number });
+    QCOMPARE(rows, QStringList { fields });
+    // In the order the clinic wrote them.
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT 单号 FROM jimian ORDER BY rowid")).join(u' '),
+        QStringLiteral("803150 803151 803152 803153 803154 80316 80316100 991231999 1001010 803155"));
+}
+
+void tst_AccessImport::catalogueCategoriesSwitchesAndSetups()
+{
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT 编号,名称,拼音码,单价,单位,费用归类,备注 FROM XiangMu "
+                                           "ORDER BY rowid")),
+        (QStringList { QStringLiteral("001|乙肝疫苗（10μg）|ygym10g|125000|剂|疫苗款|∅"),
+            QStringLiteral("002|卡介苗|kjm|0|剂|疫苗款|免费"),
+            QStringLiteral("003|接种证工本费|jzzgbf|50000|本|接种证|"), // empty, not null
+            QStringLiteral("004|挂号|gh|10001|次|挂号费|∅"),
+            QStringLiteral("005|血常规|xcg|153000|次|化验费|含'引号\"双引号") }));
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT 项目名称 FROM Item ORDER BY rowid")).join(u' '),
+        QStringLiteral("挂号费 诊疗费 体检费 化验费 注射费 材料费 咨询费 证卡工本费 其他收入"));
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT Item FROM Item ORDER BY rowid")).join(u' '),
+        QStringLiteral("Item1 Item2 Item3 Item4 Item5 Item6 Item7 Item8 Item9"));
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT * FROM Setup")),
+        QStringList { QStringLiteral("1|1|0|1|1|1|1|1|1|0|0|0|0|0|0") });
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT Ver FROM System")),
+        QStringList { QStringLiteral("2.0") });
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT Section, Key, Value FROM PrintSetup")),
+        QStringList { QStringLiteral("列表|Setting|Orientation=1") });
+}
+
+void tst_AccessImport::operatorsLogInWithTheirOldPasswords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("logsIn");
+    QTest::newRow("admin") << "admin" << "586" << true;
+    QTest::newRow("admin, delivered password") << "admin" << "" << false;
+    QTest::newRow("quote in password") << "李收费" << "abc'123" << true;
+    QTest::newRow("wrong password") << "李收费" << "abc123" << false;
+    QTest::newRow("null password, empty") << "王五" << "" << false;
+    QTest::newRow("null password, any") << "王五" << "586" << false;
+}
+
+void tst_AccessImport::operatorsLogInWithTheirOldPasswords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, logsIn);
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QCOMPARE(OperatorTable(env.db).names(),
+        (QStringList { QStringLiteral("admin"), QStringLiteral("李收费"), QStringLiteral("王五") }));
+    const auto found = OperatorTable(env.db).findByName(name);
+    QVERIFY(found);
+    QCOMPARE(PasswordHash::verify(found->passwordHash, password), logsIn);
+    // No password lands in clear.
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Sysuser WHERE Pwd IN (?, ?, ?)"),
+                 { QStringLiteral("586"), QStringLiteral("abc'123"), QStringLiteral("") })
+                 .toLongLong(),
+        0);
+}
+
+void tst_AccessImport::reportAndTrail()
+{
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QVERIFY(report.check.matches());
+    QCOMPARE(report.receipts, 10);
+    QCOMPARE(report.totalSum.units(), 12347653913);
+    QCOMPARE(report.totalsNotSum, QList<qint64> { 803155 });
+    QCOMPARE(report.notCarried, QStringList { QStringLiteral("System.Unit") });
+    QVERIFY(report.inexactTexts.isEmpty());
+    const QString lines = report.lines().join(u'\n');
+    QVERIFY2(lines.contains(QStringLiteral("合计与各项金额之和不符的单据 1 张，按原收金额保留：803155")),
+        qPrintable(lines));
+    QVERIFY(lines.contains(QStringLiteral("jimian：Access 文件 10 行，导入后 10 行")));
+    // One row of the trail: who, when, from where, how many and their 合计.
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT 时间, 操作员, 操作, 单号, 合计, 原合计 FROM CaoZuoJiLu")),
+        QStringList { QStringLiteral("2008-03-15 10:00:00|admin|导入|0|12347653913|∅") });
+    QVERIFY(env.value(QStringLiteral("SELECT 姓名 FROM CaoZuoJiLu")).toString().contains(
+        QFileInfo(smallFile).absoluteFilePath()));
+    // The import is not an edit of anyone's day.
+    const DayClose close = DayCloseReader(env.db).read(QDate(2008, 3, 15), std::nullopt);
+    QVERIFY(close.edits.isEmpty());
+    QVERIFY(close.deletions.isEmpty());
+}
+
+void tst_AccessImport::badSourceIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("foreign file") << 0 << "不是 Access 数据库文件";
+    QTest::newRow("cut mid-page") << 1 << "不完整";
+    QTest::newRow("cut at a page") << 2 << "";
+    QTest::newRow("without XiangMu") << 3 << "缺少表 XiangMu";
+    QTest::newRow("lock file beside it") << 4 << "锁文件";
+    QTest::newRow("missing") << 5 << "无法打开";
+}
+
+void tst_AccessImport::badSourceIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, says);
+    CoreTestEnvironment env;
+    QTemporaryDir dir;
+    QString source;
+    switch (kind) {
+    case 0:
+        source = changedCopy(dir, [](QByteArray& bytes) { bytes = QByteArray(8192, 'x'); });
+        break;
+    case 1:
+        source = changedCopy(dir, [](QByteArray& bytes) { bytes.truncate(100001); });
+        break;
+    case 2:
+        source = changedCopy(dir, [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2 / 4096 * 4096); });
+        break;
+    case 3: {
+        // The table's name in the catalogue, as the file stores it (UTF-16), made another.
+        source = changedCopy(dir, [](QByteArray& bytes) {
+            const QByteArray name = QByteArrayLiteral("X\0i\0a\0n\0g\0M\0u\0");
+            const qsizetype at = bytes.indexOf(name);
+            if (at < 0 || bytes.indexOf(name, at + 1) >= 0)
+                qFatal("the table's name is not where it was");
+            bytes[at + 12] = 'x';
+        });
+        break;
+    }
+    case 4:
+        source = changedCopy(dir, [](QByteArray&) {});
+        QVERIFY(QFile(dir.filePath(QStringLiteral("JiMian.ldb"))).open(QIODevice::WriteOnly));
+        break;
+    default:
+        source = dir.filePath(QStringLiteral("nowhere.dat"));
+    }
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(source, env.db, options(env), report);
+    QVERIFY(error.failed());
+    QVERIFY2(error.text.contains(says), qPrintable(error.text));
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong(), 0);
+    verifyUntouched(env);
+}
+
+void tst_AccessImport::targetWithReceiptsIsRefused()
+{
+    CoreTestEnvironment env;
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 合计) VALUES (803159, '赵', 10000)"));
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY(error.failed());
+    QVERIFY2(error.text.contains(QStringLiteral("已有 1 张收费单据")), qPrintable(error.text));
+    QCOMPARE(rowsOf(env.db, QStringLiteral("SELECT 单号 FROM jimian")), QStringList { "803159" });
+    verifyUntouched(env);
+}
+
+void tst_AccessImport::lockFileLeftByACrashCanBeIgnored()
+{
+    CoreTestEnvironment env;
+    QTemporaryDir dir;
+    const QString source = changedCopy(dir, [](QByteArray&) {});
+    QVERIFY(QFile(dir.filePath(QStringLiteral("JiMian.ldb"))).open(QIODevice::WriteOnly));
+    QCOMPARE(AccessImport::lockFile(source), dir.filePath(QStringLiteral("JiMian.ldb")));
+    AccessImport::Options ignoring = options(env);
+    ignoring.ignoreLockFile = true;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(source, env.db, ignoring, report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong(), 10);
+}
+
+void tst_AccessImport::stoppedHalfWayLeavesNothing()
+{
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    qint64 seen = 0;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report,
+        [&](const AccessImport::Progress& progress) {
+            seen = progress.done;
+            return progress.done == 0; // stop once receipts were written
+        });
+    QVERIFY(error.failed());
+    QCOMPARE(seen, 10);
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong(), 0);
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian_days")).toLongLong(), 0);
+    verifyUntouched(env);
+}
+
+void tst_AccessImport::newFileTarget()
+{
+    if (CoreTestEnvironment::onServer())
+        QSKIP("a new file is the same on either run");
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("JiMian.dat"));
+    AccessImport::Options options;
+    AccessImport::Report report;
+    DbError error = AccessImport::runInto(smallFile, made, options, report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    Database db;
+    QVERIFY(!db.open(made).failed());
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toLongLong(), 10);
+    db.close();
+    // A second import into it is refused and changes nothing; a failed one leaves no file.
+    error = AccessImport::runInto(smallFile, made, options, report);
+    QVERIFY(error.text.contains(QStringLiteral("已有 10 张")));
+    const QString notMade = dir.filePath(QStringLiteral("other/JiMian.dat"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    error = AccessImport::runInto(made, notMade, options, report);
+    QVERIFY(error.text.contains(QStringLiteral("不是 Access 数据库文件")));
+    QVERIFY(!QFile::exists(notMade));
+}
+
+void tst_AccessImport::serverTarget()
+{
+    if (!CoreTestEnvironment::onServer())
+        QSKIP("the server run only");
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::runInto(smallFile, env.location(), options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong(), 10);
+    QCOMPARE(env.value(QStringLiteral("SELECT sum(合计) FROM jimian")).toLongLong(), 12347653913);
+}
+
+void tst_AccessImport::programWorksOnImportedData()
+{
+    CoreTestEnvironment env;
+    AccessImport::Report report;
+    const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
+    QVERIFY2(!error.failed(), qPrintable(error.text));
+    ChargeTable charges(env.db);
+    QVERIFY(charges.findNumber(803152));
+    QVERIFY(charges.findName(QStringLiteral("O'Brien*")));
+    QCOMPARE(charges.count(), 10);
+    // 2008's takings as the source holds them.
+    PeriodTotals::Sums sums;
+    QVERIFY(!PeriodTotals(env.db, QDateTime(QDate(2008, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2009, 1, 1), QTime(0, 0)))
+                 .sums(sums)
+                 .failed());
+    QCOMPARE(sums.receipts, 8);
+    QCOMPARE(sums.total.units(), 12347173913);
+    // Today's numbering goes on from the desk's counter, stepping over numbers taken.
+    ReceiptCounter counter(env.settings, env.clock);
+    ChargeSaver saver(charges, counter);
+    ChargeRecord record;
+    record.number = counter.number();
+    record.name = QStringLiteral("新来");
+    record.chargedAt = env.clock.now();
+    record.amounts[0] = record.total = Money::fromYuan(5);
+    QVERIFY(!saver.save(record, ChargeSaver::Route::Save, QStringLiteral("admin")).error.failed());
+    QCOMPARE(record.number, 803156);
+}
+
+void tst_AccessImport::speed_data()
+{
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<qint64>("rowsPerSecond");
+    QTest::addColumn<qint64>("secondsLeft");
+    QTest::newRow("not begun") << qint64(0) << qint64(100) << qint64(0) << qint64(0) << qint64(-1);
+    QTest::newRow("half") << qint64(500) << qint64(1000) << qint64(1000) << qint64(500) << qint64(1);
+    QTest::newRow("long way") << qint64(1000) << qint64(1000000) << qint64(2000) << qint64(500)
+                              << qint64(1998);
+    QTest::newRow("a part of a second rounds up") << qint64(999) << qint64(1000) << qint64(1000)
+                                                  << qint64(999) << qint64(1);
+    QTest::newRow("done") << qint64(1000) << qint64(1000) << qint64(3000) << qint64(333) << qint64(0);
+}
+
+void tst_AccessImport::speed()
+{
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(qint64, rowsPerSecond);
+    QFETCH(qint64, secondsLeft);
+    ImportSpeed speed;
+    speed.update(done, total, elapsedMs);
+    QCOMPARE(speed.rowsPerSecond(), rowsPerSecond);
+    QCOMPARE(speed.secondsLeft(), secondsLeft);
+}
+
+QTEST_GUILESS_MAIN(tst_AccessImport)
+#include "tst_AccessImport.moc"
