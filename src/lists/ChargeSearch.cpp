@@ -107,7 +107,8 @@ ListSource make(const FeeCategories& categories, const Conditions& conditions,
         std::tie(source.countSql, source.countValues)
             = PeriodTotals::countStatement(period->first, period->second);
     } else if (conditions.countTexts != conditions.texts) {
-        source.countSql = QStringLiteral("SELECT count(*) FROM jimian WHERE ")
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian WHERE rowid <= ")
+            + ListSource::lastRowMark() + QStringLiteral(" AND ")
             + conditions.countTexts.join(QStringLiteral(" AND "));
         source.countValues = conditions.values;
     }
@@ -137,7 +138,9 @@ void countByTheIndexAlone(
         return;
     static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
     if (input.name.isEmpty() && threeDigits.match(input.number).hasMatch()) {
-        source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?");
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ? AND "
+                                         "row <= ")
+            + ListSource::lastRowMark();
         source.countValues = { SearchGrams::ofNumber(input.number).value(0) };
         return;
     }
@@ -145,10 +148,11 @@ void countByTheIndexAlone(
         && !input.name.at(0).isSurrogate()) {
         const qint64 gram = SearchGrams::ofName(input.name).value(0);
         source.countSql = QStringLiteral("SELECT (SELECT count(*) FROM jimian_grams WHERE gram = "
-                                         "?) + (SELECT count(*) FROM "
+                                         "? AND row <= %1) + (SELECT count(*) FROM "
                                          "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
-                                         "WHERE gram = 0) AND rowid NOT IN "
+                                         "WHERE gram = 0 AND row <= %1) AND rowid NOT IN "
                                          "(SELECT row FROM jimian_grams WHERE gram = ?) AND ")
+                              .arg(ListSource::lastRowMark())
             + dialect.likeIgnoringCase(QStringLiteral("姓名")) + u')';
         source.countValues = { gram, gram, containsPattern(input.name) };
     }

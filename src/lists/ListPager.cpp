@@ -34,7 +34,8 @@ bool ListPager::descending() const
 std::pair<QString, QVariantList> ListPager::countStatement(const QString& lastRowId) const
 {
     if (!m_source.countSql.isEmpty())
-        return { m_source.countSql, m_source.countValues };
+        return { QString(m_source.countSql).replace(ListSource::lastRowMark(), lastRowId),
+            m_source.countValues };
     const QString condition = m_source.condition.isEmpty()
         ? QString()
         : QStringLiteral(" AND (") + m_source.condition + u')';
@@ -91,7 +92,8 @@ DbError ListPager::countRows()
 {
     if (m_counted)
         return {};
-    const auto [sql, values] = countStatement(QStringLiteral("?"));
+    const auto [sql, values] = countStatement(
+        m_source.countSql.isEmpty() ? QStringLiteral("?") : QString::number(m_lastRowId));
     QVariantList bound = values;
     if (m_source.countSql.isEmpty())
         bound.prepend(m_lastRowId);
