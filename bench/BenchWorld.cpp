@@ -171,7 +171,7 @@ void learnFacts(BenchWorld& w)
         w.lastPageMoment = last->value(0).toString();
         w.lastPageRow = last->value(1).toLongLong();
     }
-    if (const auto span = fact(QStringLiteral("SELECT min(day), max(day) FROM jimian_days"))) {
+    if (const auto span = fact(QStringLiteral("SELECT min(day), max(day) FROM jimian_days WHERE receipts > 0"))) {
         w.firstDay = SqlDialect::dateFromText(span->value(0).toString());
         w.lastDay = SqlDialect::dateFromText(span->value(1).toString());
     }

@@ -112,5 +112,7 @@ void registerQueries(); // the charge query, the summary and its chart
 void registerLists(); // the list viewer
 void registerCash(); // the day close and the trail
 void reportMemoryWhilePaging(); // the list viewer's memory over a thousand pages
+// Sets the viewer's rows a page (行数), as the operator does.
+void pageRows(int rows);
 
 } // namespace Bench

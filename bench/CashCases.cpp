@@ -190,6 +190,7 @@ void TrailMonth_Window(benchmark::State& state)
     dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"))
         ->setDateTime(QDateTime(monthStart().addMonths(1).addDays(-1), QTime(23, 59)));
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOk"));
+    pageRows(100);
     for (auto _ : state)
         ok->click();
 }

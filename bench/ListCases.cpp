@@ -42,6 +42,14 @@ QString pageFrom(const char* comparison, const char* direction)
         .arg(world().columns, QLatin1String(comparison), QLatin1String(direction));
 }
 
+// The charge list in the viewer, with pages of so many rows (行数): the viewer keeps what the
+// case before it chose.
+void chargeList(int rows = 100)
+{
+    lists().showChargeList();
+    pageRows(rows);
+}
+
 ListRow keyRow(const QString& moment, qint64 rowId)
 {
     ListRow row;
@@ -76,6 +84,7 @@ void ListOpen_Records(benchmark::State& state)
 
 void ListOpen_Window(benchmark::State& state)
 {
+    chargeList();
     for (auto _ : state)
         lists().showChargeList(); // count, first page, totals row
 }
@@ -111,7 +120,7 @@ void NextPage_Records(benchmark::State& state)
 
 void NextPage_Window(benchmark::State& state)
 {
-    lists().showChargeList();
+    chargeList();
     auto* next = lists().viewer().findChild<QPushButton*>(QStringLiteral("cmdNext"));
     auto* previous = lists().viewer().findChild<QPushButton*>(QStringLiteral("cmdPre"));
     next->click();
@@ -166,15 +175,15 @@ void All5000_Records(benchmark::State& state)
 
 void All5000_Window(benchmark::State& state)
 {
-    lists().showChargeList();
+    chargeList();
     fPView& viewer = lists().viewer();
     for (auto _ : state) {
         state.PauseTiming();
         viewer.doFill(charges());
         state.ResumeTiming();
-        world().prompter.nextInput = QStringLiteral("5000");
-        viewer.findChild<QPushButton*>(QStringLiteral("cmdListCount"))->click();
+        pageRows(5000);
     }
+    pageRows(100);
 }
 
 // ---- a click on 单号's title: the list in receipt number order, one way then the other ------
@@ -194,7 +203,7 @@ void SortByNumber_Plan(benchmark::State& state)
 
 void SortByNumber_Window(benchmark::State& state)
 {
-    lists().showChargeList();
+    chargeList();
     fPView& viewer = lists().viewer();
     const ListPageModel& model = viewer.model();
     int column = -1;
@@ -211,10 +220,10 @@ void SortByNumber_Window(benchmark::State& state)
 
 ListTable page5000()
 {
-    lists().showChargeList();
-    world().prompter.nextInput = QStringLiteral("5000");
-    lists().viewer().findChild<QPushButton*>(QStringLiteral("cmdListCount"))->click();
-    return lists().viewer().shownTable();
+    chargeList(5000);
+    ListTable table = lists().viewer().shownTable();
+    pageRows(100);
+    return table;
 }
 
 void ExportXlsx_Plan(benchmark::State& state)
@@ -259,12 +268,19 @@ void ExportCsv_Records(benchmark::State& state)
 
 void ShownTable5000_Records(benchmark::State& state)
 {
-    page5000();
+    chargeList(5000);
     for (auto _ : state)
         benchmark::DoNotOptimize(lists().viewer().shownTable());
+    pageRows(100);
 }
 
 } // namespace
+
+void pageRows(int rows)
+{
+    world().prompter.nextInput = QString::number(rows);
+    lists().viewer().findChild<QPushButton*>(QStringLiteral("cmdListCount"))->click();
+}
 
 void registerLists()
 {
@@ -290,7 +306,7 @@ void registerLists()
 // Memory while paging through a thousand pages: it must not grow with the pages read.
 void reportMemoryWhilePaging()
 {
-    lists().showChargeList();
+    chargeList();
     auto* next = lists().viewer().findChild<QPushButton*>(QStringLiteral("cmdNext"));
     const long before = residentKb("VmRSS:");
     for (int page = 0; page < 1000; ++page)
