@@ -131,9 +131,12 @@ QString characterIndex(const QString& typed)
         holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
                        .arg(gram)
                        .arg(SearchGrams::longName);
-    return QStringLiteral("SELECT rowid FROM jimian WHERE rowid IN (")
-        + holding.join(QStringLiteral(" INTERSECT ")) + QStringLiteral(") AND ") + nameLike()
-        + QStringLiteral(" ORDER BY rowid LIMIT 1");
+    // The server reads the list first (an array), then each receipt by its row id.
+    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
+    return QStringLiteral("SELECT rowid FROM jimian WHERE ")
+        + onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+              .arg(rows)
+        + QStringLiteral(" AND ") + nameLike() + QStringLiteral(" ORDER BY rowid LIMIT 1");
 }
 
 QVariantList like(const QString& typed)

@@ -107,8 +107,11 @@ QString holdingEvery(const QString& name)
         holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
                        .arg(gram)
                        .arg(SearchGrams::longName);
-    return QStringLiteral("rowid IN (") + holding.join(QStringLiteral(" INTERSECT "))
-        + QStringLiteral(") AND ") + nameLike();
+    // The server reads the list first (an array), then each receipt by its row id.
+    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
+    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+               .arg(rows)
+        + QStringLiteral(" AND ") + nameLike();
 }
 
 void TwoCharacters_Plan(benchmark::State& state)
