@@ -320,36 +320,19 @@ void fPView::fitColumns()
     const int margin
         = 2 * (Lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Lvw) + 1)
         + (Lvw->showGrid() ? 1 : 0) + plain.averageCharWidth();
+    QFont boldFont = Lvw->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ListPageModel::WidthCandidates texts = m_model->widthCandidates(c);
         int width = Lvw->horizontalHeader()->sectionSizeHint(c);
         for (const QString& text : texts.rows)
-            width = qMax(width, textWidth(text, false) + margin);
+            width = qMax(width, plain.horizontalAdvance(text) + margin);
         for (const QString& text : texts.totals)
-            width = qMax(width, textWidth(text, true) + margin);
+            width = qMax(width, bold.horizontalAdvance(text) + margin);
         Lvw->setColumnWidth(c, qMin(width, 320));
     }
     m_frozen->refresh();
-}
-
-int fPView::textWidth(const QString& text, bool bold)
-{
-    const QString font = Lvw->font().key();
-    if (font != m_widthsFont) {
-        m_widths[0].clear();
-        m_widths[1].clear();
-        m_widthsFont = font;
-    }
-    QHash<QString, int>& widths = m_widths[bold ? 1 : 0];
-    if (const auto known = widths.constFind(text); known != widths.cend())
-        return *known;
-    if (widths.size() >= 20000) // years of paging through names
-        widths.clear();
-    QFont measured = Lvw->font();
-    measured.setBold(bold);
-    const int width = QFontMetrics(measured).horizontalAdvance(text);
-    widths.insert(text, width);
-    return width;
 }
 
 void fPView::sortByHeader(int column)

@@ -4,7 +4,6 @@
 #include "ListSource.h"
 #include "PageWalker.h"
 
-#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -69,9 +68,6 @@ private:
     void FillHeaders();
     void showPage();
     void fitColumns();
-    // A text's advance in the list's font (bold for totals), measured once: pages share
-    // most of their texts (amounts, dates, titles).
-    int textWidth(const QString& text, bool bold);
     void setCountLabels(qint64 count);
     void updateButtons();
     bool reportFailure(const DbError& error);
@@ -84,8 +80,6 @@ private:
     PageWalker m_walker;
     std::optional<Qt::SortOrder> m_sortOrder;
     int m_sortField = -1; // the list field the rows are sorted by, -1 for the list's own order
-    QHash<QString, int> m_widths[2]; // plain, bold
-    QString m_widthsFont; // the font they were measured in
 
     ListPageModel* m_model = nullptr;
     QTableView* Lvw = nullptr;
