@@ -263,7 +263,7 @@ QDate busiestDay(Database& db)
     const auto row = db.firstRow(QStringLiteral("SELECT substr(收费日期, 1, 10) AS day FROM jimian "
                                                 "WHERE 收费日期 < ? GROUP BY day "
                                                 "ORDER BY count(*) DESC LIMIT 1"),
-        { QString::fromLatin1(saveMoment) });
+        { QString::fromLatin1(saveMoment) }).value();
     return row ? QDate::fromString(row->value(0).toString(), QStringLiteral("yyyy-MM-dd"))
                : QDate();
 }
@@ -275,7 +275,7 @@ QString busiestOperator(Database& db, QDate day)
         QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? "
                        "GROUP BY 操作员 ORDER BY count(*) DESC LIMIT 1"),
         { day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-            day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")) });
+            day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")) }).value();
     return row ? row->value(0).toString() : QString();
 }
 
@@ -306,7 +306,7 @@ int main(int argc, char* argv[])
         error = SchemaSteps::applyPending(w.db);
     QString failure = error.text;
     if (failure.isEmpty()
-        && w.db.firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu"))->value(0).toLongLong()
+        && w.db.firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).value()->value(0).toLongLong()
             == 0)
         failure = fillTrail(w.db);
     if (!failure.isEmpty()) {
@@ -321,7 +321,7 @@ int main(int argc, char* argv[])
     w.day = busiestDay(w.db);
     w.operatorName = busiestOperator(w.db, w.day);
     w.lastRowAtStart
-        = w.db.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong();
+        = w.db.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian")).value()->value(0).toLongLong();
 
     const QVariantList day { w.day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
         w.day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")) };
@@ -330,7 +330,7 @@ int main(int argc, char* argv[])
         return w.db
             .firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ?")
                     + QString::fromUtf8(condition),
-                values)
+                values).value()
             ->value(0)
             .toLongLong();
     };

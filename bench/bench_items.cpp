@@ -229,7 +229,7 @@ int main(int argc, char* argv[])
         return 1;
     const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, folder);
-    const auto items = w.db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu"));
+    const auto items = w.db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu")).value();
     printf("%s: %lld fee items\n", qPrintable(path),
         static_cast<long long>(items ? items->value(0).toLongLong() : 0));
 

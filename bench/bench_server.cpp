@@ -613,7 +613,7 @@ int main(int argc, char* argv[])
     w.rarePrefix = w.middleName.left(2) + u'*';
     w.leadingWildcard = u'*' + w.middleName.right(1);
     w.twoCharacters = w.middleName.right(2);
-    const auto span = w.db.firstRow(QStringLiteral("SELECT min(day), max(day) FROM jimian_days"));
+    const auto span = w.db.firstRow(QStringLiteral("SELECT min(day), max(day) FROM jimian_days")).value();
     w.firstDay = SqlDialect::dateFromText(span->value(0).toString());
     w.lastDay = SqlDialect::dateFromText(span->value(1).toString());
     w.summaryYear = w.lastDay.year() - 1;

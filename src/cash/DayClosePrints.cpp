@@ -16,9 +16,12 @@ QString operatorKey(const std::optional<QString>& operatorName)
 std::optional<QDateTime> DayClosePrints::firstPrint(
     QDate day, const std::optional<QString>& operatorName, DbError* error)
 {
-    const auto row
+    const auto found
         = m_db.firstRow(QStringLiteral("SELECT 首次打印 FROM RiJie WHERE 日期 = ? AND 操作员 = ?"),
-            { SqlDialect::dateText(day), operatorKey(operatorName) }, error);
+            { SqlDialect::dateText(day), operatorKey(operatorName) });
+    if (error)
+        *error = found.error();
+    const std::optional<Row> row = found.valueOr(std::nullopt);
     if (!row)
         return std::nullopt;
     return SqlDialect::dateTimeFromText(row->value(0).toString());

@@ -46,11 +46,12 @@ ListSource make(const FeeCategories& categories, const QDateTime& from, const QD
 
 bool hasRows(Database& db, const ListSource& source, DbError* error)
 {
-    return db
-        .firstRow(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(source.table, source.condition),
-            source.values, error)
-        .has_value();
+    const auto found = db.firstRow(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(source.table, source.condition),
+        source.values);
+    if (error)
+        *error = found.error();
+    return found.valueOr(std::nullopt).has_value();
 }
 
 } // namespace TrailListSource

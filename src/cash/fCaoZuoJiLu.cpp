@@ -57,7 +57,8 @@ void fCaoZuoJiLu::showEvent(QShowEvent* event)
 {
     // Each time it opens: every operator's changes of today, from its first minute to its
     // last.
-    OperatorChoice::fill(cboCZY, m_ctx.db, {});
+    if (const DbError error = OperatorChoice::fill(cboCZY, m_ctx.db, {}); error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
     const QDate today = m_ctx.clock.today();
     dtpTimeStart->setDateTime(today.startOfDay());
     dtpEnd->setDateTime(QDateTime(today, QTime(23, 59)));

@@ -99,7 +99,7 @@ void fRiJie::showEvent(QShowEvent* event)
 {
     // Each time it opens: today's close of the operator logged in.
     dtpDay->setDate(m_ctx.clock.today());
-    OperatorChoice::fill(cboCZY, m_ctx.db, m_ctx.sOperator);
+    reportFailure(OperatorChoice::fill(cboCZY, m_ctx.db, m_ctx.sOperator));
     fillShifts();
     QDialog::showEvent(event);
 }
@@ -120,13 +120,12 @@ void fRiJie::fillShifts()
     txtShiDian->clear();
     const std::optional<QString> operatorName = OperatorChoice::chosen(cboCZY);
     if (operatorName) {
-        DbError error;
         ShiftBook shifts(m_ctx.db);
-        m_shifts = shifts.closes(*operatorName, dtpDay->date(), &error);
-        if (!error.failed())
-            m_shifts << shifts.openShift(*operatorName, dtpDay->date(), &error);
-        if (reportFailure(error))
-            m_shifts.clear();
+        const auto closes = shifts.closes(*operatorName, dtpDay->date());
+        const auto open = closes.failed() ? Result<Shift>(closes.error())
+                                          : shifts.openShift(*operatorName, dtpDay->date());
+        if (!reportFailure(open.failed() ? open.error() : DbError()))
+            m_shifts = *closes + QList<Shift> { *open };
     }
     for (const Shift& shift : std::as_const(m_shifts))
         cboBanCi->addItem(

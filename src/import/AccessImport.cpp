@@ -182,8 +182,12 @@ qint64 count(Database& db, const QString& sql, DbError& error)
 {
     if (error.failed())
         return 0;
-    const auto row = db.firstRow(sql, {}, &error);
-    return row ? row->value(0).toLongLong() : 0;
+    const auto row = db.firstRow(sql);
+    if (row.failed()) {
+        error = row.error();
+        return 0;
+    }
+    return *row ? (*row)->value(0).toLongLong() : 0;
 }
 
 // What was read from one table of the source: rows, and the sum of each amount column.
@@ -692,11 +696,10 @@ QString lockFile(const QString& source)
 
 bool holdsReceipts(Database& db, DbError* error)
 {
-    DbError failure;
-    const bool any = db.firstRow(QStringLiteral("SELECT 1 FROM jimian LIMIT 1"), {}, &failure).has_value();
+    const auto found = db.firstRow(QStringLiteral("SELECT 1 FROM jimian LIMIT 1"));
     if (error)
-        *error = failure;
-    return any;
+        *error = found.error();
+    return found.valueOr(std::nullopt).has_value();
 }
 
 DbError run(const QString& source, Database& target, const Options& options, Report& report,

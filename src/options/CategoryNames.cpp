@@ -56,8 +56,11 @@ std::optional<QString> CategoryNames::refusal(int index, const QString& name) co
 
 qint64 CategoryNames::itemsFiledUnder(const QString& name, DbError* error)
 {
-    const auto row = m_db.firstRow(
-        QStringLiteral("SELECT count(*) FROM XiangMu WHERE 费用归类 = ?"), { name }, error);
+    const auto found
+        = m_db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu WHERE 费用归类 = ?"), { name });
+    if (error)
+        *error = found.error();
+    const std::optional<Row> row = found.valueOr(std::nullopt);
     return row ? row->value(0).toLongLong() : 0;
 }
 
