@@ -44,14 +44,14 @@ ListSource make(const FeeCategories& categories, const QDateTime& from, const QD
     return source;
 }
 
-bool hasRows(Database& db, const ListSource& source, DbError* error)
+Result<bool> hasRows(Database& db, const ListSource& source)
 {
     const auto found = db.firstRow(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(source.table, source.condition),
         source.values);
-    if (error)
-        *error = found.error();
-    return found.valueOr(std::nullopt).has_value();
+    if (found.failed())
+        return found.error();
+    return found->has_value();
 }
 
 } // namespace TrailListSource

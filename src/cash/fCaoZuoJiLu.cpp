@@ -77,7 +77,12 @@ void fCaoZuoJiLu::cmdOk_Click()
     const ListSource source = TrailListSource::make(categories.valueOr(FeeCategories::unnamed()),
         minute(dtpTimeStart->dateTime()), minute(dtpEnd->dateTime()).addSecs(60),
         OperatorChoice::chosen(cboCZY));
-    const bool found = !error.failed() && TrailListSource::hasRows(m_ctx.db, source, &error);
+    bool found = false;
+    if (!error.failed()) {
+        const auto rows = TrailListSource::hasRows(m_ctx.db, source);
+        error = rows.error();
+        found = rows.valueOr(false);
+    }
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
