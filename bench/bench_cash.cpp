@@ -217,7 +217,7 @@ void DayClose_Report(benchmark::State& state)
     for (auto _ : state) {
         const FeeCategories categories = FeeCategories::load(world->db).value();
         benchmark::DoNotOptimize(
-            DayCloseReport::table(reader.read(world->day, std::nullopt), categories));
+            DayCloseReport::table(reader.read(world->day, std::nullopt).value(), categories));
     }
 }
 

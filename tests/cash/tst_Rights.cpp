@@ -312,7 +312,7 @@ void tst_Rights::countedCashDifferenceWithEditAndDeletion()
     const QDate day = desk.env.clock.today();
     Shift shift = shifts.openShift(jia, day).value();
     shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(11, 0)));
-    const DayClose close = DayCloseReader(desk.env.db).readShift(shift);
+    const DayClose close = DayCloseReader(desk.env.db).readShift(shift).value();
     // Taken 40 + 20 + 15, edited −5, deleted −20.
     QCOMPARE(close.receipts, qint64(3));
     QCOMPARE(close.netTotal(), Money::fromYuan(50));
@@ -326,7 +326,7 @@ void tst_Rights::countedCashDifferenceWithEditAndDeletion()
         !shifts
              .close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0)))
              .failed());
-    const DayClose after = DayCloseReader(desk.env.db).read(day, jia);
+    const DayClose after = DayCloseReader(desk.env.db).read(day, jia).value();
     QCOMPARE(after.netTotal(), Money::fromYuan(50));
     QCOMPARE(after.edits.size(), qsizetype(1));
 }

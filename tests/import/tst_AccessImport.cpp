@@ -230,7 +230,7 @@ void tst_AccessImport::reportAndTrail()
     QVERIFY(env.value(QStringLiteral("SELECT 姓名 FROM CaoZuoJiLu")).toString().contains(
         QFileInfo(smallFile).absoluteFilePath()));
     // The import is not an edit of anyone's day.
-    const DayClose close = DayCloseReader(env.db).read(QDate(2008, 3, 15), std::nullopt);
+    const DayClose close = DayCloseReader(env.db).read(QDate(2008, 3, 15), std::nullopt).value();
     QVERIFY(close.edits.isEmpty());
     QVERIFY(close.deletions.isEmpty());
 }
