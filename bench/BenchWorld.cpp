@@ -35,7 +35,10 @@ QByteArray numberedPlaceholders(const QString& sql)
 
 std::optional<Row> fact(const QString& sql, const QVariantList& values = {})
 {
-    return world().db.firstRow(sql, values);
+    Result<std::optional<Row>> row = world().db.firstRow(sql, values);
+    if (row.failed())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(row.error().text));
+    return std::move(row).value();
 }
 
 // The figures of the run by action: the engine's best plan and the program's parts.

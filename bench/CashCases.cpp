@@ -134,7 +134,8 @@ void DayCloseReport_Records(benchmark::State& state)
         const FeeCategories categories
             = FeeCategories::load(world().db).valueOr(FeeCategories::unnamed());
         benchmark::DoNotOptimize(
-            DayCloseReport::table(reader.read(world().busiestDay, std::nullopt), categories));
+            DayCloseReport::table(
+                reader.read(world().busiestDay, std::nullopt).valueOr({}), categories));
     }
 }
 
@@ -200,9 +201,9 @@ void TrailMonth_Window(benchmark::State& state)
 void registerCash()
 {
     BenchWorld& w = world();
-    if (!w.server
-        && w.db.firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu"))->value(0).toLongLong()
-            == 0) {
+    const auto trailRows
+        = w.db.firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).valueOr({});
+    if (!w.server && trailRows && trailRows->value(0).toLongLong() == 0) {
         if (const QString failure = fillTrail(w.db); !failure.isEmpty())
             fprintf(stderr, "the trail: %s\n", qPrintable(failure));
     }
@@ -210,7 +211,8 @@ void registerCash()
     if (const auto busiest = w.db.firstRow(
             QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? "
                            "GROUP BY 操作员 ORDER BY count(*) DESC, 操作员 LIMIT 1"),
-            { dayStart(w.busiestDay), dayStart(w.busiestDay.addDays(1)) }))
+            { dayStart(w.busiestDay), dayStart(w.busiestDay.addDays(1)) })
+                               .valueOr({}))
         w.busiestOperator = busiest->value(0).toString();
     printf("the day close of %s; busiest operator %s\n",
         qPrintable(w.busiestDay.toString(Qt::ISODate)), qPrintable(w.busiestOperator));

@@ -71,7 +71,9 @@ void narrowByGrams(
         const auto counted
             = db.firstRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM "
                                          "jimian_grams WHERE gram = ? LIMIT ?) AS g"),
-                { gram, commonFragment });
+                  { gram, commonFragment })
+                  .valueOr(std::nullopt);
+        // A failed count only orders the fragments: the search that follows reports it.
         byCount << std::pair { counted ? counted->value(0).toLongLong() : 0, gram };
     }
     std::sort(byCount.begin(), byCount.end());

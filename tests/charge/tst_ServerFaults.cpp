@@ -46,13 +46,13 @@ struct FailingNetwork {
     void cancel() { f.button(QStringLiteral("cmdCancel"))->click(); }
     qint64 count(const QString& sql)
     {
-        return direct.firstRow(sql)->value(0).toLongLong();
+        return direct.firstRow(sql).value()->value(0).toLongLong();
     }
     // Counted past the proxy.
     qint64 stored(const QString& name)
     {
         return direct
-            .firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name })
+            .firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name }).value()
             ->value(0)
             .toLongLong();
     }
@@ -135,7 +135,7 @@ void tst_ServerFaults::correctedAfterTheLostAnswer()
     net.save();
     QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
     QCOMPARE(net.stored(QStringLiteral("王五")), 1);
-    QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'"))
+    QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'")).value()
                  ->value(0)
                  .toLongLong(),
         400000);
