@@ -5,10 +5,14 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 // A value read from the database, or the error that kept it from being read. Like a
 // returned DbError it must be looked at: dropping one does not compile.
+template <typename T> struct IsOptional : std::false_type { };
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type { };
+
 template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
@@ -24,7 +28,12 @@ public:
     }
 
     bool failed() const { return !m_value.has_value(); }
-    explicit operator bool() const { return m_value.has_value(); }
+    // Not for a yes/no or a maybe-found value, where "it did not fail" reads as "yes".
+    explicit operator bool() const
+        requires(!std::is_same_v<T, bool> && !IsOptional<T>::value)
+    {
+        return m_value.has_value();
+    }
     // The error of a failed outcome; no error at all for one that did not fail.
     const DbError& error() const { return m_error; }
 

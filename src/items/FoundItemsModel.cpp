@@ -11,8 +11,13 @@ const FeeItem* FoundItemsModel::itemAt(int row) const
         return nullptr;
     const qint64 rowId = m_rowIds.at(row);
     auto read = m_read.find(rowId);
-    if (read == m_read.end())
-        read = m_read.emplace(rowId, m_table.byRowId(rowId)).first;
+    if (read == m_read.end()) {
+        // A failed read shows an empty row, and is tried again when the row is drawn again.
+        Result<std::optional<FeeItem>> item = m_table.byRowId(rowId);
+        if (item.failed())
+            return nullptr;
+        read = m_read.emplace(rowId, std::move(item).value()).first;
+    }
     return read->second ? &*read->second : nullptr;
 }
 

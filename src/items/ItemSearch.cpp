@@ -29,10 +29,10 @@ Result<QList<qint64>> ItemSearch::firstFinding(const QList<Step>& steps)
         if (done.contains(step))
             continue;
         done << step;
-        DbError failure;
-        found = m_table.rowIdsWhere(step.condition, { step.value }, &failure);
-        if (failure.failed())
-            return failure;
+        Result<QList<qint64>> read = m_table.rowIdsWhere(step.condition, { step.value });
+        if (read.failed())
+            return read.error();
+        found = std::move(read).value();
         if (!found.isEmpty())
             break;
     }

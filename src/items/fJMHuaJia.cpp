@@ -98,8 +98,12 @@ std::optional<CategoryAmounts> fJMHuaJia::price()
 
 void fJMHuaJia::buildTree()
 {
-    // A tree that cannot be read stays as far as it got; pricing works without it.
-    const CategoryTree tree = CategoryTree::build(m_categories, ItemTable(m_ctx.db).all());
+    // A catalogue that cannot be read is said, and leaves the tree without items: pricing
+    // works without it.
+    const Result<QList<FeeItem>> items = ItemTable(m_ctx.db).all();
+    if (items.failed())
+        m_ctx.prompter.message(items.error().text, PromptIcon::Critical);
+    const CategoryTree tree = CategoryTree::build(m_categories, items.valueOr({}));
     const QIcon rootIcon = style()->standardIcon(QStyle::SP_DirHomeIcon);
     const QIcon categoryIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon itemIcon = style()->standardIcon(QStyle::SP_FileIcon);

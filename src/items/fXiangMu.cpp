@@ -285,14 +285,17 @@ void fXiangMu::cmdNew_Click()
     if (m_mode != Mode::Adding || !CheckInput(false))
         return;
 
-    DbError error;
-    if (m_records.table().numberTaken(ui.txtBanHao->text(), &error)) {
+    const Result<bool> numberTaken = m_records.table().numberTaken(ui.txtBanHao->text());
+    if (numberTaken.valueOr(false)) {
         m_ctx.prompter.message(QStringLiteral("编号已存在，重新编号！"), PromptIcon::Warning);
         ++XiangMuNum;
         proposeNumber();
         return;
     }
-    if (!error.failed() && m_records.table().nameTaken(ui.txtMingCheng->text(), &error)) {
+    const Result<bool> nameTaken = numberTaken.failed()
+        ? Result<bool>(numberTaken.error())
+        : m_records.table().nameTaken(ui.txtMingCheng->text());
+    if (nameTaken.valueOr(false)) {
         m_ctx.prompter.message(
             QStringLiteral("名称已存在，请重新录入其它名称！"), PromptIcon::Warning);
         ui.txtMingCheng->selectAll();
@@ -300,6 +303,7 @@ void fXiangMu::cmdNew_Click()
         return;
     }
     FeeItem item = itemFromBoxes();
+    DbError error = nameTaken.error();
     if (!error.failed())
         error = m_records.add(item);
     if (error.failed()) {
@@ -365,7 +369,10 @@ bool fXiangMu::FindBanHao(const QString& sFind)
         if (text.isEmpty())
             return false;
     }
-    if (!m_records.locate(text))
+    const Result<bool> found = m_records.locate(text);
+    if (found.failed())
+        m_ctx.prompter.message(found.error().text, PromptIcon::Critical);
+    if (!found.valueOr(false))
         return false;
     showCurrent();
     SetDtaCaption();

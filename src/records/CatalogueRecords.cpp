@@ -2,12 +2,11 @@
 
 DbError CatalogueRecords::load(const QString& category)
 {
-    DbError error;
-    m_model.setItems(
-        category.isEmpty() ? m_table.all(&error) : m_table.ofCategory(category, &error));
+    Result<QList<FeeItem>> items = category.isEmpty() ? m_table.all() : m_table.ofCategory(category);
+    m_model.setItems(items.valueOr({}));
     m_category = category;
     m_position = count() > 0 ? 0 : -1;
-    return error;
+    return items.error();
 }
 
 const FeeItem* CatalogueRecords::current() const
@@ -67,11 +66,18 @@ int CatalogueRecords::rowOf(std::optional<qint64> rowId) const
     return -1;
 }
 
-bool CatalogueRecords::locate(const QString& typed, DbError* error)
+Result<bool> CatalogueRecords::locate(const QString& typed)
 {
-    int row = rowOf(m_table.findNumber(typed, m_category, error));
-    if (row < 0)
-        row = rowOf(m_table.findNameContaining(typed, m_category, error));
+    const Result<std::optional<qint64>> byNumber = m_table.findNumber(typed, m_category);
+    if (byNumber.failed())
+        return byNumber.error();
+    int row = rowOf(*byNumber);
+    if (row < 0) {
+        const Result<std::optional<qint64>> byName = m_table.findNameContaining(typed, m_category);
+        if (byName.failed())
+            return byName.error();
+        row = rowOf(*byName);
+    }
     if (row < 0)
         return false;
     m_position = row;

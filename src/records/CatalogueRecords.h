@@ -40,7 +40,7 @@ public:
 
     // Makes current the first loaded item with exactly that number, else the first whose
     // name contains the text (* and ? as wildcards). False, and nothing moves, when none.
-    bool locate(const QString& typed, DbError* error = nullptr);
+    Result<bool> locate(const QString& typed);
 
     // "疫苗款共有:12 条记录; 第 3 条", or "疫苗款无记录".
     QString caption() const;

@@ -37,40 +37,37 @@ FeeItem itemFrom(const Query& query)
     return item;
 }
 
-QList<FeeItem> readItems(
-    Database& db, const QString& sql, const QVariantList& values, DbError* error)
+Result<QList<FeeItem>> readItems(Database& db, const QString& sql, const QVariantList& values)
 {
     QList<FeeItem> items;
     Query query = db.query(sql, values);
     while (query.next())
         items.append(itemFrom(query));
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return items;
 }
 
 } // namespace
 
-QList<FeeItem> ItemTable::all(DbError* error)
+Result<QList<FeeItem>> ItemTable::all()
 {
-    return readItems(m_db, selectItems + QStringLiteral("ORDER BY rowid"), {}, error);
+    return readItems(m_db, selectItems + QStringLiteral("ORDER BY rowid"), {});
 }
 
-QList<FeeItem> ItemTable::ofCategory(const QString& category, DbError* error)
+Result<QList<FeeItem>> ItemTable::ofCategory(const QString& category)
 {
-    return where(QStringLiteral("费用归类 = ?"), { category }, error);
+    return where(QStringLiteral("费用归类 = ?"), { category });
 }
 
-QList<FeeItem> ItemTable::where(
-    const QString& condition, const QVariantList& values, DbError* error)
+Result<QList<FeeItem>> ItemTable::where(const QString& condition, const QVariantList& values)
 {
     return readItems(m_db,
         selectItems + QStringLiteral("WHERE ") + condition + QStringLiteral(" ORDER BY rowid"),
-        values, error);
+        values);
 }
 
-QList<qint64> ItemTable::rowIdsWhere(
-    const QString& condition, const QVariantList& values, DbError* error)
+Result<QList<qint64>> ItemTable::rowIdsWhere(const QString& condition, const QVariantList& values)
 {
     QList<qint64> rowIds;
     Query query = m_db.query(QStringLiteral("SELECT rowid FROM XiangMu WHERE ") + condition
@@ -78,8 +75,8 @@ QList<qint64> ItemTable::rowIdsWhere(
         values);
     while (query.next())
         rowIds.append(query.int64(0));
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return rowIds;
 }
 
@@ -88,30 +85,32 @@ const SqlDialect& ItemTable::dialect() const
     return m_db.dialect();
 }
 
-std::optional<FeeItem> ItemTable::byRowId(qint64 rowId, DbError* error)
+Result<std::optional<FeeItem>> ItemTable::byRowId(qint64 rowId)
 {
-    const QList<FeeItem> items = where(QStringLiteral("rowid = ?"), { rowId }, error);
-    return items.isEmpty() ? std::nullopt : std::optional<FeeItem>(items.first());
+    const Result<QList<FeeItem>> items = where(QStringLiteral("rowid = ?"), { rowId });
+    if (items.failed())
+        return items.error();
+    return items->isEmpty() ? std::nullopt : std::optional<FeeItem>(items->first());
 }
 
-bool ItemTable::exists(const QString& condition, const QString& value, DbError* error)
+Result<bool> ItemTable::exists(const QString& condition, const QString& value)
 {
     const auto found = m_db.firstRow(
         QStringLiteral("SELECT 1 FROM XiangMu WHERE ") + condition + QStringLiteral(" LIMIT 1"),
         { value });
-    if (error)
-        *error = found.error();
-    return found.valueOr(std::nullopt).has_value();
+    if (found.failed())
+        return found.error();
+    return found->has_value();
 }
 
-bool ItemTable::numberTaken(const QString& number, DbError* error)
+Result<bool> ItemTable::numberTaken(const QString& number)
 {
-    return exists(QStringLiteral("编号 = ?"), number, error);
+    return exists(QStringLiteral("编号 = ?"), number);
 }
 
-bool ItemTable::nameTaken(const QString& name, DbError* error)
+Result<bool> ItemTable::nameTaken(const QString& name)
 {
-    return exists(QStringLiteral("名称 = ?"), name, error);
+    return exists(QStringLiteral("名称 = ?"), name);
 }
 
 DbError ItemTable::insert(FeeItem& item)
@@ -141,8 +140,8 @@ DbError ItemTable::remove(qint64 rowId)
     return m_db.run(QStringLiteral("DELETE FROM XiangMu WHERE rowid = ?"), { rowId });
 }
 
-std::optional<qint64> ItemTable::firstRowId(
-    const QString& condition, QVariantList values, const QString& category, DbError* error)
+Result<std::optional<qint64>> ItemTable::firstRowId(
+    const QString& condition, QVariantList values, const QString& category)
 {
     QString sql = QStringLiteral("SELECT rowid FROM XiangMu WHERE ") + condition;
     if (!category.isEmpty()) {
@@ -150,21 +149,20 @@ std::optional<qint64> ItemTable::firstRowId(
         values << category;
     }
     const auto found = m_db.firstRow(sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), values);
-    if (error)
-        *error = found.error();
-    const std::optional<Row> row = found.valueOr(std::nullopt);
+    if (found.failed())
+        return found.error();
+    const std::optional<Row>& row = *found;
     return row ? std::optional<qint64>(row->value(0).toLongLong()) : std::nullopt;
 }
 
-std::optional<qint64> ItemTable::findNumber(
-    const QString& number, const QString& category, DbError* error)
+Result<std::optional<qint64>> ItemTable::findNumber(const QString& number, const QString& category)
 {
-    return firstRowId(QStringLiteral("编号 = ?"), { number }, category, error);
+    return firstRowId(QStringLiteral("编号 = ?"), { number }, category);
 }
 
-std::optional<qint64> ItemTable::findNameContaining(
-    const QString& typed, const QString& category, DbError* error)
+Result<std::optional<qint64>> ItemTable::findNameContaining(
+    const QString& typed, const QString& category)
 {
     return firstRowId(dialect().likeIgnoringCase(QStringLiteral("名称")),
-        { u'%' + LikePattern::fromOperatorPattern(typed) + u'%' }, category, error);
+        { u'%' + LikePattern::fromOperatorPattern(typed) + u'%' }, category);
 }

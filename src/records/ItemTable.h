@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FeeItem.h"
+#include "Result.h"
 
 #include <QList>
 #include <QVariant>
@@ -20,19 +21,17 @@ public:
     }
 
     // Every item, or the items of one fee category.
-    QList<FeeItem> all(DbError* error = nullptr);
-    QList<FeeItem> ofCategory(const QString& category, DbError* error = nullptr);
+    Result<QList<FeeItem>> all();
+    Result<QList<FeeItem>> ofCategory(const QString& category);
     // The items meeting a condition written with ? for each bound value, or their row ids.
-    QList<FeeItem> where(
-        const QString& condition, const QVariantList& values, DbError* error = nullptr);
-    QList<qint64> rowIdsWhere(
-        const QString& condition, const QVariantList& values, DbError* error = nullptr);
-    std::optional<FeeItem> byRowId(qint64 rowId, DbError* error = nullptr);
+    Result<QList<FeeItem>> where(const QString& condition, const QVariantList& values);
+    Result<QList<qint64>> rowIdsWhere(const QString& condition, const QVariantList& values);
+    Result<std::optional<FeeItem>> byRowId(qint64 rowId);
     // How conditions are written for the database in use.
     const SqlDialect& dialect() const;
 
-    bool numberTaken(const QString& number, DbError* error = nullptr);
-    bool nameTaken(const QString& name, DbError* error = nullptr);
+    Result<bool> numberTaken(const QString& number);
+    Result<bool> nameTaken(const QString& name);
 
     // Writes a new item and sets its rowId.
     DbError insert(FeeItem& item);
@@ -41,15 +40,14 @@ public:
 
     // The first item, of one category when it is given, with exactly that number, or
     // whose name contains the text (the operator's * and ? wildcards allowed).
-    std::optional<qint64> findNumber(
-        const QString& number, const QString& category, DbError* error = nullptr);
-    std::optional<qint64> findNameContaining(
-        const QString& typed, const QString& category, DbError* error = nullptr);
+    Result<std::optional<qint64>> findNumber(const QString& number, const QString& category);
+    Result<std::optional<qint64>> findNameContaining(
+        const QString& typed, const QString& category);
 
 private:
-    std::optional<qint64> firstRowId(
-        const QString& condition, QVariantList values, const QString& category, DbError* error);
-    bool exists(const QString& condition, const QString& value, DbError* error);
+    Result<std::optional<qint64>> firstRowId(
+        const QString& condition, QVariantList values, const QString& category);
+    Result<bool> exists(const QString& condition, const QString& value);
 
     Database& m_db;
 };

@@ -39,7 +39,7 @@ QStringList numbersOf(Database& db, const QList<qint64>& rowIds)
 {
     QStringList numbers;
     for (qint64 rowId : rowIds)
-        numbers << ItemTable(db).byRowId(rowId).value_or(FeeItem()).number;
+        numbers << ItemTable(db).byRowId(rowId).value().value_or(FeeItem()).number;
     return numbers;
 }
 
@@ -153,17 +153,17 @@ void tst_ItemRecords::itemsKeepEveryField()
     QVERIFY(env.value("SELECT 单价 IS NULL AND 拼音码 IS NULL FROM XiangMu WHERE 编号='YM002'")
                 .toBool());
 
-    const QList<FeeItem> all = table.all();
+    const QList<FeeItem> all = table.all().value();
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].texts(),
         (QStringList { "YM001", "乙肝疫苗", "ygym", "12.5", "支", "疫苗款", "冷藏" }));
     QCOMPARE(all[0].rowId, item.rowId);
     QCOMPARE(all[1].price, std::nullopt);
     QCOMPARE(all[1].texts(), (QStringList { "YM002", "卡介苗", "", "", "", "", "" }));
-    QVERIFY(table.numberTaken("YM001"));
-    QVERIFY(!table.numberTaken("ym001"));
-    QVERIFY(table.nameTaken("卡介苗"));
-    QCOMPARE(numbersOf(table.ofCategory("疫苗款")), QStringList { "YM001" });
+    QVERIFY(table.numberTaken("YM001").value());
+    QVERIFY(!table.numberTaken("ym001").value());
+    QVERIFY(table.nameTaken("卡介苗").value());
+    QCOMPARE(numbersOf(table.ofCategory("疫苗款").value()), QStringList { "YM001" });
 }
 
 void tst_ItemRecords::foundItemsAreReadWhenShown()
@@ -276,24 +276,24 @@ void tst_ItemRecords::locateSearchesTheLoadedItems()
     addSampleItems(env);
     CatalogueRecords records(env.db);
     records.load(QString());
-    QVERIFY(records.locate(QStringLiteral("A100")));
+    QVERIFY(records.locate(QStringLiteral("A100")).value());
     QCOMPARE(records.current()->number, QStringLiteral("A100"));
-    QVERIFY(records.locate(QStringLiteral("介")));
+    QVERIFY(records.locate(QStringLiteral("介")).value());
     QCOMPARE(records.current()->number, QStringLiteral("YM002"));
-    QVERIFY(records.locate(QStringLiteral("狂*苗")));
+    QVERIFY(records.locate(QStringLiteral("狂*苗")).value());
     QCOMPARE(records.current()->number, QStringLiteral("12"));
-    QVERIFY(records.locate(QStringLiteral("%")));
+    QVERIFY(records.locate(QStringLiteral("%")).value());
     QCOMPARE(records.current()->number, QStringLiteral("X5"));
-    QVERIFY(records.locate(QStringLiteral("O'B")));
+    QVERIFY(records.locate(QStringLiteral("O'B")).value());
     QCOMPARE(records.current()->number, QStringLiteral("Q1"));
-    QVERIFY(!records.locate(QStringLiteral("没有的")));
+    QVERIFY(!records.locate(QStringLiteral("没有的")).value());
     QCOMPARE(records.current()->number, QStringLiteral("Q1"));
 
     records.load(QStringLiteral("疫苗款"));
     records.moveLast();
-    QVERIFY(!records.locate(QStringLiteral("A100"))); // another category's item
+    QVERIFY(!records.locate(QStringLiteral("A100")).value()); // another category's item
     QCOMPARE(records.current()->number, QStringLiteral("12"));
-    QVERIFY(records.locate(QStringLiteral("乙肝")));
+    QVERIFY(records.locate(QStringLiteral("乙肝")).value());
     QCOMPARE(records.current()->number, QStringLiteral("1"));
 }
 
