@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargeMessages.h"
 #include "TestEnvironment.h"
 #include "fJM.h"
 

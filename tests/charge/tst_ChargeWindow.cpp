@@ -265,7 +265,7 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("50"));
     f.button(QStringLiteral("cmdSave"))->click();
 
-    QCOMPARE(f.env.prompter.last().text, fJM::changedElsewhereMessage.arg(u"803150"));
+    QCOMPARE(f.env.prompter.last().text, ChargeMessages::changedElsewhere.arg(u"803150"));
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     // The other desk's values are shown, and nothing of this desk's edit was written.
@@ -706,7 +706,7 @@ void tst_ChargeWindow::escSavesAndQuestionsHaveTheirDefaults()
     QTest::keyClick(f.box(QStringLiteral("txtMingCheng")), Qt::Key_Escape);
     QCOMPARE(f.rows(), 1);
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
-    QCOMPARE(f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(f.env.prompter.last().text, ChargeMessages::printQuestion);
     QVERIFY(!f.env.prompter.last().defaultNo); // Yes prints: the usual answer
     f.button(QStringLiteral("cmdDelete"))->click();
     QVERIFY(f.env.prompter.last().text.startsWith(QStringLiteral("是否真的删除")));

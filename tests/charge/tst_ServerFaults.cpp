@@ -77,7 +77,7 @@ void tst_ServerFaults::serverAwayWhileSaving()
     QCOMPARE(told.icon, PromptIcon::Critical);
     QVERIFY2(told.text.contains(QStringLiteral("127.0.0.1:%1").arg(net.proxy.port())),
         qPrintable(told.text));
-    QVERIFY(told.text.endsWith(fJM::unsavedMessage));
+    QVERIFY(told.text.endsWith(ChargeMessages::unsaved));
     // The charge is still there to be saved, and nothing was stored or counted.
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
@@ -86,7 +86,7 @@ void tst_ServerFaults::serverAwayWhileSaving()
 
     net.proxy.setDown(false);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::printQuestion);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.stored(QStringLiteral("张三")), 1);
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
@@ -104,13 +104,13 @@ void tst_ServerFaults::answerLostAfterTheSave()
     net.startCharge(QStringLiteral("李四"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(ChargeMessages::unsaved));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1); // the server has it
 
     net.f.env.prompter.clear();
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::printQuestion);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1); // and only once
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
@@ -133,7 +133,7 @@ void tst_ServerFaults::correctedAfterTheLostAnswer()
     // edit of the stored charge with its row of the trail, and the charge is not doubled.
     net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::printQuestion);
     QCOMPARE(net.stored(QStringLiteral("王五")), 1);
     QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'"))
                  ->value(0)
@@ -155,12 +155,12 @@ void tst_ServerFaults::cancelledAfterTheLostAnswer()
     net.startCharge(QStringLiteral("李四"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(ChargeMessages::unsaved));
     QCOMPARE(net.stored(QStringLiteral("李四")), 1);
 
     // 取消 on the error: the charge is not given up unseen, since the server has it.
     net.cancel();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::storedAfterAllMessage.arg(803150));
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::storedAfterAll.arg(803150));
     QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Information);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
@@ -190,7 +190,7 @@ void tst_ServerFaults::cancelledWhileTheServerIsAway()
     // Whether it was stored cannot be told: the charge and its token stay on screen.
     net.cancel();
     QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Warning);
-    QVERIFY(net.f.env.prompter.last().text.startsWith(fJM::unsettledMessage.section(u'%', 0, 0)));
+    QVERIFY(net.f.env.prompter.last().text.startsWith(ChargeMessages::unsettled.section(u'%', 0, 0)));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
     // Closing warns first; No keeps the window.
@@ -198,13 +198,13 @@ void tst_ServerFaults::cancelledWhileTheServerIsAway()
     QCOMPARE(net.f.env.prompter.last().kind, ScriptedPrompter::Prompt::Kind::Question);
     QVERIFY(net.f.env.prompter.last().defaultNo);
     QVERIFY(net.f.env.prompter.last().text.startsWith(
-        fJM::unsettledCloseQuestion.section(u'%', 0, 0)));
+        ChargeMessages::unsettledCloseQuestion.section(u'%', 0, 0)));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
 
     // The server back, 保存 stores it once.
     net.proxy.setDown(false);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::printQuestion);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1);
     QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")), 1);
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
@@ -230,14 +230,14 @@ void tst_ServerFaults::editSavedAgainAfterTheLostAnswer()
     net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(ChargeMessages::unsaved));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Editing);
     QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")), 400000); // the server has it
 
     if (!correction.isEmpty())
         net.f.box(QStringLiteral("txtYiMiao"))->setText(correction);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, ChargeMessages::printQuestion);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")),
         Money::leading(total).units());
