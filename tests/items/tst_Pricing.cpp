@@ -1,4 +1,5 @@
 #include "ItemFixture.h"
+#include "ModelTester.h"
 #include "WindowDriver.h"
 #include "fJMHuaJia.h"
 
@@ -21,6 +22,8 @@ struct PricingFixture {
     {
         addSampleItems(env);
         dialog = std::make_unique<fJMHuaJia>(env.ctx);
+        watchModel(found()->model());
+        watchModel(lines()->model());
     }
 
     // Shows the dialog modally and runs the script in it; a dialog the script leaves open
