@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ChargeMessages.h"
 #include "TestEnvironment.h"
 #include "fJM.h"
 
