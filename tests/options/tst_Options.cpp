@@ -166,20 +166,25 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
 void tst_Options::cancelStoresTheSwitchesOnly_data()
 {
     QTest::addColumn<int>("closing"); // 0 Esc, 1 取消, 2 the window's close button
-    QTest::newRow("Esc") << 0;
-    QTest::newRow("取消") << 1;
-    QTest::newRow("close button") << 2;
+    QTest::addColumn<bool>("otherUnticked"); // 其它's switch cleared too
+    QTest::newRow("Esc") << 0 << false;
+    QTest::newRow("取消") << 1 << false;
+    QTest::newRow("close button") << 2 << false;
+    QTest::newRow("其它 unticked stays on") << 1 << true;
 }
 
 void tst_Options::cancelStoresTheSwitchesOnly()
 {
     QFETCH(int, closing);
+    QFETCH(bool, otherUnticked);
     OptionsFixture f;
     f.open();
     f.box("txtTitle")->setText(QStringLiteral("新标题"));
     f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
     f.cek(0)->setChecked(false);
     f.cek(10)->setChecked(true);
+    if (otherUnticked)
+        f.cek(5)->setChecked(false);
     // A new name typed but not confirmed is dropped.
     f.typeName(1, QStringLiteral("耗材"));
     if (closing == 0)
@@ -197,6 +202,7 @@ void tst_Options::cancelStoresTheSwitchesOnly()
     const FeeCategories categories = FeeCategories::load(f.env.db).value();
     QVERIFY(!categories.at(0).enabled);
     QVERIFY(categories.at(10).enabled);
+    QVERIFY(categories.at(5).enabled); // 其它 takes what fits no other category
 }
 
 void tst_Options::aRefusedNameIsCheckedAtEveryLeave()
