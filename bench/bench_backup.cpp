@@ -160,7 +160,7 @@ int main(int argc, char* argv[])
         fprintf(stderr, "cannot open %s: %s\n", qPrintable(w.live), qPrintable(error.text));
         return 1;
     }
-    const auto rows = w.db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"));
+    const auto rows = w.db.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value();
     printf("%s: %lld receipts, %lld MB\n", qPrintable(original),
         static_cast<long long>(rows ? rows->value(0).toLongLong() : 0),
         static_cast<long long>(QFileInfo(w.live).size() >> 20));

@@ -120,7 +120,7 @@ QList<Step> enterSteps(const QString& text)
 struct Search {
     const char* name;
     QList<Step> (*steps)(const QString& text);
-    QList<qint64> (ItemSearch::*records)(const QString& text, DbError* error);
+    Result<QList<qint64>> (ItemSearch::*records)(const QString& text);
     bool onEnter;
 };
 
@@ -140,7 +140,7 @@ void Search_Records(benchmark::State& state, const Search& search, const QString
 {
     ItemSearch items(world->db);
     for (auto _ : state)
-        benchmark::DoNotOptimize((items.*search.records)(text, nullptr));
+        benchmark::DoNotOptimize((items.*search.records)(text));
 }
 
 // A key released in the input box: the live search, the found list and the drop list
@@ -229,7 +229,7 @@ int main(int argc, char* argv[])
         return 1;
     const QString path = folder + QStringLiteral("/JiMian.dat");
     w.ctx = std::make_unique<AppContext>(w.db, w.settings, w.clock, w.prompter, w.sound, folder);
-    const auto items = w.db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu"));
+    const auto items = w.db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu")).value();
     printf("%s: %lld fee items\n", qPrintable(path),
         static_cast<long long>(items ? items->value(0).toLongLong() : 0));
 

@@ -250,10 +250,10 @@ fRiJie* ProgramWindows::dayCloseDialog() const
 
 void ProgramWindows::importOldData()
 {
-    DbError error;
-    if (AccessImport::holdsReceipts(m_ctx.db, &error) || error.failed()) {
-        m_ctx.prompter.message(error.failed()
-                ? error.text
+    const auto holds = AccessImport::holdsReceipts(m_ctx.db);
+    if (holds.failed() || *holds) {
+        m_ctx.prompter.message(holds.failed()
+                ? holds.error().text
                 : QStringLiteral("当前数据库中已有收费单据，不能导入旧数据：旧数据只能导入到"
                                  "还没有任何单据的数据库中。"),
             PromptIcon::Warning);

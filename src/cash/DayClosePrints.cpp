@@ -13,15 +13,18 @@ QString operatorKey(const std::optional<QString>& operatorName)
 
 } // namespace
 
-std::optional<QDateTime> DayClosePrints::firstPrint(
-    QDate day, const std::optional<QString>& operatorName, DbError* error)
+Result<std::optional<QDateTime>> DayClosePrints::firstPrint(
+    QDate day, const std::optional<QString>& operatorName)
 {
-    const auto row
+    const auto found
         = m_db.firstRow(QStringLiteral("SELECT 首次打印 FROM RiJie WHERE 日期 = ? AND 操作员 = ?"),
-            { SqlDialect::dateText(day), operatorKey(operatorName) }, error);
+            { SqlDialect::dateText(day), operatorKey(operatorName) });
+    if (found.failed())
+        return found.error();
+    const std::optional<Row>& row = *found;
     if (!row)
-        return std::nullopt;
-    return SqlDialect::dateTimeFromText(row->value(0).toString());
+        return std::optional<QDateTime>();
+    return std::optional<QDateTime>(SqlDialect::dateTimeFromText(row->value(0).toString()));
 }
 
 DbError DayClosePrints::recordPrint(QDate day, const std::optional<QString>& operatorName,

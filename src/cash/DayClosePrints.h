@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,8 +21,8 @@ public:
 
     // When that close was first printed; nullopt when it never was. operatorName nullopt:
     // the whole desk's close.
-    std::optional<QDateTime> firstPrint(
-        QDate day, const std::optional<QString>& operatorName, DbError* error = nullptr);
+    Result<std::optional<QDateTime>> firstPrint(
+        QDate day, const std::optional<QString>& operatorName);
     // A print of that close: the first is kept, later ones are counted.
     DbError recordPrint(QDate day, const std::optional<QString>& operatorName, const QDateTime& at,
         const QString& printedBy);

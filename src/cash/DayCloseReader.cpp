@@ -59,20 +59,23 @@ bool amountsDiffer(const DayCloseChange& change)
 
 } // namespace
 
-DayClose DayCloseReader::read(QDate day, const std::optional<QString>& operatorName, DbError* error)
+Result<DayClose> DayCloseReader::read(QDate day, const std::optional<QString>& operatorName)
 {
-    return readBetween(day, operatorName, day.startOfDay(), day.addDays(1).startOfDay(), error);
+    return readBetween(day, operatorName, day.startOfDay(), day.addDays(1).startOfDay());
 }
 
-DayClose DayCloseReader::readShift(const Shift& shift, DbError* error)
+Result<DayClose> DayCloseReader::readShift(const Shift& shift)
 {
-    DayClose close = readBetween(shift.day, shift.operatorName, shift.from, shift.to, error);
+    Result<DayClose> between = readBetween(shift.day, shift.operatorName, shift.from, shift.to);
+    if (between.failed())
+        return between;
+    DayClose close = std::move(between).value();
     close.shift = shift;
     return close;
 }
 
-DayClose DayCloseReader::readBetween(QDate day, const std::optional<QString>& operatorName,
-    const QDateTime& from, const QDateTime& to, DbError* error)
+Result<DayClose> DayCloseReader::readBetween(QDate day,
+    const std::optional<QString>& operatorName, const QDateTime& from, const QDateTime& to)
 {
     DayClose close;
     close.day = day;
@@ -109,7 +112,7 @@ DayClose DayCloseReader::readBetween(QDate day, const std::optional<QString>& op
     }
     if (!result.failed())
         result = changes.error();
-    if (error)
-        *error = result;
+    if (result.failed())
+        return result;
     return close;
 }

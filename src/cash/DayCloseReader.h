@@ -16,14 +16,14 @@ public:
     }
 
     // operatorName nullopt: the whole desk.
-    DayClose read(QDate day, const std::optional<QString>& operatorName, DbError* error = nullptr);
+    Result<DayClose> read(QDate day, const std::optional<QString>& operatorName);
     // The close of one operator's shift: what was taken and changed between its start and
     // its end.
-    DayClose readShift(const Shift& shift, DbError* error = nullptr);
+    Result<DayClose> readShift(const Shift& shift);
 
 private:
-    DayClose readBetween(QDate day, const std::optional<QString>& operatorName,
-        const QDateTime& from, const QDateTime& to, DbError* error);
+    Result<DayClose> readBetween(QDate day, const std::optional<QString>& operatorName,
+        const QDateTime& from, const QDateTime& to);
 
     Database& m_db;
 };

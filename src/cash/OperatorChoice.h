@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,8 +12,9 @@ class QComboBox;
 // stand as stored, quotes and all.
 namespace OperatorChoice {
 
-// Chooses `current`, or 全部 when it is empty or no operator of that name exists.
-void fill(QComboBox* box, Database& db, const QString& current);
+// Chooses `current`, or 全部 when it is empty or no operator of that name exists. When the
+// operators cannot be read, the box holds 全部 alone.
+DbError fill(QComboBox* box, Database& db, const QString& current);
 // The chosen operator; nullopt for the whole desk.
 std::optional<QString> chosen(const QComboBox* box);
 

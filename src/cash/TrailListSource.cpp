@@ -44,13 +44,14 @@ ListSource make(const FeeCategories& categories, const QDateTime& from, const QD
     return source;
 }
 
-bool hasRows(Database& db, const ListSource& source, DbError* error)
+Result<bool> hasRows(Database& db, const ListSource& source)
 {
-    return db
-        .firstRow(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(source.table, source.condition),
-            source.values, error)
-        .has_value();
+    const auto found = db.firstRow(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(source.table, source.condition),
+        source.values);
+    if (found.failed())
+        return found.error();
+    return found->has_value();
 }
 
 } // namespace TrailListSource

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListSource.h"
+#include "Result.h"
 
 #include <QDateTime>
 #include <optional>
@@ -22,6 +23,6 @@ inline QString title()
 ListSource make(const FeeCategories& categories, const QDateTime& from, const QDateTime& to,
     const std::optional<QString>& operatorName);
 // Whether the list holds any row, found without counting them all.
-bool hasRows(Database& db, const ListSource& source, DbError* error = nullptr);
+Result<bool> hasRows(Database& db, const ListSource& source);
 
 } // namespace TrailListSource

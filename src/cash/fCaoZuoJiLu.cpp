@@ -57,7 +57,8 @@ void fCaoZuoJiLu::showEvent(QShowEvent* event)
 {
     // Each time it opens: every operator's changes of today, from its first minute to its
     // last.
-    OperatorChoice::fill(cboCZY, m_ctx.db, {});
+    if (const DbError error = OperatorChoice::fill(cboCZY, m_ctx.db, {}); error.failed())
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
     const QDate today = m_ctx.clock.today();
     dtpTimeStart->setDateTime(today.startOfDay());
     dtpEnd->setDateTime(QDateTime(today, QTime(23, 59)));
@@ -76,7 +77,12 @@ void fCaoZuoJiLu::cmdOk_Click()
     const ListSource source = TrailListSource::make(categories.valueOr(FeeCategories::unnamed()),
         minute(dtpTimeStart->dateTime()), minute(dtpEnd->dateTime()).addSecs(60),
         OperatorChoice::chosen(cboCZY));
-    const bool found = !error.failed() && TrailListSource::hasRows(m_ctx.db, source, &error);
+    bool found = false;
+    if (!error.failed()) {
+        const auto rows = TrailListSource::hasRows(m_ctx.db, source);
+        error = rows.error();
+        found = rows.valueOr(false);
+    }
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;

@@ -99,7 +99,7 @@ void fRiJie::showEvent(QShowEvent* event)
 {
     // Each time it opens: today's close of the operator logged in.
     dtpDay->setDate(m_ctx.clock.today());
-    OperatorChoice::fill(cboCZY, m_ctx.db, m_ctx.sOperator);
+    reportFailure(OperatorChoice::fill(cboCZY, m_ctx.db, m_ctx.sOperator));
     fillShifts();
     QDialog::showEvent(event);
 }
@@ -120,13 +120,12 @@ void fRiJie::fillShifts()
     txtShiDian->clear();
     const std::optional<QString> operatorName = OperatorChoice::chosen(cboCZY);
     if (operatorName) {
-        DbError error;
         ShiftBook shifts(m_ctx.db);
-        m_shifts = shifts.closes(*operatorName, dtpDay->date(), &error);
-        if (!error.failed())
-            m_shifts << shifts.openShift(*operatorName, dtpDay->date(), &error);
-        if (reportFailure(error))
-            m_shifts.clear();
+        const auto closes = shifts.closes(*operatorName, dtpDay->date());
+        const auto open = closes.failed() ? Result<Shift>(closes.error())
+                                          : shifts.openShift(*operatorName, dtpDay->date());
+        if (!reportFailure(open.failed() ? open.error() : DbError()))
+            m_shifts = *closes + QList<Shift> { *open };
     }
     for (const Shift& shift : std::as_const(m_shifts))
         cboBanCi->addItem(
@@ -180,13 +179,13 @@ void fRiJie::refreshShift()
 
 std::optional<DayClose> fRiJie::readClose()
 {
-    DbError error;
     DayCloseReader reader(m_ctx.db);
     const std::optional<Shift> shift = chosenShift();
-    DayClose close = shift ? reader.readShift(*shift, &error)
-                           : reader.read(dtpDay->date(), OperatorChoice::chosen(cboCZY), &error);
-    if (reportFailure(error))
+    Result<DayClose> read = shift ? reader.readShift(*shift)
+                                  : reader.read(dtpDay->date(), OperatorChoice::chosen(cboCZY));
+    if (reportFailure(read.error()))
         return std::nullopt;
+    DayClose close = std::move(read).value();
     if (shift && shift->closed)
         close.counted = shift->counted;
     else if (shift && !txtShiDian->text().isEmpty())
@@ -209,10 +208,10 @@ void fRiJie::cmdJieZhang_Click()
     }
     const QDateTime at = m_ctx.clock.now();
     shift->to = ShiftBook::closeEnd(shift->day, at);
-    DbError error;
-    DayClose close = DayCloseReader(m_ctx.db).readShift(*shift, &error);
-    if (reportFailure(error))
+    const Result<DayClose> read = DayCloseReader(m_ctx.db).readShift(*shift);
+    if (reportFailure(read.error()))
         return;
+    const DayClose& close = *read;
     const Money counted = Money::leading(txtShiDian->text());
     const Money difference = counted - close.netTotal();
     if (!m_ctx.prompter.ask(
@@ -224,7 +223,7 @@ void fRiJie::cmdJieZhang_Click()
                     (difference.units() < 0 ? -difference : difference).toFixed2()),
             PromptIcon::Question))
         return;
-    error = ShiftBook(m_ctx.db).close(*shift, counted, close.netTotal(), m_ctx.sOperator, at);
+    DbError error = ShiftBook(m_ctx.db).close(*shift, counted, close.netTotal(), m_ctx.sOperator, at);
     if (error.isDuplicateKey())
         error.text = QStringLiteral("这一班已在别处结账。");
     const int number = shift->number;
@@ -274,12 +273,11 @@ void fRiJie::print(bool preview)
     const std::optional<ListTable> table = tableOf(*close);
     if (!table)
         return;
-    DbError error;
     DayClosePrints prints(m_ctx.db);
-    const std::optional<QDateTime> firstPrint
-        = prints.firstPrint(close->day, close->operatorName, &error);
-    if (reportFailure(error))
+    const auto printed = prints.firstPrint(close->day, close->operatorName);
+    if (reportFailure(printed.error()))
         return;
+    const std::optional<QDateTime> firstPrint = *printed;
     PrintSetupTable setups(m_ctx.db);
     if (reportFailure(keepA4Unless(setups)))
         return;

@@ -14,7 +14,7 @@ std::optional<Rights::Subject> subjectOf(AppContext& ctx, const ChargeRecord& re
     if (!receipt.takenBy.isEmpty() && receipt.takenBy == ctx.sOperator
         && ctx.operatorRole != OperatorRole::Administrator)
         subject.inOpenShift
-            = ShiftBook(ctx.db).takenInOpenShift(ctx.sOperator, receipt.number, ctx.clock.now());
+            = ShiftBook(ctx.db).takenInOpenShift(ctx.sOperator, receipt.number, ctx.clock.now()).valueOr(false);
     return subject;
 }
 

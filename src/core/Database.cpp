@@ -64,7 +64,10 @@ bool Query::next()
 {
     if (m_done || !m_cursor)
         return false;
-    if (m_cursor->next(m_error))
+    const Result<bool> moved = m_cursor->next();
+    if (moved.failed())
+        m_error = moved.error();
+    else if (*moved)
         return true;
     m_done = true;
     return false;
@@ -131,20 +134,24 @@ DbError Database::open(const QString& location)
 DbError Database::open(const DatabaseLocation& location)
 {
     close();
-    DbError error;
-    if (location.isServer())
-        m_engine = PostgresEngine::connect(location, error);
-    else
-        m_engine = SqliteEngine::open(location.text(), error);
-    if (!m_engine)
-        return error;
+    if (location.isServer()) {
+        auto connected = PostgresEngine::connect(location);
+        if (connected.failed())
+            return connected.error();
+        m_engine = std::move(connected).value();
+    } else {
+        auto opened = SqliteEngine::open(location.text());
+        if (opened.failed())
+            return opened.error();
+        m_engine = std::move(opened).value();
+    }
     m_location = location;
     m_dialect = &SqlDialect::of(
         location.isServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
 
     // A file that is not a database fails on its first read; one that is not ours is
     // refused before anything is written to it.
-    error = run(m_dialect->readProbe());
+    DbError error = run(m_dialect->readProbe());
     if (!error.failed() && !SchemaSteps::isOurs(*this))
         error = {
             DbError::Kind::NotOurs,
@@ -198,13 +205,12 @@ void Database::closeConnection()
 
 Query Database::query(const QString& sql, const QVariantList& values)
 {
-    DbError error;
-    std::unique_ptr<EngineCursor> cursor;
-    if (m_engine)
-        cursor = m_engine->query(sql, values, error);
-    else
-        error = DbError::other(notOpenText);
-    return Query(*this, std::move(cursor), error);
+    if (!m_engine)
+        return Query(*this, nullptr, DbError::other(notOpenText));
+    auto cursor = m_engine->query(sql, values);
+    if (cursor.failed())
+        return Query(*this, nullptr, cursor.error());
+    return Query(*this, std::move(cursor).value(), {});
 }
 
 DbError Database::run(const QString& sql, const QVariantList& values)
@@ -219,15 +225,14 @@ DbError Database::runScript(const QString& sql)
     return m_engine ? m_engine->runScript(sql) : DbError::other(notOpenText);
 }
 
-std::optional<Row> Database::firstRow(
-    const QString& sql, const QVariantList& values, DbError* error)
+Result<std::optional<Row>> Database::firstRow(const QString& sql, const QVariantList& values)
 {
     Query q = query(sql, values);
     std::optional<Row> row;
     if (q.next())
         row = q.row();
-    if (error)
-        *error = q.error();
+    if (q.error().failed())
+        return q.error();
     return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "DbError.h"
+#include "Result.h"
 
 #include <QHash>
 #include <QString>
@@ -109,9 +110,8 @@ public:
     DbError run(const QString& sql, const QVariantList& values = {});
     // Runs several statements without values (a schema step).
     DbError runScript(const QString& sql);
-    // The first row of a query, or nullopt when it has none (error set on failure).
-    std::optional<Row> firstRow(
-        const QString& sql, const QVariantList& values = {}, DbError* error = nullptr);
+    // The first row of a query, or nullopt when it has none.
+    Result<std::optional<Row>> firstRow(const QString& sql, const QVariantList& values = {});
     // Called now and then while a long statement runs (a schema step over years of
     // receipts), so the program can show it is busy; empty to stop.
     void setProgressHandler(std::function<void()> handler);

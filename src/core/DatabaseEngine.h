@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Result.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,8 +13,8 @@
 class EngineCursor {
 public:
     virtual ~EngineCursor() = default;
-    // The next row; false at the end, or on an error (then set).
-    virtual bool next(DbError& error) = 0;
+    // Whether it moved on to a next row: false at the end.
+    virtual Result<bool> next() = 0;
     virtual bool isNull(int column) const = 0;
     virtual qint64 int64(int column) const = 0;
     virtual QString text(int column) const = 0;
@@ -28,9 +29,9 @@ class DatabaseEngine {
 public:
     virtual ~DatabaseEngine() = default;
 
-    // A statement with its values bound in order; null with error set when it cannot run.
-    virtual std::unique_ptr<EngineCursor> query(
-        const QString& sql, const QVariantList& values, DbError& error)
+    // A statement with its values bound in order.
+    virtual Result<std::unique_ptr<EngineCursor>> query(
+        const QString& sql, const QVariantList& values)
         = 0;
     // Several statements without values.
     virtual DbError runScript(const QString& sql) = 0;

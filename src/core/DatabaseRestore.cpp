@@ -39,19 +39,22 @@ DbError checkCandidate(Database& candidate, DatabaseRestore::Summary* summary)
     DbError error = candidate.checkIntegrity();
     if (error.failed())
         return DbError::other(QStringLiteral("备份文件已损坏（%1）").arg(error.text));
+    // A file without the table (the read fails) is as old as one without the field.
     const auto system = candidate.firstRow(QStringLiteral("SELECT * FROM System"));
-    if (FieldState(system, QStringLiteral("Ver")) == 0)
+    if (FieldState(system.valueOr(std::nullopt), QStringLiteral("Ver")) == 0)
         return DbError::other(QStringLiteral("备份文件不是2.0以上版本的数据库"));
     error = SchemaSteps::applyPending(candidate);
     if (error.failed())
         return DbError::other(QStringLiteral("备份文件无法升级（%1）").arg(error.text));
-    const auto counts = candidate.firstRow(
-        QStringLiteral("SELECT count(*), max(收费日期) FROM jimian"), {}, &error);
-    if (summary && counts) {
-        summary->receipts = counts->value(0).toLongLong();
-        summary->lastCharge = SqlDialect::dateTimeFromText(counts->value(1).toString());
+    const auto counts
+        = candidate.firstRow(QStringLiteral("SELECT count(*), max(收费日期) FROM jimian"));
+    if (counts.failed())
+        return counts.error();
+    if (summary && *counts) {
+        summary->receipts = (*counts)->value(0).toLongLong();
+        summary->lastCharge = SqlDialect::dateTimeFromText((*counts)->value(1).toString());
     }
-    return error;
+    return {};
 }
 
 } // namespace

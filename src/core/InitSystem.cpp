@@ -82,16 +82,15 @@ bool InitSystem(AppContext& ctx, const std::function<void()>& closeSplash,
             return false;
     }
 
-    DbError readError;
-    const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"), {}, &readError);
-    if (readError.kind == DbError::Kind::Unreachable) { // the server went away just now
+    const auto systemRow = ctx.db.firstRow(QStringLiteral("SELECT * FROM System"));
+    if (systemRow.error().isUnreachable()) { // the server went away just now
         closeSplash();
         ctx.prompter.message(
-            readError.text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
+            systemRow.error().text + QStringLiteral("\n程序将退出。"), PromptIcon::Critical);
         ctx.db.close();
         return false;
     }
-    if (FieldState(systemRow, QStringLiteral("Ver")) == 0) {
+    if (FieldState(systemRow.valueOr(std::nullopt), QStringLiteral("Ver")) == 0) {
         closeSplash();
         ctx.prompter.message(oldDatabaseMessage, PromptIcon::Warning);
         ctx.db.close();

@@ -39,7 +39,8 @@ struct ListSource {
     QList<OrderKey> order; // empty: the order the rows were written in
     // How to count the rows without reading them all, when there is a quicker way than
     // counting the rows that meet the condition (per-day totals for a period, the table of
-    // row blocks for every charge).
+    // row blocks for every charge). lastRowMark() in it stands for the list's last row id,
+    // so that a count taken after the opening leaves out the rows written since.
     QString countSql;
     QVariantList countValues;
     // The number of rows, when whoever made the list has it already (a period's receipts
@@ -48,6 +49,8 @@ struct ListSource {
     // Order expressions the condition never leaves empty (a period of charge dates): rows
     // where they are empty are never looked for.
     QStringList neverEmpty;
+
+    static QString lastRowMark() { return QStringLiteral("{last row}"); }
 };
 
 // The one list viewer and list printing, for the windows that hand them lists.

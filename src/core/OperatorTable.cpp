@@ -13,14 +13,14 @@ namespace {
 
 const QString administrator = QStringLiteral("管理员");
 
-QStringList firstColumn(Database& db, const QString& sql, DbError* error)
+Result<QStringList> firstColumn(Database& db, const QString& sql)
 {
     Query query = db.query(sql);
     QStringList texts;
     while (query.next())
         texts << query.text(0);
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return texts;
 }
 
@@ -43,18 +43,18 @@ Operator operatorOf(const QVariantList& values)
 
 } // namespace
 
-QStringList OperatorTable::names(DbError* error)
+Result<QStringList> OperatorTable::names()
 {
-    return firstColumn(m_db, QStringLiteral("SELECT Name FROM Sysuser ORDER BY rowid"), error);
+    return firstColumn(m_db, QStringLiteral("SELECT Name FROM Sysuser ORDER BY rowid"));
 }
 
-QStringList OperatorTable::loginNames(DbError* error)
+Result<QStringList> OperatorTable::loginNames()
 {
     return firstColumn(
-        m_db, QStringLiteral("SELECT Name FROM Sysuser WHERE 启用 <> 0 ORDER BY rowid"), error);
+        m_db, QStringLiteral("SELECT Name FROM Sysuser WHERE 启用 <> 0 ORDER BY rowid"));
 }
 
-QList<Operator> OperatorTable::all(DbError* error)
+Result<QList<Operator>> OperatorTable::all()
 {
     Query query = m_db.query(QStringLiteral("SELECT ") + operatorColumns + "ORDER BY rowid");
     QList<Operator> operators;
@@ -64,22 +64,25 @@ QList<Operator> OperatorTable::all(DbError* error)
             values << query.value(i);
         operators << operatorOf(values);
     }
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return operators;
 }
 
-std::optional<Operator> OperatorTable::findByName(const QString& name, DbError* error)
+Result<std::optional<Operator>> OperatorTable::findByName(const QString& name)
 {
-    const auto row = m_db.firstRow(
+    const auto found = m_db.firstRow(
         QStringLiteral("SELECT ") + operatorColumns + "WHERE Name = ? ORDER BY rowid LIMIT 1",
-        { name }, error);
+        { name });
+    if (found.failed())
+        return found.error();
+    const std::optional<Row>& row = *found;
     if (!row)
-        return std::nullopt;
+        return std::optional<Operator>();
     QVariantList values;
     for (int i = 0; i < row->count(); ++i)
         values << row->value(i);
-    return operatorOf(values);
+    return std::optional<Operator>(operatorOf(values));
 }
 
 DbError OperatorTable::add(
@@ -103,7 +106,7 @@ DbError OperatorTable::changePassword(const QString& name, const QString& passwo
 
 bool OperatorTable::adminHasInitialPassword()
 {
-    const auto admin = findByName(QStringLiteral("admin"));
+    const auto admin = findByName(QStringLiteral("admin")).valueOr(std::nullopt);
     return admin && PasswordHash::verify(admin->passwordHash, initialAdminPassword);
 }
 
@@ -113,12 +116,13 @@ DbError OperatorTable::recordLogin(const QString& name, const QDateTime& at)
         { SqlDialect::dateTimeText(at), name });
 }
 
-qint64 OperatorTable::enabledAdministrators(DbError& error)
+Result<qint64> OperatorTable::enabledAdministrators()
 {
-    const auto row
-        = m_db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = ? AND 启用 <> 0"),
-            { administrator }, &error);
-    return row ? row->value(0).toLongLong() : 0;
+    const auto row = m_db.firstRow(
+        QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = ? AND 启用 <> 0"), { administrator });
+    if (row.failed())
+        return row.error();
+    return *row ? (*row)->value(0).toLongLong() : 0;
 }
 
 DbError OperatorTable::changeKeepingAdministrator(const QString& sql, const QVariantList& values,
@@ -128,8 +132,13 @@ DbError OperatorTable::changeKeepingAdministrator(const QString& sql, const QVar
     DbError error = m_db.run(sql, values);
     // Counted after the change, inside its transaction: two 管理员 each demoting the other
     // at once cannot both pass.
-    if (!error.failed() && enabledAdministrators(error) == 0 && !error.failed())
-        return DbError::other(lastAdministratorMessage);
+    if (!error.failed()) {
+        const auto left = enabledAdministrators();
+        if (left.failed())
+            error = left.error();
+        else if (*left == 0)
+            return DbError::other(lastAdministratorMessage);
+    }
     if (!error.failed())
         error = TrailNotes(m_db).write(action, by, note, at);
     if (!error.failed())
@@ -174,17 +183,18 @@ DbError OperatorTable::resetPassword(
 
 DbError OperatorTable::ensureAdministrator()
 {
-    DbError error;
-    if (enabledAdministrators(error) > 0 || error.failed())
-        return error;
+    const auto enabled = enabledAdministrators();
+    if (enabled.failed())
+        return enabled.error();
+    if (*enabled > 0)
+        return {};
     const auto admin = m_db.firstRow(
-        QStringLiteral("SELECT rowid FROM Sysuser WHERE Name = 'admin' ORDER BY rowid LIMIT 1"), {},
-        &error);
-    if (error.failed())
-        return error;
-    if (admin)
+        QStringLiteral("SELECT rowid FROM Sysuser WHERE Name = 'admin' ORDER BY rowid LIMIT 1"));
+    if (admin.failed())
+        return admin.error();
+    if (*admin)
         return m_db.run(QStringLiteral("UPDATE Sysuser SET 角色 = ?, 启用 = 1 WHERE rowid = ?"),
-            { administrator, admin->value(0) });
+            { administrator, (*admin)->value(0) });
     return m_db.run(QStringLiteral("UPDATE Sysuser SET 角色 = ?, 启用 = 1 WHERE rowid = "
                                    "(SELECT min(rowid) FROM Sysuser)"),
         { administrator });

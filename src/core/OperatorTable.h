@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "OperatorRole.h"
+#include "Result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,12 +37,12 @@ public:
     }
 
     // Every operator's name, disabled ones too (their receipts and closes stay).
-    QStringList names(DbError* error = nullptr);
+    Result<QStringList> names();
     // The operators who may log in.
-    QStringList loginNames(DbError* error = nullptr);
-    QList<Operator> all(DbError* error = nullptr);
+    Result<QStringList> loginNames();
+    Result<QList<Operator>> all();
     // The first operator of that name in stored order.
-    std::optional<Operator> findByName(const QString& name, DbError* error = nullptr);
+    Result<std::optional<Operator>> findByName(const QString& name);
     // A repeated number or name comes back as a duplicate key.
     DbError add(const QString& id, const QString& name, const QString& password,
         OperatorRole role = OperatorRole::Cashier);
@@ -63,7 +64,7 @@ public:
     DbError ensureAdministrator();
 
 private:
-    qint64 enabledAdministrators(DbError& error);
+    Result<qint64> enabledAdministrators();
     // Runs the change and its trail row in one transaction, refused when it leaves no
     // enabled 管理员.
     DbError changeKeepingAdministrator(const QString& sql, const QVariantList& values,

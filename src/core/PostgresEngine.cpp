@@ -30,7 +30,7 @@ public:
     }
     ~PostgresCursor() override { PQclear(m_result); }
 
-    bool next(DbError&) override { return ++m_row < m_rows; }
+    Result<bool> next() override { return ++m_row < m_rows; }
     bool isNull(int column) const override
     {
         return !onRow(column) || PQgetisnull(m_result, m_row, column);
@@ -170,16 +170,13 @@ DbError refusalOf(PGconn* connection, const DatabaseLocation& location)
 
 } // namespace
 
-std::unique_ptr<PostgresEngine> PostgresEngine::connect(
-    const DatabaseLocation& location, DbError& error)
+Result<std::unique_ptr<PostgresEngine>> PostgresEngine::connect(const DatabaseLocation& location)
 {
-    if (location.carriesPassword()) {
-        error = { DbError::Kind::Unreachable,
+    if (location.carriesPassword())
+        return DbError { DbError::Kind::Unreachable,
             QStringLiteral("数据库服务器 %1 的地址中写有密码，未连接：请把密码写在密码文件"
                            "（~/.pgpass）或服务文件中。")
                 .arg(location.serverText()) };
-        return nullptr;
-    }
     // The address comes last, so what it says wins over these defaults. A server that has
     // gone silent is noticed within seconds, not after the system's TCP timeout; and the
     // server, too, gives up within a minute on a desk whose network vanished in the middle
@@ -193,16 +190,13 @@ std::unique_ptr<PostgresEngine> PostgresEngine::connect(
         "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=15000",
         "UTF8", "jimian", address.constData(), nullptr };
     PGconn* connection = PQconnectdbParams(keywords, values, 1);
-    if (!connection) {
-        error = { DbError::Kind::Unreachable, QStringLiteral("内存不足") };
-        return nullptr;
-    }
+    if (!connection)
+        return DbError { DbError::Kind::Unreachable, QStringLiteral("内存不足") };
     if (PQstatus(connection) != CONNECTION_OK) {
-        error = refusalOf(connection, location);
+        const DbError error = refusalOf(connection, location);
         PQfinish(connection);
-        return nullptr;
+        return error;
     }
-    error = {};
     return std::unique_ptr<PostgresEngine>(new PostgresEngine(connection, location));
 }
 
@@ -250,18 +244,16 @@ QByteArray PostgresEngine::numberedPlaceholders(const QString& sql)
     return out;
 }
 
-bool PostgresEngine::renew(DbError& error)
+DbError PostgresEngine::renew()
 {
     PQreset(m_connection);
-    if (PQstatus(m_connection) != CONNECTION_OK) {
-        error = refusalOf(m_connection, m_location);
-        return false;
-    }
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return refusalOf(m_connection, m_location);
     m_broken = false;
     m_prepared.clear(); // the server forgot them with the old connection, and its settings
     for (const QString& sql : SqlDialect::of(SqlDialect::Engine::Server).connectionSetup())
         PQclear(PQexec(m_connection, sql.toUtf8().constData()));
-    return true;
+    return {};
 }
 
 DbError PostgresEngine::errorOf(PGresult* result) const
@@ -281,29 +273,29 @@ DbError PostgresEngine::errorOf(PGresult* result) const
     return DbError::other(EngineFailure::describe(cause, text, m_location.serverText()));
 }
 
-QByteArray PostgresEngine::preparedName(const QString& sql, DbError& error)
+Result<QByteArray> PostgresEngine::preparedName(const QString& sql)
 {
     if (const auto it = m_prepared.find(sql); it != m_prepared.end())
         return it->second;
     const QByteArray name = QByteArrayLiteral("m") + QByteArray::number(++m_statementCount);
     PGresult* result = PQprepare(
         m_connection, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr);
-    const bool prepared = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!prepared)
-        error = errorOf(result);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        const DbError error = errorOf(result);
+        PQclear(result);
+        return error;
+    }
     PQclear(result);
-    if (!prepared)
-        return {};
     m_prepared.emplace(sql, name);
     return name;
 }
 
-PGresult* PostgresEngine::executeOnce(
-    const QString& sql, const QVariantList& values, DbError& error)
+Result<PGresult*> PostgresEngine::executeOnce(const QString& sql, const QVariantList& values)
 {
-    const QByteArray name = preparedName(sql, error);
-    if (name.isEmpty())
-        return nullptr;
+    const Result<QByteArray> prepared = preparedName(sql);
+    if (prepared.failed())
+        return prepared.error();
+    const QByteArray& name = *prepared;
     std::vector<QByteArray> texts;
     std::vector<const char*> pointers;
     texts.reserve(size_t(values.size()));
@@ -320,46 +312,49 @@ PGresult* PostgresEngine::executeOnce(
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
-    error = errorOf(result);
+    const DbError error = errorOf(result);
     PQclear(result);
-    return nullptr;
+    return error;
 }
 
-PGresult* PostgresEngine::execute(const QString& sql, const QVariantList& values, DbError& error)
+Result<PGresult*> PostgresEngine::execute(const QString& sql, const QVariantList& values)
 {
     if (m_broken) {
-        if (m_inTransaction) {
-            error = { DbError::Kind::Unreachable,
+        if (m_inTransaction)
+            return DbError { DbError::Kind::Unreachable,
                 QStringLiteral("与数据库服务器 %1 的连接中断。").arg(m_location.serverText()) };
-            return nullptr;
-        }
-        if (!renew(error))
-            return nullptr;
+        if (const DbError renewed = renew(); renewed.failed())
+            return renewed;
     }
-    PGresult* result = executeOnce(sql, values, error);
-    if (!result && PQstatus(m_connection) == CONNECTION_BAD) {
+    Result<PGresult*> result = executeOnce(sql, values);
+    if (result.failed() && PQstatus(m_connection) == CONNECTION_BAD) {
         m_broken = true;
-        if (!m_inTransaction && changesNothing(sql) && renew(error)) {
-            error = {};
-            result = executeOnce(sql, values, error);
-            if (!result && PQstatus(m_connection) == CONNECTION_BAD)
+        if (!m_inTransaction && changesNothing(sql)) {
+            if (const DbError renewed = renew(); renewed.failed())
+                return renewed;
+            result = executeOnce(sql, values);
+            if (result.failed() && PQstatus(m_connection) == CONNECTION_BAD)
                 m_broken = true;
         }
     }
     return result;
 }
 
-std::unique_ptr<EngineCursor> PostgresEngine::query(
-    const QString& sql, const QVariantList& values, DbError& error)
+Result<std::unique_ptr<EngineCursor>> PostgresEngine::query(
+    const QString& sql, const QVariantList& values)
 {
-    PGresult* result = execute(sql, values, error);
-    return result ? std::make_unique<PostgresCursor>(result) : nullptr;
+    const Result<PGresult*> result = execute(sql, values);
+    if (result.failed())
+        return result.error();
+    return std::unique_ptr<EngineCursor>(std::make_unique<PostgresCursor>(*result));
 }
 
 DbError PostgresEngine::runScript(const QString& sql)
 {
     DbError error;
-    if (m_broken && !m_inTransaction && !renew(error))
+    if (m_broken && !m_inTransaction)
+        error = renew();
+    if (error.failed())
         return error;
     PGresult* result = PQexec(m_connection, sql.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(result);
@@ -373,16 +368,17 @@ DbError PostgresEngine::runScript(const QString& sql)
 
 DbError PostgresEngine::begin()
 {
-    DbError error;
-    PQclear(execute(QStringLiteral("BEGIN"), {}, error));
+    const Result<PGresult*> result = execute(QStringLiteral("BEGIN"), {});
+    PQclear(result.valueOr(nullptr));
     m_inTransaction = true;
-    return error;
+    return result.error();
 }
 
 DbError PostgresEngine::commit()
 {
-    DbError error;
-    PGresult* result = execute(QStringLiteral("COMMIT"), {}, error);
+    const Result<PGresult*> committed = execute(QStringLiteral("COMMIT"), {});
+    PGresult* result = committed.valueOr(nullptr);
+    DbError error = committed.error();
     // A transaction in which a statement failed is rolled back by its COMMIT.
     if (result && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0)
         error = DbError::other(QStringLiteral("事务中有语句失败，全部改动已撤销。"));
@@ -394,8 +390,8 @@ DbError PostgresEngine::commit()
 void PostgresEngine::rollback()
 {
     if (!m_broken) {
-        DbError ignored;
-        PQclear(execute(QStringLiteral("ROLLBACK"), {}, ignored));
+        // A failed rollback leaves nothing to undo: the server ends the transaction itself.
+        PQclear(execute(QStringLiteral("ROLLBACK"), {}).valueOr(nullptr));
     }
     m_inTransaction = false;
 }

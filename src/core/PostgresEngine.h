@@ -19,12 +19,11 @@ struct pg_result;
 // DbError::Kind::Unreachable, because it may or may not have been done.
 class PostgresEngine : public DatabaseEngine {
 public:
-    static std::unique_ptr<PostgresEngine> connect(
-        const DatabaseLocation& location, DbError& error);
+    static Result<std::unique_ptr<PostgresEngine>> connect(const DatabaseLocation& location);
     ~PostgresEngine() override;
 
-    std::unique_ptr<EngineCursor> query(
-        const QString& sql, const QVariantList& values, DbError& error) override;
+    Result<std::unique_ptr<EngineCursor>> query(
+        const QString& sql, const QVariantList& values) override;
     DbError runScript(const QString& sql) override;
     DbError begin() override;
     DbError commit() override;
@@ -38,13 +37,13 @@ public:
 
 private:
     PostgresEngine(pg_conn* connection, DatabaseLocation location);
-    pg_result* execute(const QString& sql, const QVariantList& values, DbError& error);
-    pg_result* executeOnce(const QString& sql, const QVariantList& values, DbError& error);
+    Result<pg_result*> execute(const QString& sql, const QVariantList& values);
+    Result<pg_result*> executeOnce(const QString& sql, const QVariantList& values);
     // The statement's name on the server, preparing it first when needed.
-    QByteArray preparedName(const QString& sql, DbError& error);
+    Result<QByteArray> preparedName(const QString& sql);
     DbError errorOf(pg_result* result) const;
-    // Connects again after the connection broke; false (error set) while the server is away.
-    bool renew(DbError& error);
+    // Connects again after the connection broke; fails while the server is away.
+    DbError renew();
 
     pg_conn* m_connection;
     DatabaseLocation m_location;

@@ -25,6 +25,7 @@ public:
 
     bool failed() const { return !m_value.has_value(); }
     explicit operator bool() const { return m_value.has_value(); }
+    // The error of a failed outcome; no error at all for one that did not fail.
     const DbError& error() const { return m_error; }
 
     // The value of an outcome that did not fail; asking a failed one for it is a fault of

@@ -70,41 +70,35 @@ const QStringList& ownTables()
 
 bool isOurs(Database& db)
 {
-    DbError error;
-    const auto row = db.firstRow(
-        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"), {}, &error);
-    if (!error.failed())
-        return row && row->value(0).toString() == marker;
+    const auto row
+        = db.firstRow(QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"));
+    if (!row.failed())
+        return *row && (*row)->value(0).toString() == marker;
     // A file from before the marker: it has the charge and operator tables.
     return !db.run(QStringLiteral("SELECT 单号, 合计 FROM jimian LIMIT 0")).failed()
         && !db.run(QStringLiteral("SELECT ID, Name, Pwd FROM Sysuser LIMIT 0")).failed();
 }
 
-int appliedStep(Database& db, DbError* error)
+Result<int> appliedStep(Database& db)
 {
-    DbError result;
-    const auto marked = db.firstRow(
-        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"), {}, &result);
-    if (result.failed() || !marked) {
-        if (error)
-            *error = {};
+    const auto marked
+        = db.firstRow(QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'database'"));
+    if (marked.failed() || !*marked)
         return 0; // made before steps were recorded
-    }
-    const auto row = db.firstRow(
-        QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'schema'"), {}, &result);
-    if (error)
-        *error = result;
+    const auto row = db.firstRow(QStringLiteral("SELECT Value FROM Morvane WHERE Name = 'schema'"));
+    if (row.failed())
+        return row.error();
     // The marker came with step 1.
-    return row ? row->value(0).toString().toInt() : 1;
+    return *row ? (*row)->value(0).toString().toInt() : 1;
 }
 
 DbError applyPending(Database& db, const std::function<void(int, int)>& progress)
 {
+    const auto applied = appliedStep(db);
+    if (applied.failed())
+        return applied.error();
     DbError error;
-    const int applied = appliedStep(db, &error);
-    if (error.failed())
-        return error;
-    for (int step = applied + 1; step <= latest(); ++step) {
+    for (int step = *applied + 1; step <= latest(); ++step) {
         if (progress) {
             progress(step, latest());
             db.setProgressHandler([&] { progress(step, latest()); });
@@ -117,7 +111,11 @@ DbError applyPending(Database& db, const std::function<void(int, int)>& progress
         bool taken = false;
         if (!error.failed()) {
             Database::Savepoint look(db);
-            taken = appliedStep(db, &error) >= step;
+            const auto had = appliedStep(db);
+            if (had.failed())
+                error = had.error();
+            else
+                taken = *had >= step;
         }
         if (!error.failed() && !taken) {
             const Result<QString> statements = script(db.dialect(), step);

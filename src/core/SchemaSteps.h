@@ -33,7 +33,7 @@ const QStringList& ownTables();
 // marker existed) it has the charge and operator tables. Only reads.
 bool isOurs(Database& db);
 // The last step the database has had.
-int appliedStep(Database& db, DbError* error = nullptr);
+Result<int> appliedStep(Database& db);
 // Applies the steps the database has not had, in order. progress(step, latest) is called
 // before each and now and then while a long one runs. A step that fails leaves the file as
 // it was before that step.

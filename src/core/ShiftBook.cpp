@@ -33,7 +33,7 @@ QString yuan(const Money& amount)
 
 } // namespace
 
-QList<Shift> ShiftBook::closes(const QString& operatorName, QDate day, DbError* error)
+Result<QList<Shift>> ShiftBook::closes(const QString& operatorName, QDate day)
 {
     Query rows = m_db.query(standing, { operatorName, SqlDialect::dateText(day) });
     QList<Shift> shifts;
@@ -43,55 +43,59 @@ QList<Shift> ShiftBook::closes(const QString& operatorName, QDate day, DbError* 
             values << rows.value(i);
         shifts << closeOf(operatorName, day, values);
     }
-    if (error)
-        *error = rows.error();
+    if (rows.error().failed())
+        return rows.error();
     return shifts;
 }
 
-std::optional<Shift> ShiftBook::lastClose(const QString& operatorName, QDate day, DbError* error)
+Result<std::optional<Shift>> ShiftBook::lastClose(const QString& operatorName, QDate day)
 {
-    const auto row = m_db.firstRow(standing + QStringLiteral(" DESC LIMIT 1"),
-        { operatorName, SqlDialect::dateText(day) }, error);
+    const auto found = m_db.firstRow(
+        standing + QStringLiteral(" DESC LIMIT 1"), { operatorName, SqlDialect::dateText(day) });
+    if (found.failed())
+        return found.error();
+    const std::optional<Row>& row = *found;
     if (!row)
-        return std::nullopt;
+        return std::optional<Shift>();
     QVariantList values;
     for (int i = 0; i < row->count(); ++i)
         values << row->value(i);
-    return closeOf(operatorName, day, values);
+    return std::optional<Shift>(closeOf(operatorName, day, values));
 }
 
-Shift ShiftBook::openShift(const QString& operatorName, QDate day, DbError* error)
+Result<Shift> ShiftBook::openShift(const QString& operatorName, QDate day)
 {
     Shift shift;
     shift.operatorName = operatorName;
     shift.day = day;
     shift.from = day.startOfDay();
     shift.to = day.addDays(1).startOfDay();
-    if (const auto last = lastClose(operatorName, day, error)) {
-        shift.number = last->number + 1;
-        shift.from = last->to;
+    const auto last = lastClose(operatorName, day);
+    if (last.failed())
+        return last.error();
+    if (*last) {
+        shift.number = (*last)->number + 1;
+        shift.from = (*last)->to;
     }
     return shift;
 }
 
-bool ShiftBook::takenInOpenShift(
-    const QString& operatorName, qint64 number, const QDateTime& now, DbError* error)
+Result<bool> ShiftBook::takenInOpenShift(
+    const QString& operatorName, qint64 number, const QDateTime& now)
 {
-    DbError result;
-    const Shift open = openShift(operatorName, now.date(), &result);
-    if (result.failed()) {
-        if (error)
-            *error = result;
-        return false;
-    }
+    const auto opened = openShift(operatorName, now.date());
+    if (opened.failed())
+        return opened.error();
+    const Shift& open = *opened;
     // Through the trail's index of operators and moments: only this shift's rows are read.
     const auto row = m_db.firstRow(
         QStringLiteral("SELECT 1 FROM CaoZuoJiLu WHERE 操作员 = ? AND 时间 >= ? AND 时间 < ? "
                        "AND 操作 = ? AND 单号 = ? LIMIT 1"),
         { operatorName, SqlDialect::dateTimeText(open.from), SqlDialect::dateTimeText(open.to),
-            QStringLiteral("新增"), number },
-        error);
-    return row.has_value();
+            QStringLiteral("新增"), number });
+    if (row.failed())
+        return row.error();
+    return row->has_value();
 }
 
 QDateTime ShiftBook::closeEnd(QDate day, const QDateTime& at)
@@ -130,8 +134,9 @@ DbError ShiftBook::reopen(const QString& operatorName, QDate day, const QString&
     const QString& by, const QDateTime& at)
 {
     Database::Transaction transaction(m_db);
-    DbError error;
-    const auto last = lastClose(operatorName, day, &error);
+    const auto found = lastClose(operatorName, day);
+    DbError error = found.failed() ? found.error() : DbError();
+    const std::optional<Shift> last = found.valueOr(std::nullopt);
     if (!error.failed() && !last)
         error = DbError::other(QStringLiteral("%1 在 %2 没有已结账的班次。")
                                    .arg(operatorName, SqlDialect::dateText(day)));

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Money.h"
+#include "Result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,15 +42,13 @@ public:
     }
 
     // The operator's shift open on that day.
-    Shift openShift(const QString& operatorName, QDate day, DbError* error = nullptr);
+    Result<Shift> openShift(const QString& operatorName, QDate day);
     // The operator's last close of that day that stands (not reopened).
-    std::optional<Shift> lastClose(
-        const QString& operatorName, QDate day, DbError* error = nullptr);
+    Result<std::optional<Shift>> lastClose(const QString& operatorName, QDate day);
     // The operator's closes of that day that stand, first to last.
-    QList<Shift> closes(const QString& operatorName, QDate day, DbError* error = nullptr);
+    Result<QList<Shift>> closes(const QString& operatorName, QDate day);
     // Whether the operator took the receipt of that number in their shift open now.
-    bool takenInOpenShift(
-        const QString& operatorName, qint64 number, const QDateTime& now, DbError* error = nullptr);
+    Result<bool> takenInOpenShift(const QString& operatorName, qint64 number, const QDateTime& now);
 
     // The end a close made at that moment gives its shift: just after it, within the day.
     static QDateTime closeEnd(QDate day, const QDateTime& at);

@@ -49,13 +49,13 @@ public:
         }
     }
 
-    bool next(DbError& error) override
+    Result<bool> next() override
     {
         const int result = sqlite3_step(m_statement);
         if (result == SQLITE_ROW)
             return true;
         if (result != SQLITE_DONE)
-            error = errorOf(m_db);
+            return errorOf(m_db);
         return false;
     }
     bool isNull(int column) const override
@@ -176,29 +176,23 @@ const QString stoppedText = QStringLiteral("已取消");
 
 } // namespace
 
-std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, DbError& error)
+Result<std::unique_ptr<SqliteEngine>> SqliteEngine::open(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists()) {
-        error = DbError::other(QStringLiteral("文件不存在"));
-        return nullptr;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        error = DbError::other(QStringLiteral("文件无法读取"));
-        return nullptr;
-    }
-    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) {
-        error = DbError::other(QStringLiteral("文件或所在的文件夹不可写"));
-        return nullptr;
-    }
+    if (!info.exists())
+        return DbError::other(QStringLiteral("文件不存在"));
+    if (!info.isFile() || !info.isReadable())
+        return DbError::other(QStringLiteral("文件无法读取"));
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        return DbError::other(QStringLiteral("文件或所在的文件夹不可写"));
 
     // Read-write without create: a file that vanished after the checks is not made anew.
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = db ? errorOf(db) : DbError::other(QStringLiteral("sqlite3_open_v2"));
+        const DbError error = db ? errorOf(db) : DbError::other(QStringLiteral("sqlite3_open_v2"));
         sqlite3_close_v2(db);
-        return nullptr;
+        return error;
     }
     // Before the first read: another program may be recovering or checkpointing the file.
     sqlite3_busy_timeout(db, SqlDialect::busyTimeoutMs);
@@ -206,7 +200,6 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, DbError& e
     // A file made before files were kept private is made private now; the logs the
     // engine makes beside it take its mode.
     PrivateFiles::restrictDatabase(info.absoluteFilePath());
-    error = {};
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(db));
 }
 
@@ -222,7 +215,7 @@ SqliteEngine::~SqliteEngine()
     sqlite3_close_v2(m_db);
 }
 
-sqlite3_stmt* SqliteEngine::prepared(const QString& sql, CachedStatement** cached, DbError& error)
+Result<sqlite3_stmt*> SqliteEngine::prepared(const QString& sql, CachedStatement** cached)
 {
     *cached = nullptr;
     const auto it = m_statements.find(sql);
@@ -238,10 +231,8 @@ sqlite3_stmt* SqliteEngine::prepared(const QString& sql, CachedStatement** cache
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
             keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr)
-        != SQLITE_OK) {
-        error = errorOf(m_db);
-        return nullptr;
-    }
+        != SQLITE_OK)
+        return errorOf(m_db);
     if (keep) {
         auto entry = std::make_unique<CachedStatement>();
         entry->statement = statement;
@@ -252,19 +243,18 @@ sqlite3_stmt* SqliteEngine::prepared(const QString& sql, CachedStatement** cache
     return statement;
 }
 
-std::unique_ptr<EngineCursor> SqliteEngine::query(
-    const QString& sql, const QVariantList& values, DbError& error)
+Result<std::unique_ptr<EngineCursor>> SqliteEngine::query(
+    const QString& sql, const QVariantList& values)
 {
     CachedStatement* cached = nullptr;
-    sqlite3_stmt* statement = prepared(sql, &cached, error);
-    if (!statement)
-        return nullptr;
-    auto cursor = std::make_unique<SqliteCursor>(m_db, statement, cached);
+    const Result<sqlite3_stmt*> found = prepared(sql, &cached);
+    if (found.failed())
+        return found.error();
+    sqlite3_stmt* statement = *found;
+    std::unique_ptr<EngineCursor> cursor = std::make_unique<SqliteCursor>(m_db, statement, cached);
     for (int i = 0; i < values.size(); ++i) {
-        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
-            error = errorOf(m_db);
-            return nullptr;
-        }
+        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK)
+            return errorOf(m_db);
     }
     return cursor;
 }
@@ -284,10 +274,10 @@ DbError SqliteEngine::runScript(const QString& sql)
 
 DbError SqliteEngine::execute(const char* sql)
 {
-    DbError error;
-    if (auto cursor = query(QString::fromLatin1(sql), {}, error))
-        cursor->next(error);
-    return error;
+    const auto cursor = query(QString::fromLatin1(sql), {});
+    if (cursor.failed())
+        return cursor.error();
+    return (*cursor)->next().error();
 }
 
 DbError SqliteEngine::begin()

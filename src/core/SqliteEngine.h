@@ -13,11 +13,11 @@ struct CachedStatement;
 class SqliteEngine : public DatabaseEngine {
 public:
     // Opens an existing file read-write; a missing file is an error, never a new database.
-    static std::unique_ptr<SqliteEngine> open(const QString& path, DbError& error);
+    static Result<std::unique_ptr<SqliteEngine>> open(const QString& path);
     ~SqliteEngine() override;
 
-    std::unique_ptr<EngineCursor> query(
-        const QString& sql, const QVariantList& values, DbError& error) override;
+    Result<std::unique_ptr<EngineCursor>> query(
+        const QString& sql, const QVariantList& values) override;
     DbError runScript(const QString& sql) override;
     DbError begin() override;
     DbError commit() override;
@@ -30,7 +30,7 @@ private:
     explicit SqliteEngine(sqlite3* db);
     // A statement nobody is stepping through: the cached one when it is free, otherwise
     // one prepared for this use alone (*cached is then null).
-    sqlite3_stmt* prepared(const QString& sql, CachedStatement** cached, DbError& error);
+    Result<sqlite3_stmt*> prepared(const QString& sql, CachedStatement** cached);
     DbError execute(const char* sql);
 
     sqlite3* m_db;

@@ -182,8 +182,12 @@ qint64 count(Database& db, const QString& sql, DbError& error)
 {
     if (error.failed())
         return 0;
-    const auto row = db.firstRow(sql, {}, &error);
-    return row ? row->value(0).toLongLong() : 0;
+    const auto row = db.firstRow(sql);
+    if (row.failed()) {
+        error = row.error();
+        return 0;
+    }
+    return *row ? (*row)->value(0).toLongLong() : 0;
 }
 
 // What was read from one table of the source: rows, and the sum of each amount column.
@@ -594,11 +598,12 @@ DbError Importer::run()
     DbError error = checkSource();
     if (error.failed())
         return error;
-    if (holdsReceipts(m_target, &error))
+    const auto holds = holdsReceipts(m_target);
+    if (holds.failed())
+        return holds.error();
+    if (*holds)
         return DbError::other(QStringLiteral("目标数据库已有 %1 张收费单据：只能导入到没有单据的数据库，未作任何改动。")
                                   .arg(count(m_target, QStringLiteral("SELECT count(*) FROM jimian"), error)));
-    if (error.failed())
-        return error;
 
     // The operators first: hashing their passwords is slow on purpose, and is done before
     // the target is touched. A null or empty password stays null and never logs in.
@@ -690,13 +695,12 @@ QString lockFile(const QString& source)
     return {};
 }
 
-bool holdsReceipts(Database& db, DbError* error)
+Result<bool> holdsReceipts(Database& db)
 {
-    DbError failure;
-    const bool any = db.firstRow(QStringLiteral("SELECT 1 FROM jimian LIMIT 1"), {}, &failure).has_value();
-    if (error)
-        *error = failure;
-    return any;
+    const auto found = db.firstRow(QStringLiteral("SELECT 1 FROM jimian LIMIT 1"));
+    if (found.failed())
+        return found.error();
+    return found->has_value();
 }
 
 DbError run(const QString& source, Database& target, const Options& options, Report& report,

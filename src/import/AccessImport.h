@@ -2,6 +2,7 @@
 
 #include "DatabaseMigration.h"
 #include "DbError.h"
+#include "Result.h"
 #include "Money.h"
 
 #include <QDateTime>
@@ -56,7 +57,7 @@ struct Report {
 QString lockFile(const QString& source);
 
 // Whether the database holds any receipt (an import goes only into one that does not).
-bool holdsReceipts(Database& db, DbError* error = nullptr);
+Result<bool> holdsReceipts(Database& db);
 
 // Imports source into the open target. progress is told how far it got after every
 // stretch of receipts; returning false stops the import, leaving the target as it was.

@@ -21,7 +21,7 @@ ItemSearch::Step ItemSearch::contains(const char* field, const QString& text) co
         u'%' + LikePattern::fromOperatorPattern(text) + u'%' };
 }
 
-QList<qint64> ItemSearch::firstFinding(const QList<Step>& steps, DbError* error)
+Result<QList<qint64>> ItemSearch::firstFinding(const QList<Step>& steps)
 {
     QList<qint64> found;
     QList<Step> done;
@@ -31,15 +31,15 @@ QList<qint64> ItemSearch::firstFinding(const QList<Step>& steps, DbError* error)
         done << step;
         DbError failure;
         found = m_table.rowIdsWhere(step.condition, { step.value }, &failure);
-        if (error)
-            *error = failure;
-        if (!found.isEmpty() || failure.failed())
+        if (failure.failed())
+            return failure;
+        if (!found.isEmpty())
             break;
     }
     return found;
 }
 
-QList<qint64> ItemSearch::onEnter(const QString& text, DbError* error)
+Result<QList<qint64>> ItemSearch::onEnter(const QString& text)
 {
     QList<Step> steps;
     if (SettingValue::toNumber(text)) {
@@ -51,14 +51,14 @@ QList<qint64> ItemSearch::onEnter(const QString& text, DbError* error)
     }
     steps << equal("编号", text) << equal("名称", text) << contains("名称", text)
           << contains("编号", text);
-    return firstFinding(steps, error);
+    return firstFinding(steps);
 }
 
-QList<qint64> ItemSearch::whileTyping(const QString& text, DbError* error)
+Result<QList<qint64>> ItemSearch::whileTyping(const QString& text)
 {
     QList<Step> steps { equal("编号", text), equal("拼音码", text), equal("名称", text),
         beginsWith("名称", text) };
     if (text.size() >= 2)
         steps << contains("名称", text);
-    return firstFinding(steps, error);
+    return firstFinding(steps);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemTable.h"
+#include "Result.h"
 
 // The searches of the pricing dialog: by number, pinyin code or name, each a chain of
 // queries that stops at the first one finding an item. They give the row ids of the items
@@ -17,10 +18,10 @@ public:
     // Enter in the input box: a number by its 编号; one letter by the start of the pinyin
     // code, then of the number; more by a pinyin code containing the text; then the exact
     // number, the exact name, a name containing the text, a number containing it.
-    QList<qint64> onEnter(const QString& text, DbError* error = nullptr);
+    Result<QList<qint64>> onEnter(const QString& text);
     // Every key typed in the input box: the exact number, pinyin code or name, a name
     // beginning with the text, and from two characters on a name containing it.
-    QList<qint64> whileTyping(const QString& text, DbError* error = nullptr);
+    Result<QList<qint64>> whileTyping(const QString& text);
 
 private:
     struct Step {
@@ -33,7 +34,7 @@ private:
     Step contains(const char* field, const QString& text) const;
     // The row ids of the items found by the first step that finds any, in table order; a
     // step equal to one already run is not run again.
-    QList<qint64> firstFinding(const QList<Step>& steps, DbError* error);
+    Result<QList<qint64>> firstFinding(const QList<Step>& steps);
 
     ItemTable m_table;
 };

@@ -266,9 +266,9 @@ void fJMHuaJia::keyReleasedInInput(int key)
     default:
         if (ui.txtEnter->text().isEmpty())
             return;
-        DbError error;
-        FindForFill(m_search.whileTyping(ui.txtEnter->text(), &error));
-        reportFailure(error);
+        const auto found = m_search.whileTyping(ui.txtEnter->text());
+        FindForFill(found.valueOr({}));
+        reportFailure(found.error());
     }
 }
 
@@ -289,9 +289,9 @@ void fJMHuaJia::enterPressed()
 
 void fJMHuaJia::search(const QString& text)
 {
-    DbError error;
-    FindForFill(m_search.onEnter(text, &error));
-    reportFailure(error);
+    const auto found = m_search.onEnter(text);
+    FindForFill(found.valueOr({}));
+    reportFailure(found.error());
     showDropList();
     if (m_found.count() > 0) {
         ui.Lst->setCurrentIndex(m_found.index(0, FeeItem::Name));

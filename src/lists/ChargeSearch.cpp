@@ -48,19 +48,32 @@ QString containsPattern(const QString& typed)
     return u'%' + LikePattern::fromOperatorPattern(typed) + u'%';
 }
 
+// A field matching a fragment: `check` (with one ?) and the pattern it is given.
+struct FragmentCheck {
+    QString check;
+    QVariant pattern;
+    bool gramDecides = false; // the fragment is one gram: holding it is matching it
+};
+
 // The receipts that hold the rarest two of these grams (characters of names, runs of three
-// digits of numbers), and those whose names were too long to be taken apart. The two
-// lists are matched against each other in the index before any receipt is read.
-void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& grams)
+// digits of numbers), and those whose names were too long to be taken apart, each checked
+// against the fragment. The two lists are matched against each other in the index before
+// any receipt is read.
+void narrowByGrams(
+    Database& db, Conditions& conditions, const QList<qint64>& grams, const FragmentCheck& fragment)
 {
+    const auto checkFragment
+        = [&] { conditions.add(fragment.check, { fragment.pattern }); };
     if (grams.isEmpty())
-        return;
+        return checkFragment();
     QList<std::pair<qint64, qint64>> byCount;
     for (qint64 gram : grams) {
         const auto counted
             = db.firstRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM "
                                          "jimian_grams WHERE gram = ? LIMIT ?) AS g"),
-                { gram, commonFragment });
+                  { gram, commonFragment })
+                  .valueOr(std::nullopt);
+        // A failed count only orders the fragments: the search that follows reports it.
         byCount << std::pair { counted ? counted->value(0).toLongLong() : 0, gram };
     }
     std::sort(byCount.begin(), byCount.end());
@@ -81,6 +94,23 @@ void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& gr
     if (found.size() < commonFragment && !rows.error().failed()) {
         const QString inList = db.dialect().inBoundList(SqlDialect::rowIdColumn());
         conditions.addTwoWays(inList, inList, { QString(u'[' + found.join(u',') + u']') });
+        return checkFragment();
+    }
+    // A server's planner takes holding the gram and matching the fragment for two chances
+    // to be multiplied, and reads every receipt rather than walking the dates; when the gram
+    // decides, the fragment is checked only where the gram cannot tell (a name too long to
+    // be taken apart). The file walks the dates either way, one probe a receipt.
+    if (fragment.gramDecides && db.isServer() && values.size() == 1) {
+        const QString forPages
+            = QStringLiteral("(EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = "
+                             "jimian.rowid) OR (EXISTS (SELECT 1 FROM jimian_grams WHERE gram = "
+                             "0 AND row = jimian.rowid) AND %1))")
+                  .arg(fragment.check);
+        const QString forCount
+            = QStringLiteral("(rowid IN (SELECT row FROM jimian_grams WHERE gram = ?) OR (rowid "
+                             "IN (SELECT row FROM jimian_grams WHERE gram = 0) AND %1))")
+                  .arg(fragment.check);
+        conditions.addTwoWays(forPages, forCount, { values.at(0), fragment.pattern });
         return;
     }
     // Many receipts: a page walks the charge dates and looks each receipt up in the index
@@ -93,6 +123,7 @@ void narrowByGrams(Database& db, Conditions& conditions, const QList<qint64>& gr
     const QString receipts
         = SqlDialect::rowIdColumn() + QStringLiteral(" IN (") + candidates + u')';
     conditions.addTwoWays(holds.join(QStringLiteral(" AND ")), receipts, values);
+    checkFragment();
 }
 ListSource make(const FeeCategories& categories, const Conditions& conditions,
     const QList<ListSource::OrderKey>& order,
@@ -107,7 +138,8 @@ ListSource make(const FeeCategories& categories, const Conditions& conditions,
         std::tie(source.countSql, source.countValues)
             = PeriodTotals::countStatement(period->first, period->second);
     } else if (conditions.countTexts != conditions.texts) {
-        source.countSql = QStringLiteral("SELECT count(*) FROM jimian WHERE ")
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian WHERE rowid <= ")
+            + ListSource::lastRowMark() + QStringLiteral(" AND ")
             + conditions.countTexts.join(QStringLiteral(" AND "));
         source.countValues = conditions.values;
     }
@@ -127,6 +159,18 @@ QDateTime minuteStart(const QDateTime& at)
     return QDateTime(at.date(), QTime(at.time().hour(), at.time().minute()));
 }
 
+// One character of a name, or exactly three digits of a number: a fragment that is one gram.
+bool nameIsOneGram(const QString& name)
+{
+    return name.size() == 1 && !LikePattern::hasWildcard(name) && !name.at(0).isSurrogate();
+}
+
+bool numberIsOneGram(const QString& number)
+{
+    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
+    return threeDigits.match(number).hasMatch();
+}
+
 // A search for one character of a name, or for exactly three digits of a number, and
 // nothing else: the index holds exactly its receipts, and counts them without reading
 // one (a name too long to be taken apart is checked by itself).
@@ -135,20 +179,21 @@ void countByTheIndexAlone(
 {
     if (input.useDates || !input.father.isEmpty() || !input.sex.isEmpty())
         return;
-    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
-    if (input.name.isEmpty() && threeDigits.match(input.number).hasMatch()) {
-        source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?");
+    if (input.name.isEmpty() && numberIsOneGram(input.number)) {
+        source.countSql = QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ? AND "
+                                         "row <= ")
+            + ListSource::lastRowMark();
         source.countValues = { SearchGrams::ofNumber(input.number).value(0) };
         return;
     }
-    if (input.number.isEmpty() && input.name.size() == 1 && !LikePattern::hasWildcard(input.name)
-        && !input.name.at(0).isSurrogate()) {
+    if (input.number.isEmpty() && nameIsOneGram(input.name)) {
         const qint64 gram = SearchGrams::ofName(input.name).value(0);
         source.countSql = QStringLiteral("SELECT (SELECT count(*) FROM jimian_grams WHERE gram = "
-                                         "?) + (SELECT count(*) FROM "
+                                         "? AND row <= %1) + (SELECT count(*) FROM "
                                          "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
-                                         "WHERE gram = 0) AND rowid NOT IN "
+                                         "WHERE gram = 0 AND row <= %1) AND rowid NOT IN "
                                          "(SELECT row FROM jimian_grams WHERE gram = ?) AND ")
+                              .arg(ListSource::lastRowMark())
             + dialect.likeIgnoringCase(QStringLiteral("姓名")) + u')';
         source.countValues = { gram, gram, containsPattern(input.name) };
     }
@@ -173,15 +218,15 @@ ListSource fuzzy(Database& db, const FeeCategories& categories, const ChargeSear
         if (!hasDigits && !LikePattern::hasWildcard(input.number)) {
             conditions.add(QStringLiteral("1 = 0")); // no number is made of anything else
         } else {
-            narrowByGrams(db, conditions, SearchGrams::ofNumber(input.number));
-            conditions.add(dialect.likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
-                { containsPattern(input.number) });
+            narrowByGrams(db, conditions, SearchGrams::ofNumber(input.number),
+                { dialect.likeIgnoringCase(QStringLiteral("CAST(单号 AS TEXT)")),
+                    containsPattern(input.number), numberIsOneGram(input.number) });
         }
     }
     if (!input.name.isEmpty()) {
-        narrowByGrams(db, conditions, SearchGrams::ofName(input.name));
-        conditions.add(
-            dialect.likeIgnoringCase(QStringLiteral("姓名")), { containsPattern(input.name) });
+        narrowByGrams(db, conditions, SearchGrams::ofName(input.name),
+            { dialect.likeIgnoringCase(QStringLiteral("姓名")), containsPattern(input.name),
+                nameIsOneGram(input.name) });
     }
     if (!input.father.isEmpty())
         conditions.add(dialect.likeIgnoringCase(QStringLiteral("父亲姓名")),

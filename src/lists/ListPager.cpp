@@ -34,7 +34,8 @@ bool ListPager::descending() const
 std::pair<QString, QVariantList> ListPager::countStatement(const QString& lastRowId) const
 {
     if (!m_source.countSql.isEmpty())
-        return { m_source.countSql, m_source.countValues };
+        return { QString(m_source.countSql).replace(ListSource::lastRowMark(), lastRowId),
+            m_source.countValues };
     const QString condition = m_source.condition.isEmpty()
         ? QString()
         : QStringLiteral(" AND (") + m_source.condition + u')';
@@ -70,13 +71,13 @@ DbError ListPager::open(Counting counting)
                     .arg(m_source.table, m_keys.first(), condition);
         values += m_source.values;
     }
-    DbError error;
-    const auto opened
+    const auto last
         = m_db.firstRow(QStringLiteral("SELECT %1 FROM (SELECT max(%2) AS id FROM %3) AS last")
                             .arg(read.join(u','), rowId, m_source.table),
-            values, &error);
-    if (error.failed())
-        return error;
+            values);
+    if (last.failed())
+        return last.error();
+    const std::optional<Row>& opened = *last;
     m_lastRowId = opened && !opened->isNull(0) ? opened->value(0).toLongLong() : 0;
     if (counts) {
         m_count = opened ? opened->value(1).toLongLong() : 0;
@@ -91,15 +92,15 @@ DbError ListPager::countRows()
 {
     if (m_counted)
         return {};
-    const auto [sql, values] = countStatement(QStringLiteral("?"));
+    const auto [sql, values] = countStatement(
+        m_source.countSql.isEmpty() ? QStringLiteral("?") : QString::number(m_lastRowId));
     QVariantList bound = values;
     if (m_source.countSql.isEmpty())
         bound.prepend(m_lastRowId);
-    DbError error;
-    const auto counted = m_db.firstRow(sql, bound, &error);
-    if (error.failed())
-        return error;
-    m_count = counted ? counted->value(0).toLongLong() : 0;
+    const auto counted = m_db.firstRow(sql, bound);
+    if (counted.failed())
+        return counted.error();
+    m_count = *counted ? (*counted)->value(0).toLongLong() : 0;
     m_counted = true;
     return {};
 }
@@ -117,13 +118,13 @@ DbError ListPager::openLike(const ListPager& opened)
         : QStringLiteral(" AND (") + m_source.condition + u')';
     QVariantList values { m_lastRowId };
     values += m_source.values;
-    DbError error;
     const auto found = m_db.firstRow(
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 <= ? AND %3 IS NULL%4)")
             .arg(m_source.table, SqlDialect::rowIdColumn(), m_keys.first(), condition),
-        values, &error);
-    m_hasEmptyFirstKey = found && found->value(0).toLongLong() != 0;
-    return error;
+        values);
+    const std::optional<Row> row = found.valueOr(std::nullopt);
+    m_hasEmptyFirstKey = row && row->value(0).toLongLong() != 0;
+    return found.error();
 }
 
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)

@@ -54,7 +54,8 @@ private:
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);
     bool descending() const;
-    // The statement that counts the list's rows up to its last row id, and its values.
+    // The statement that counts the list's rows up to its last row id (an expression of
+    // the statement that opens the list, or the number fixed by it), and its values.
     std::pair<QString, QVariantList> countStatement(const QString& lastRowId) const;
     // The statement of one part and direction, made once: values are the upper row id,
     // the condition's values, the keys of the row to start from (when there is one) and

@@ -54,11 +54,13 @@ std::optional<QString> CategoryNames::refusal(int index, const QString& name) co
     return std::nullopt;
 }
 
-qint64 CategoryNames::itemsFiledUnder(const QString& name, DbError* error)
+Result<qint64> CategoryNames::itemsFiledUnder(const QString& name)
 {
-    const auto row = m_db.firstRow(
-        QStringLiteral("SELECT count(*) FROM XiangMu WHERE 费用归类 = ?"), { name }, error);
-    return row ? row->value(0).toLongLong() : 0;
+    const auto row
+        = m_db.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu WHERE 费用归类 = ?"), { name });
+    if (row.failed())
+        return row.error();
+    return *row ? (*row)->value(0).toLongLong() : 0;
 }
 
 DbError CategoryNames::rename(int index, const QString& name, bool carryOver)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Result.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,7 @@ public:
     std::optional<QString> refusal(int index, const QString& name) const;
 
     // How many catalogue items are filed under the name.
-    qint64 itemsFiledUnder(const QString& name, DbError* error = nullptr);
+    Result<qint64> itemsFiledUnder(const QString& name);
     // Gives the slot at index its new name and, when carryOver, files the catalogue's
     // items of its present name under the new one: all of it or nothing.
     DbError rename(int index, const QString& name, bool carryOver);

@@ -17,11 +17,10 @@ DbError store(Database& db, const std::array<bool, FeeCategories::count>& enable
         values << int(enabled[size_t(i)] || i == alwaysOn);
     }
     Database::Transaction transaction(db);
-    DbError error;
-    const auto rows = db.firstRow(QStringLiteral("SELECT count(*) FROM Setup"), {}, &error);
-    if (error.failed())
-        return error;
-    error = rows && rows->value(0).toLongLong() > 0
+    const auto rows = db.firstRow(QStringLiteral("SELECT count(*) FROM Setup"));
+    if (rows.failed())
+        return rows.error();
+    DbError error = *rows && (*rows)->value(0).toLongLong() > 0
         ? db.run(QStringLiteral("UPDATE Setup SET ") + assignments.join(u','), values)
         : db.run(
             QStringLiteral("INSERT INTO Setup VALUES (%1)").arg(placeholders.join(u',')), values);

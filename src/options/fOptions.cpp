@@ -170,8 +170,9 @@ bool fOptions::commitRename()
     if (const auto refusal = m_names.refusal(row, name))
         return refuse(*refusal);
 
-    DbError error;
-    const bool filed = m_names.itemsFiledUnder(present, &error) > 0;
+    const auto items = m_names.itemsFiledUnder(present);
+    DbError error = items.error();
+    const bool filed = items.valueOr(0) > 0;
     m_telling = true;
     const bool carryOver
         = !error.failed() && filed && m_ctx.prompter.ask(renameQuestion, PromptIcon::None);

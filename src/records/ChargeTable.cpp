@@ -315,9 +315,16 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
         }
         if (probe.int64(rarest) >= entries)
             return;
-        decided.emplace(readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE rowid IN (SELECT row "
-                                           "FROM jimian_grams WHERE gram IN (?, ?)) AND ")
-                + nameMatches + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+        // The candidates are read first and each receipt found by its row id: the server,
+        // left to choose, walks every receipt in row order looking each up in the list.
+        const QString candidates
+            = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (?, ?)");
+        const QString amongCandidates = m_db.isServer()
+            ? QStringLiteral("rowid = ANY (ARRAY(%1))").arg(candidates)
+            : QStringLiteral("rowid IN (%1)").arg(candidates);
+        decided.emplace(readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
+                + amongCandidates + QStringLiteral(" AND ") + nameMatches
+                + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             { grams.at(rarest), SearchGrams::longName, pattern }, &result));
     };
     // Each stretch's statement also reads the last row id, so that the common case, a

@@ -50,9 +50,10 @@ Result<FeeCategories> FeeCategories::load(Database& db)
     if (error.failed())
         return error;
 
-    const auto setup = db.firstRow(QStringLiteral("SELECT * FROM Setup"), {}, &error);
-    if (error.failed())
-        return error;
+    const auto read = db.firstRow(QStringLiteral("SELECT * FROM Setup"));
+    if (read.failed())
+        return read.error();
+    const std::optional<Row>& setup = *read;
     for (int i = 0; setup && i < count; ++i) {
         const int column = setup->indexOf(fields()[size_t(i)]);
         categories.m_categories[size_t(i)].enabled

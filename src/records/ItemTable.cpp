@@ -96,11 +96,12 @@ std::optional<FeeItem> ItemTable::byRowId(qint64 rowId, DbError* error)
 
 bool ItemTable::exists(const QString& condition, const QString& value, DbError* error)
 {
-    return m_db
-        .firstRow(
-            QStringLiteral("SELECT 1 FROM XiangMu WHERE ") + condition + QStringLiteral(" LIMIT 1"),
-            { value }, error)
-        .has_value();
+    const auto found = m_db.firstRow(
+        QStringLiteral("SELECT 1 FROM XiangMu WHERE ") + condition + QStringLiteral(" LIMIT 1"),
+        { value });
+    if (error)
+        *error = found.error();
+    return found.valueOr(std::nullopt).has_value();
 }
 
 bool ItemTable::numberTaken(const QString& number, DbError* error)
@@ -115,14 +116,15 @@ bool ItemTable::nameTaken(const QString& name, DbError* error)
 
 DbError ItemTable::insert(FeeItem& item)
 {
-    DbError error;
     const auto row = m_db.firstRow(QStringLiteral("INSERT INTO XiangMu "
                                                   "(编号,名称,拼音码,单价,单位,费用归类,备注) "
                                                   "VALUES (?,?,?,?,?,?,?) RETURNING rowid"),
-        valuesOf(item), &error);
-    if (row && !error.failed())
-        item.rowId = row->value(0).toLongLong();
-    return error;
+        valuesOf(item));
+    if (row.failed())
+        return row.error();
+    if (*row)
+        item.rowId = (*row)->value(0).toLongLong();
+    return {};
 }
 
 DbError ItemTable::update(const FeeItem& item)
@@ -147,7 +149,10 @@ std::optional<qint64> ItemTable::firstRowId(
         sql += QStringLiteral(" AND 费用归类 = ?");
         values << category;
     }
-    const auto row = m_db.firstRow(sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), values, error);
+    const auto found = m_db.firstRow(sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), values);
+    if (error)
+        *error = found.error();
+    const std::optional<Row> row = found.valueOr(std::nullopt);
     return row ? std::optional<qint64>(row->value(0).toLongLong()) : std::nullopt;
 }
 

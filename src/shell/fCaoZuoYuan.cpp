@@ -68,9 +68,9 @@ fCaoZuoYuan::fCaoZuoYuan(AppContext& ctx, QWidget* owner)
 void fCaoZuoYuan::fillList()
 {
     const std::optional<Operator> was = chosen();
-    DbError error;
-    m_list = m_operators.all(&error);
-    report(error);
+    const auto operators = m_operators.all();
+    m_list = operators.valueOr({});
+    report(operators.error());
     lvwCZY->clear();
     for (const Operator& each : std::as_const(m_list)) {
         auto* item = new QTreeWidgetItem(lvwCZY,

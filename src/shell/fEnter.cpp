@@ -81,13 +81,12 @@ fEnter::fEnter(AppContext& ctx, QWidget* owner)
 
 void fEnter::fillOperators()
 {
-    DbError error;
-    const QStringList names = m_operators.loginNames(&error);
-    if (error.failed())
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    const auto names = m_operators.loginNames();
+    if (names.failed())
+        m_ctx.prompter.message(names.error().text, PromptIcon::Warning);
     {
         const QSignalBlocker blocker(cboCZY);
-        cboCZY->addItems(names);
+        cboCZY->addItems(names.valueOr({}));
         cboCZY->setCurrentIndex(-1);
     }
     // The operator who logged in last on this desk: the morning login is the password.
@@ -108,12 +107,13 @@ void fEnter::cboCZY_Click(const QString& name)
 {
     if (name.isEmpty())
         return;
-    DbError error;
-    m_chosen = m_operators.findByName(name, &error);
-    if (error.failed()) {
-        m_ctx.prompter.message(error.text, PromptIcon::Warning);
+    const auto found = m_operators.findByName(name);
+    if (found.failed()) {
+        m_chosen.reset();
+        m_ctx.prompter.message(found.error().text, PromptIcon::Warning);
         return;
     }
+    m_chosen = *found;
     if (m_chosen && !m_chosen->enabled)
         m_chosen.reset(); // disabled since the list was filled
     if (!m_chosen) {

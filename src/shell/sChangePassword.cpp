@@ -73,12 +73,12 @@ sChangePassword::sChangePassword(AppContext& ctx, QWidget* owner)
 
 void sChangePassword::cmdOk_Click()
 {
-    DbError error;
-    const auto current = m_operators.findByName(m_ctx.sOperator, &error);
+    const auto found = m_operators.findByName(m_ctx.sOperator);
+    const std::optional<Operator> current = found.valueOr(std::nullopt);
     if (!current || !PasswordHash::verify(current->passwordHash, txtOldPwd->text())) {
         m_ctx.prompter.beep();
         m_ctx.prompter.message(
-            error.failed() ? error.text : QStringLiteral("密码错误!"), PromptIcon::Critical);
+            found.failed() ? found.error().text : QStringLiteral("密码错误!"), PromptIcon::Critical);
         focusAndSelect(txtOldPwd);
         return;
     }
@@ -92,7 +92,7 @@ void sChangePassword::cmdOk_Click()
         focusAndSelect(txtNewPwd2);
         return;
     }
-    error = m_operators.changePassword(m_ctx.sOperator, txtNewPwd->text());
+    const DbError error = m_operators.changePassword(m_ctx.sOperator, txtNewPwd->text());
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;

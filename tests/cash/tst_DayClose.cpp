@@ -16,11 +16,10 @@ const QDate day(2008, 3, 15);
 
 DayClose closeOf(CashDesk& desk, QDate date, const std::optional<QString>& operatorName)
 {
-    DbError error;
-    DayClose close = DayCloseReader(desk.env.db).read(date, operatorName, &error);
-    if (error.failed())
-        qFatal("%s", qPrintable(error.text));
-    return close;
+    const auto close = DayCloseReader(desk.env.db).read(date, operatorName);
+    if (close.failed())
+        qFatal("%s", qPrintable(close.error().text));
+    return *close;
 }
 
 // Two operators take receipts in turns; 甲 raises one of 乙's, 乙 deletes one of 甲's and
@@ -196,13 +195,13 @@ void tst_DayClose::firstPrintIsKept()
     CashDesk desk;
     DayClosePrints prints(desk.env.db);
     const QDateTime first(day, QTime(18, 0));
-    QVERIFY(!prints.firstPrint(day, yi));
+    QVERIFY(!prints.firstPrint(day, yi).value());
     QVERIFY(!prints.recordPrint(day, yi, first, jia).failed());
     QVERIFY(!prints.recordPrint(day, yi, first.addSecs(600), yi).failed());
-    QCOMPARE(prints.firstPrint(day, yi), first);
+    QCOMPARE(prints.firstPrint(day, yi).value(), first);
     // The desk's close and another day's are closes of their own.
-    QVERIFY(!prints.firstPrint(day, std::nullopt));
-    QVERIFY(!prints.firstPrint(day.addDays(1), yi));
+    QVERIFY(!prints.firstPrint(day, std::nullopt).value());
+    QVERIFY(!prints.firstPrint(day.addDays(1), yi).value());
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 打印次数 FROM RiJie")).toInt(), 2);
 }
 

@@ -116,11 +116,11 @@ void tst_Rights::newDatabaseHasOneAdministrator()
 {
     CashDesk desk;
     addOperator(desk, jia);
-    const auto admin = OperatorTable(desk.env.db).findByName(QStringLiteral("admin"));
+    const auto admin = OperatorTable(desk.env.db).findByName(QStringLiteral("admin")).value();
     QVERIFY(admin);
     QCOMPARE(admin->role, OperatorRole::Administrator);
     QVERIFY(admin->enabled);
-    QCOMPARE(OperatorTable(desk.env.db).findByName(jia)->role, OperatorRole::Cashier);
+    QCOMPARE(OperatorTable(desk.env.db).findByName(jia).value()->role, OperatorRole::Cashier);
 }
 
 void tst_Rights::lastAdministratorStays_data()
@@ -155,7 +155,7 @@ void tst_Rights::lastAdministratorStays()
     const DbError error = demote ? operators.setRole(admin, OperatorRole::Cashier, admin, now)
                                  : operators.setEnabled(admin, false, admin, now);
     QCOMPARE(!error.failed(), allowed);
-    const Operator after = *operators.findByName(admin);
+    const Operator after = *operators.findByName(admin).value();
     QCOMPARE(after.role == OperatorRole::Administrator && after.enabled, !allowed);
     // A change leaves its row in the trail; a refused one changes nothing at all.
     QCOMPARE(desk.trailRows(), rowsBefore + (allowed ? 1 : 0));
@@ -173,17 +173,17 @@ void tst_Rights::administratorFoundWithoutOne()
     desk.env.sql(QStringLiteral("UPDATE Sysuser SET 启用 = 0 WHERE Name = 'admin'"));
     OperatorTable operators(desk.env.db);
     QVERIFY(!operators.ensureAdministrator().failed());
-    QCOMPARE(operators.findByName(QStringLiteral("admin"))->role, OperatorRole::Administrator);
-    QVERIFY(operators.findByName(QStringLiteral("admin"))->enabled);
+    QCOMPARE(operators.findByName(QStringLiteral("admin")).value()->role, OperatorRole::Administrator);
+    QVERIFY(operators.findByName(QStringLiteral("admin")).value()->enabled);
 
     desk.env.sql(QStringLiteral("DELETE FROM Sysuser WHERE Name = 'admin'"));
     desk.env.sql(QStringLiteral("UPDATE Sysuser SET 角色 = '收费员'"));
     QVERIFY(!operators.ensureAdministrator().failed());
-    QCOMPARE(operators.findByName(jia)->role, OperatorRole::Administrator);
-    QCOMPARE(operators.findByName(yi)->role, OperatorRole::Cashier);
+    QCOMPARE(operators.findByName(jia).value()->role, OperatorRole::Administrator);
+    QCOMPARE(operators.findByName(yi).value()->role, OperatorRole::Cashier);
     // With one there, nobody else is promoted.
     QVERIFY(!operators.ensureAdministrator().failed());
-    QCOMPARE(operators.findByName(yi)->role, OperatorRole::Cashier);
+    QCOMPARE(operators.findByName(yi).value()->role, OperatorRole::Cashier);
 }
 
 void tst_Rights::disabledOperatorLeavesTheLoginList()
@@ -194,13 +194,13 @@ void tst_Rights::disabledOperatorLeavesTheLoginList()
     OperatorTable operators(desk.env.db);
     QVERIFY(
         !operators.setEnabled(jia, false, QStringLiteral("admin"), desk.env.clock.now()).failed());
-    QCOMPARE(operators.loginNames(), (QStringList { QStringLiteral("admin"), yi }));
+    QCOMPARE(operators.loginNames().value(), (QStringList { QStringLiteral("admin"), yi }));
     // Still named by the lists of receipts and closes.
-    QCOMPARE(operators.names(), (QStringList { QStringLiteral("admin"), jia, yi }));
+    QCOMPARE(operators.names().value(), (QStringList { QStringLiteral("admin"), jia, yi }));
     QCOMPARE(trailRows(desk, QStringLiteral("停用")), qint64(1));
     QVERIFY(
         !operators.setEnabled(jia, true, QStringLiteral("admin"), desk.env.clock.now()).failed());
-    QCOMPARE(operators.loginNames().size(), 3);
+    QCOMPARE(operators.loginNames().value().size(), 3);
 }
 
 void tst_Rights::passwordResetAsksForAChange()
@@ -212,10 +212,10 @@ void tst_Rights::passwordResetAsksForAChange()
                  .resetPassword(
                      jia, QStringLiteral("new"), QStringLiteral("admin"), desk.env.clock.now())
                  .failed());
-    QVERIFY(operators.findByName(jia)->mustChangePassword);
+    QVERIFY(operators.findByName(jia).value()->mustChangePassword);
     QCOMPARE(trailRows(desk, QStringLiteral("重设密码")), qint64(1));
     QVERIFY(!operators.changePassword(jia, QStringLiteral("mine")).failed());
-    QVERIFY(!operators.findByName(jia)->mustChangePassword);
+    QVERIFY(!operators.findByName(jia).value()->mustChangePassword);
 }
 
 void tst_Rights::receiptsOfTheOpenShift()
@@ -225,10 +225,10 @@ void tst_Rights::receiptsOfTheOpenShift()
     const ChargeRecord theirs = desk.take(yi, QTime(9, 10), 20);
     ShiftBook shifts(desk.env.db);
     const QDateTime now(desk.env.clock.today(), QTime(9, 30));
-    QVERIFY(shifts.takenInOpenShift(jia, mine.number, now));
-    QVERIFY(!shifts.takenInOpenShift(jia, theirs.number, now));
+    QVERIFY(shifts.takenInOpenShift(jia, mine.number, now).value());
+    QVERIFY(!shifts.takenInOpenShift(jia, theirs.number, now).value());
     // The next day, yesterday's receipts are no longer of the open shift.
-    QVERIFY(!shifts.takenInOpenShift(jia, mine.number, now.addDays(1)));
+    QVERIFY(!shifts.takenInOpenShift(jia, mine.number, now.addDays(1)).value());
 }
 
 void tst_Rights::closeStoresTheCountAndOpensTheNextShift()
@@ -237,7 +237,7 @@ void tst_Rights::closeStoresTheCountAndOpensTheNextShift()
     const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
     ShiftBook shifts(desk.env.db);
     const QDate day = desk.env.clock.today();
-    Shift open = shifts.openShift(jia, day);
+    Shift open = shifts.openShift(jia, day).value();
     QCOMPARE(open.number, 1);
     QCOMPARE(open.from, day.startOfDay());
     const QDateTime at(day, QTime(12, 0));
@@ -248,19 +248,19 @@ void tst_Rights::closeStoresTheCountAndOpensTheNextShift()
                 .toString()
                 .contains(QStringLiteral("短款 5.00")));
 
-    const auto closed = shifts.lastClose(jia, day);
+    const auto closed = shifts.lastClose(jia, day).value();
     QVERIFY(closed);
     QCOMPARE(closed->counted, Money::fromYuan(30));
     QCOMPARE(closed->expected, Money::fromYuan(35));
     QCOMPARE(closed->closedBy, jia);
-    QVERIFY(!shifts.takenInOpenShift(jia, first.number, at.addSecs(60)));
+    QVERIFY(!shifts.takenInOpenShift(jia, first.number, at.addSecs(60)).value());
 
     // Charging after the close: the second shift of the day.
     const ChargeRecord second = desk.take(jia, QTime(13, 0), 20);
-    const Shift next = shifts.openShift(jia, day);
+    const Shift next = shifts.openShift(jia, day).value();
     QCOMPARE(next.number, 2);
     QCOMPARE(next.from, open.to);
-    QVERIFY(shifts.takenInOpenShift(jia, second.number, QDateTime(day, QTime(13, 5))));
+    QVERIFY(shifts.takenInOpenShift(jia, second.number, QDateTime(day, QTime(13, 5))).value());
     // The same shift closed twice (another desk's close first) is refused.
     QVERIFY(shifts.close(open, Money(), Money(), jia, at).isDuplicateKey());
 }
@@ -271,7 +271,7 @@ void tst_Rights::reopenedShiftRunsOn()
     const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
     ShiftBook shifts(desk.env.db);
     const QDate day = desk.env.clock.today();
-    Shift open = shifts.openShift(jia, day);
+    Shift open = shifts.openShift(jia, day).value();
     const QDateTime at(day, QTime(12, 0));
     open.to = ShiftBook::closeEnd(day, at);
     QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at).failed());
@@ -279,9 +279,9 @@ void tst_Rights::reopenedShiftRunsOn()
         !shifts
              .reopen(jia, day, QStringLiteral("漏收一张"), QStringLiteral("admin"), at.addSecs(600))
              .failed());
-    QVERIFY(!shifts.lastClose(jia, day));
-    QCOMPARE(shifts.openShift(jia, day).number, 1);
-    QVERIFY(shifts.takenInOpenShift(jia, first.number, at.addSecs(700)));
+    QVERIFY(!shifts.lastClose(jia, day).value());
+    QCOMPARE(shifts.openShift(jia, day).value().number, 1);
+    QVERIFY(shifts.takenInOpenShift(jia, first.number, at.addSecs(700)).value());
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 操作 = '重开'"))
                  .toString(),
         QStringLiteral("admin"));
@@ -296,7 +296,7 @@ void tst_Rights::reopenedShiftRunsOn()
     // Closed again: still 第 1 班.
     QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at.addSecs(900))
                  .failed());
-    QCOMPARE(shifts.lastClose(jia, day)->number, 1);
+    QCOMPARE(shifts.lastClose(jia, day).value()->number, 1);
 }
 
 void tst_Rights::countedCashDifferenceWithEditAndDeletion()
@@ -310,9 +310,9 @@ void tst_Rights::countedCashDifferenceWithEditAndDeletion()
     desk.remove(second, jia, QTime(10, 30)); // 20 back
     ShiftBook shifts(desk.env.db);
     const QDate day = desk.env.clock.today();
-    Shift shift = shifts.openShift(jia, day);
+    Shift shift = shifts.openShift(jia, day).value();
     shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(11, 0)));
-    const DayClose close = DayCloseReader(desk.env.db).readShift(shift);
+    const DayClose close = DayCloseReader(desk.env.db).readShift(shift).value();
     // Taken 40 + 20 + 15, edited −5, deleted −20.
     QCOMPARE(close.receipts, qint64(3));
     QCOMPARE(close.netTotal(), Money::fromYuan(50));
@@ -326,7 +326,7 @@ void tst_Rights::countedCashDifferenceWithEditAndDeletion()
         !shifts
              .close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0)))
              .failed());
-    const DayClose after = DayCloseReader(desk.env.db).read(day, jia);
+    const DayClose after = DayCloseReader(desk.env.db).read(day, jia).value();
     QCOMPARE(after.netTotal(), Money::fromYuan(50));
     QCOMPARE(after.edits.size(), qsizetype(1));
 }

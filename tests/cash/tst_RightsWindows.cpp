@@ -50,7 +50,7 @@ struct Frame {
         , windows(desk.env.ctx)
         , main(desk.env.ctx)
     {
-        if (!OperatorTable(desk.env.db).findByName(jia)
+        if (!OperatorTable(desk.env.db).findByName(jia).value()
             && OperatorTable(desk.env.db).add(jia, jia, password).failed())
             qFatal("no operator");
         logIn(who, role);
@@ -150,7 +150,7 @@ void tst_RightsWindows::whatEachRoleMayDo()
     Frame frame(desk, me, role);
     ShiftBook shifts(desk.env.db);
     const QDate day = desk.env.clock.today();
-    Shift early = shifts.openShift(jia, day);
+    Shift early = shifts.openShift(jia, day).value();
     early.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(8, 0)));
     QVERIFY(!shifts.close(early, Money(), Money(), jia, QDateTime(day, QTime(8, 0))).failed());
     desk.env.clock.set(QDateTime(day, QTime(9, 30)));
@@ -245,7 +245,7 @@ void tst_RightsWindows::closedShiftRefusesItsCashier()
     // the window looks again, and pressing it is refused.
     ShiftBook shifts(desk.env.db);
     const QDate day = desk.env.clock.today();
-    Shift shift = shifts.openShift(jia, day);
+    Shift shift = shifts.openShift(jia, day).value();
     shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(9, 20)));
     QVERIFY(!shifts
                  .close(shift, Money::fromYuan(35), Money::fromYuan(35), jia,
@@ -321,7 +321,7 @@ void tst_RightsWindows::operatorsWindowKeepsAnAdministrator()
     list->setCurrentItem(list->topLevelItem(1));
     desk.env.prompter.answerInput(QStringLiteral("temp"));
     child<QPushButton>(window, "cmdPwd")->click();
-    QVERIFY(OperatorTable(desk.env.db).findByName(jia)->mustChangePassword);
+    QVERIFY(OperatorTable(desk.env.db).findByName(jia).value()->mustChangePassword);
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 操作 = '重设密码'"))
                  .toString(),
         admin);
@@ -371,7 +371,7 @@ void tst_RightsWindows::handoverWithAPendingCharge()
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 说明 FROM CaoZuoJiLu WHERE 操作 = '换班'"))
                  .toString(),
         QStringLiteral("admin 交班给 甲"));
-    QVERIFY(OperatorTable(desk.env.db).findByName(jia)->lastLogin.isValid());
+    QVERIFY(OperatorTable(desk.env.db).findByName(jia).value()->lastLogin.isValid());
 
     // The next receipt is the new operator's.
     window = frame.windows.chargeWindow();
@@ -417,12 +417,12 @@ void tst_RightsWindows::setPasswordIsChangedAtLogin()
     };
     child<QPushButton>(&login, "cmdOk")->click();
     QVERIFY(desk.env.ctx.sOperator.isEmpty());
-    QVERIFY(OperatorTable(desk.env.db).findByName(jia)->mustChangePassword);
+    QVERIFY(OperatorTable(desk.env.db).findByName(jia).value()->mustChangePassword);
 
     cancel = false;
     child<QPushButton>(&login, "cmdOk")->click();
     QCOMPARE(desk.env.ctx.sOperator, jia);
-    QVERIFY(!OperatorTable(desk.env.db).findByName(jia)->mustChangePassword);
+    QVERIFY(!OperatorTable(desk.env.db).findByName(jia).value()->mustChangePassword);
 }
 
 void tst_RightsWindows::closeWithTheCountedDrawer()
@@ -445,7 +445,7 @@ void tst_RightsWindows::closeWithTheCountedDrawer()
 
     desk.env.prompter.answerYes();
     child<QPushButton>(dialog, "cmdJieZhang")->click();
-    const auto closed = ShiftBook(desk.env.db).lastClose(jia, desk.env.clock.today());
+    const auto closed = ShiftBook(desk.env.db).lastClose(jia, desk.env.clock.today()).value();
     QVERIFY(closed);
     QCOMPARE(closed->counted, Money::fromYuan(48));
     QCOMPARE(closed->expected, Money::fromYuan(50));

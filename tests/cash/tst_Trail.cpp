@@ -15,7 +15,7 @@ QStringList trailRow(CashDesk& desk, int nth)
     const auto row = desk.env.db.firstRow(
         QStringLiteral("SELECT 时间,操作,操作员,单号,姓名,原疫苗款,原合计,疫苗款,合计 FROM "
                        "CaoZuoJiLu ORDER BY rowid LIMIT 1 OFFSET ?"),
-        { nth });
+        { nth }).value();
     QStringList texts;
     for (int i = 0; row && i < row->count(); ++i)
         texts << (row->isNull(i) ? QStringLiteral("-") : row->value(i).toString());

@@ -94,12 +94,11 @@ void tst_Categories::columnListWorksInAQuery()
     const QString list = ItemColumnList(env.db).value();
     QVERIFY(list.startsWith(QStringLiteral("疫苗款,计免金,Item1 AS ")));
     QVERIFY(list.endsWith(u','));
-    DbError error;
-    const auto row = env.db.firstRow(
+    const auto read = env.db.firstRow(
         QStringLiteral("SELECT 单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,") + list
-            + QStringLiteral("合计 FROM jimian"),
-        {}, &error);
-    QVERIFY2(!error.failed(), qPrintable(error.text));
+        + QStringLiteral("合计 FROM jimian"));
+    QVERIFY2(!read.failed(), qPrintable(read.error().text));
+    const std::optional<Row>& row = *read;
     QVERIFY(row);
     QCOMPARE(row->count(), 7 + 3 + 1);
     QCOMPARE(row->name(9), displayName);

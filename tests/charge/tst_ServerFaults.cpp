@@ -53,12 +53,15 @@ struct FailingNetwork {
     }
     void save() { f.button(QStringLiteral("cmdSave"))->click(); }
     void cancel() { f.button(QStringLiteral("cmdCancel"))->click(); }
-    qint64 count(const QString& sql) { return direct.firstRow(sql)->value(0).toLongLong(); }
+    qint64 count(const QString& sql)
+    {
+        return direct.firstRow(sql).value()->value(0).toLongLong();
+    }
     // Counted past the proxy.
     qint64 stored(const QString& name)
     {
         return direct
-            .firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name })
+            .firstRow(QStringLiteral("SELECT count(*) FROM jimian WHERE 姓名 = ?"), { name }).value()
             ->value(0)
             .toLongLong();
     }
@@ -141,7 +144,7 @@ void tst_ServerFaults::correctedAfterTheLostAnswer()
     net.save();
     QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.stored(QStringLiteral("王五")), 1);
-    QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'"))
+    QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'")).value()
                  ->value(0)
                  .toLongLong(),
         400000);

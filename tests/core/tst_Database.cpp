@@ -26,11 +26,10 @@ struct MadeElsewhere {
         if (CoreTestEnvironment::onServer()) {
             server = std::make_unique<TestServer::Schema>(TestServer::Schema::Contents::Empty);
             location = server->address();
-            DbError error;
-            auto engine = PostgresEngine::connect(DatabaseLocation::parse(location), error);
-            if (!engine
-                || (!script.isEmpty() && engine->runScript(QString::fromUtf8(script)).failed()))
-                qFatal("cannot make the database: %s", qPrintable(error.text));
+            const auto engine = PostgresEngine::connect(DatabaseLocation::parse(location));
+            if (engine.failed()
+                || (!script.isEmpty() && (*engine)->runScript(QString::fromUtf8(script)).failed()))
+                qFatal("cannot make the database: %s", qPrintable(engine.error().text));
             return;
         }
         location = dir.filePath(QStringLiteral("JiMian.dat"));
@@ -181,7 +180,7 @@ void tst_Database::aFullOrReadOnlyFileIsSaidInChinese()
     CoreTestEnvironment env;
     // A file that may grow no further is as full as its disk.
     const qint64 pages
-        = env.db.firstRow(QStringLiteral("PRAGMA page_count"))->value(0).toLongLong();
+        = env.db.firstRow(QStringLiteral("PRAGMA page_count")).value()->value(0).toLongLong();
     env.sql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1));
     const DbError full = env.db.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (?, ?)"),
         { 1, QString(200000, QChar(0x738B)) });
@@ -202,11 +201,11 @@ void tst_Database::quotesAndWildcardsAreData()
     for (const QString& name : { QStringLiteral("O'Brien"), QStringLiteral("100%_王"),
              QStringLiteral("a'); DROP TABLE Sysuser; --") }) {
         QVERIFY(!operators.add(name, name, QStringLiteral("pw")).failed());
-        const auto found = operators.findByName(name);
+        const auto found = operators.findByName(name).value();
         QVERIFY(found.has_value());
         QCOMPARE(found->name, name);
     }
-    QCOMPARE(operators.names().size(), 4);
+    QCOMPARE(operators.names().value().size(), 4);
     QCOMPARE(
         operators.add(QStringLiteral("x"), QStringLiteral("O'Brien"), QStringLiteral("pw")).kind,
         DbError::Kind::DuplicateKey);
@@ -215,16 +214,16 @@ void tst_Database::quotesAndWildcardsAreData()
 void tst_Database::fieldState()
 {
     CoreTestEnvironment env;
-    auto systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System"));
+    auto systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System")).value();
     QCOMPARE(FieldState(systemRow, QStringLiteral("Ver")), 1);
     QCOMPARE(FieldState(systemRow, QStringLiteral("ver")), 1);
     QCOMPARE(FieldState(systemRow, QStringLiteral("Vers")), 0);
     env.sql(QStringLiteral("UPDATE System SET Ver = NULL"));
-    systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System"));
+    systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System")).value();
     QCOMPARE(FieldState(systemRow, QStringLiteral("Ver")), 2);
     env.sql(QStringLiteral("DELETE FROM System"));
     QCOMPARE(
-        FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")), QStringLiteral("Ver")),
+        FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")).value(), QStringLiteral("Ver")),
         0);
 }
 
@@ -328,7 +327,7 @@ void tst_Database::deliveredRows()
         9);
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Setup")).toInt(), 1);
     OperatorTable operators(env.db);
-    QCOMPARE(operators.names(), QStringList { QStringLiteral("admin") });
+    QCOMPARE(operators.names().value(), QStringList { QStringLiteral("admin") });
     QVERIFY(operators.adminHasInitialPassword());
     const QString stored = env.value(QStringLiteral("SELECT Pwd FROM Sysuser")).toString();
     QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
@@ -459,26 +458,26 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
 
     Database db;
     QVERIFY(!db.open(old.location).failed());
-    QCOMPARE(SchemaSteps::appliedStep(db), 0);
+    QCOMPARE(SchemaSteps::appliedStep(db).value(), 0);
     int progressCalls = 0;
     QVERIFY(!SchemaSteps::applyPending(db, [&](int, int) { ++progressCalls; }).failed());
     QVERIFY(progressCalls >= SchemaSteps::latest());
-    QCOMPARE(SchemaSteps::appliedStep(db), SchemaSteps::latest());
+    QCOMPARE(SchemaSteps::appliedStep(db).value(), SchemaSteps::latest());
     QVERIFY(SchemaSteps::isOurs(db));
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toInt(), 2);
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(), 2);
     // The charges already there are found by their fragments and counted in their day.
     QCOMPARE(db.firstRow(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?"),
-                   { qint64(QChar(u'李').unicode()) })
+                   { qint64(QChar(u'李').unicode()) }).value()
                  ->value(0)
                  .toInt(),
         2);
-    const auto day = db.firstRow(QStringLiteral("SELECT receipts, 合计 FROM jimian_days"));
+    const auto day = db.firstRow(QStringLiteral("SELECT receipts, 合计 FROM jimian_days")).value();
     QVERIFY(day);
     QCOMPARE(day->value(0).toLongLong(), 2);
     QCOMPARE(day->value(1).toLongLong(), 150000);
     // A new database has had every step already.
     CoreTestEnvironment fresh;
-    QCOMPARE(SchemaSteps::appliedStep(fresh.db), SchemaSteps::latest());
+    QCOMPARE(SchemaSteps::appliedStep(fresh.db).value(), SchemaSteps::latest());
 }
 
 void tst_Database::stepWithoutStatementsIsRefused_data()
@@ -544,10 +543,10 @@ void tst_Database::operatorsFromBeforeRolesGetThem()
     while (rows.next())
         found << rows.text(0);
     QCOMPARE(found, administrators);
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'"))
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'")).value()
                  ->value(0)
                  .toLongLong(),
-        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser"))->value(0).toLongLong() - 1);
+        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser")).value()->value(0).toLongLong() - 1);
 }
 
 void tst_Database::serverDatabaseNotOursStaysUntouched_data()
@@ -564,13 +563,14 @@ void tst_Database::serverDatabaseNotOursStaysUntouched()
         QSKIP("the server's own behaviour");
     MadeElsewhere foreign(script);
     const auto tables = [&] {
-        DbError error;
-        const auto engine
-            = PostgresEngine::connect(DatabaseLocation::parse(foreign.location), error);
-        auto rows = engine->query(QStringLiteral("SELECT string_agg(tablename, ',') FROM "
-                                                 "pg_tables WHERE schemaname = current_schema()"),
-            {}, error);
-        return rows && rows->next(error) ? rows->text(0) : QStringLiteral("?");
+        const auto engine = PostgresEngine::connect(DatabaseLocation::parse(foreign.location));
+        if (engine.failed())
+            return QStringLiteral("?");
+        const auto rows = (*engine)->query(QStringLiteral("SELECT string_agg(tablename, ',') FROM "
+                                                          "pg_tables WHERE schemaname = current_schema()"),
+            {});
+        return !rows.failed() && (*rows)->next().valueOr(false) ? (*rows)->text(0)
+                                                                : QStringLiteral("?");
     };
     const QString before = tables();
 
@@ -672,10 +672,9 @@ void tst_Database::brokenConnectionIsRenewed()
 
     // A read finds the connection gone and is sent again over a new one.
     cut();
-    DbError error;
-    const auto read = env.db.firstRow(count, {}, &error);
-    QVERIFY2(!error.failed(), qPrintable(error.text));
-    QCOMPARE(read->value(0).toInt(), 0);
+    const auto read = env.db.firstRow(count);
+    QVERIFY2(!read.failed(), qPrintable(read.error().text));
+    QCOMPARE((*read)->value(0).toInt(), 0);
 
     // A write is not: it might have been done. The next statement has a new connection.
     cut();
@@ -688,8 +687,7 @@ void tst_Database::brokenConnectionIsRenewed()
         QVERIFY(!env.db.run(insert, { 3 }).failed());
         cut();
         QCOMPARE(env.db.run(insert, { 4 }).kind, DbError::Kind::Unreachable);
-        QCOMPARE(env.db.firstRow(count, {}, &error), std::nullopt);
-        QCOMPARE(error.kind, DbError::Kind::Unreachable);
+        QCOMPARE(env.db.firstRow(count).error().kind, DbError::Kind::Unreachable);
         QVERIFY(transaction.commit().failed());
     }
     QCOMPARE(env.value(QStringLiteral("SELECT string_agg(CAST(单号 AS TEXT), ',') FROM jimian")),
@@ -754,8 +752,8 @@ void tst_Database::statisticsAfterACopyIgnoreOtherSchemas()
     TestServer::Schema other(TestServer::Schema::Contents::Empty);
     std::atomic<bool> stop = false;
     std::thread churn([&] {
-        DbError error;
-        auto engine = PostgresEngine::connect(DatabaseLocation::parse(other.address()), error);
+        const auto connected = PostgresEngine::connect(DatabaseLocation::parse(other.address()));
+        PostgresEngine* engine = connected.failed() ? nullptr : connected->get();
         while (engine && !stop) {
             if (engine->runScript(QStringLiteral("CREATE TABLE passing (a INT)")).failed()
                 || engine->runScript(QStringLiteral("DROP TABLE passing")).failed())

@@ -196,9 +196,9 @@ void tst_AccessImport::operatorsLogInWithTheirOldPasswords()
     AccessImport::Report report;
     const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
     QVERIFY2(!error.failed(), qPrintable(error.text));
-    QCOMPARE(OperatorTable(env.db).names(),
+    QCOMPARE(OperatorTable(env.db).names().value(),
         (QStringList { QStringLiteral("admin"), QStringLiteral("李收费"), QStringLiteral("王五") }));
-    const auto found = OperatorTable(env.db).findByName(name);
+    const auto found = OperatorTable(env.db).findByName(name).value();
     QVERIFY(found);
     QCOMPARE(PasswordHash::verify(found->passwordHash, password), logsIn);
     // No password lands in clear.
@@ -230,7 +230,7 @@ void tst_AccessImport::reportAndTrail()
     QVERIFY(env.value(QStringLiteral("SELECT 姓名 FROM CaoZuoJiLu")).toString().contains(
         QFileInfo(smallFile).absoluteFilePath()));
     // The import is not an edit of anyone's day.
-    const DayClose close = DayCloseReader(env.db).read(QDate(2008, 3, 15), std::nullopt);
+    const DayClose close = DayCloseReader(env.db).read(QDate(2008, 3, 15), std::nullopt).value();
     QVERIFY(close.edits.isEmpty());
     QVERIFY(close.deletions.isEmpty());
 }
@@ -346,7 +346,7 @@ void tst_AccessImport::newFileTarget()
     QVERIFY2(!error.failed(), qPrintable(error.text));
     Database db;
     QVERIFY(!db.open(made).failed());
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toLongLong(), 10);
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toLongLong(), 10);
     db.close();
     // A second import into it is refused and changes nothing; a failed one leaves no file.
     error = AccessImport::runInto(smallFile, made, options, report);

@@ -109,9 +109,9 @@ void tst_ItemRecords::searchOnEnter()
     QFETCH(QStringList, found);
     CoreTestEnvironment env;
     addSampleItems(env);
-    DbError error;
-    QCOMPARE(numbersOf(env.db, ItemSearch(env.db).onEnter(text, &error)), found);
-    QVERIFY(!error.failed());
+    const auto rowIds = ItemSearch(env.db).onEnter(text);
+    QVERIFY2(!rowIds.failed(), qPrintable(rowIds.error().text));
+    QCOMPARE(numbersOf(env.db, *rowIds), found);
 }
 
 void tst_ItemRecords::searchWhileTyping_data()
@@ -136,9 +136,9 @@ void tst_ItemRecords::searchWhileTyping()
     QFETCH(QStringList, found);
     CoreTestEnvironment env;
     addSampleItems(env);
-    DbError error;
-    QCOMPARE(numbersOf(env.db, ItemSearch(env.db).whileTyping(text, &error)), found);
-    QVERIFY(!error.failed());
+    const auto rowIds = ItemSearch(env.db).whileTyping(text);
+    QVERIFY2(!rowIds.failed(), qPrintable(rowIds.error().text));
+    QCOMPARE(numbersOf(env.db, *rowIds), found);
 }
 
 void tst_ItemRecords::itemsKeepEveryField()
@@ -172,14 +172,14 @@ void tst_ItemRecords::foundItemsAreReadWhenShown()
     addSampleItems(env);
     FoundItemsModel found(env.db);
     QAbstractItemModelTester tester(&found);
-    found.setRowIds(ItemSearch(env.db).onEnter(QStringLiteral("疫苗")));
+    found.setRowIds(ItemSearch(env.db).onEnter(QStringLiteral("疫苗")).value());
     QCOMPARE(found.rowCount(), 2);
     QCOMPARE(found.index(0, FeeItem::Name).data().toString(), QStringLiteral("乙肝疫苗(10μg)"));
     QCOMPARE(found.index(1, FeeItem::Price).data().toString(), QStringLiteral("260"));
     QCOMPARE(found.headerData(FeeItem::Category, Qt::Horizontal).toString(), "费用归类");
 
     // A row shown keeps its item; one deleted before it was shown is empty.
-    found.setRowIds(ItemSearch(env.db).whileTyping(QStringLiteral("乙肝")));
+    found.setRowIds(ItemSearch(env.db).whileTyping(QStringLiteral("乙肝")).value());
     QCOMPARE(found.itemAt(0)->number, QStringLiteral("1"));
     env.sql(QStringLiteral("DELETE FROM XiangMu WHERE 编号 IN ('1', 'yg')"));
     QCOMPARE(found.index(0, FeeItem::Number).data().toString(), QStringLiteral("1"));

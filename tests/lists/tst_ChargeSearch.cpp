@@ -19,6 +19,8 @@ class tst_ChargeSearch : public QObject {
 private slots:
     void fragmentsFindWhatAScanFinds();
     void commonFragmentsReadAlongTheDates();
+    void aLaterCountLeavesOutNewReceipts_data();
+    void aLaterCountLeavesOutNewReceipts();
     void typedCharactersAreData_data();
     void typedCharactersAreData();
     void exactSearch_data();
@@ -169,6 +171,50 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
     QCOMPARE(newest,
         env.value(QStringLiteral("SELECT max(收费日期) FROM jimian WHERE 姓名 LIKE '李%'"))
             .toString());
+}
+
+void tst_ChargeSearch::aLaterCountLeavesOutNewReceipts_data()
+{
+    // The searches counted otherwise than by reading their condition: from the index alone
+    // (one character, three digits) or through the fragment's receipts (a common fragment).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("one character") << QStringLiteral("李") << QString();
+    QTest::newRow("three digits") << QString() << QStringLiteral("803");
+    QTest::newRow("a common fragment") << QStringLiteral("李明") << QString();
+}
+
+void tst_ChargeSearch::aLaterCountLeavesOutNewReceipts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    TestEnvironment env;
+    const int receipts = 3100;
+    const QDateTime start(QDate(2008, 3, 15), QTime(8, 0));
+    {
+        Database::Transaction transaction(env.db);
+        for (int i = 1; i <= receipts; ++i)
+            env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (?, ?, ?)"),
+                { 803000000 + i, QStringLiteral("李明%1").arg(i % 7),
+                    SqlDialect::dateTimeText(start.addSecs(i)) });
+        QVERIFY(!transaction.commit().failed());
+    }
+    ChargeSearchInput in;
+    in.name = name;
+    in.number = number;
+    const ListSource source = ChargeSearch::fuzzy(env.db, FeeCategories::load(env.db).value(), in);
+    QVERIFY(!source.countSql.isEmpty());
+    ListPager pager(env.db, source);
+    QVERIFY(!pager.open(ListPager::Counting::Later).failed());
+    QList<ListRow> page;
+    bool more = false;
+    QVERIFY(!pager.first(100, page, &more).failed());
+    QVERIFY(more);
+    // Another desk saves a receipt the search would find, before this one is counted.
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期) VALUES (?, ?, ?)"),
+        { 803999999, QStringLiteral("李明新"), SqlDialect::dateTimeText(start.addDays(1)) });
+    QVERIFY(!pager.countRows().failed());
+    QCOMPARE(pager.count(), receipts);
 }
 
 void tst_ChargeSearch::typedCharactersAreData_data()

@@ -228,7 +228,7 @@ void tst_Login::addOperatorChecks()
     if (!focused.isEmpty())
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     const bool added = message.startsWith(QStringLiteral("成功"));
-    QCOMPARE(OperatorTable(env.db).names().size(), added ? 2 : 1);
+    QCOMPARE(OperatorTable(env.db).names().value().size(), added ? 2 : 1);
     QVERIFY(dialog.isVisible());
 }
 

@@ -77,9 +77,8 @@ void CoreTestEnvironment::refuseWrites(
 
 QVariant CoreTestEnvironment::value(const QString& query, const QVariantList& values)
 {
-    DbError error;
-    const auto row = db.firstRow(query, values, &error);
-    if (error.failed())
-        qFatal("%s: %s", qPrintable(query), qPrintable(error.text));
-    return row ? row->value(0) : QVariant();
+    const auto row = db.firstRow(query, values);
+    if (row.failed())
+        qFatal("%s: %s", qPrintable(query), qPrintable(row.error().text));
+    return *row ? (*row)->value(0) : QVariant();
 }

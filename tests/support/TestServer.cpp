@@ -17,11 +17,10 @@ namespace {
 PostgresEngine& admin()
 {
     static const std::unique_ptr<PostgresEngine> engine = [] {
-        DbError error;
-        auto connected = PostgresEngine::connect(DatabaseLocation::parse(adminAddress()), error);
-        if (!connected)
-            qFatal("cannot reach the test server: %s", qPrintable(error.text));
-        return connected;
+        auto connected = PostgresEngine::connect(DatabaseLocation::parse(adminAddress()));
+        if (connected.failed())
+            qFatal("cannot reach the test server: %s", qPrintable(connected.error().text));
+        return std::move(connected).value();
     }();
     return *engine;
 }

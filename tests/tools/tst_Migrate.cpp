@@ -176,14 +176,14 @@ void tst_Migrate::everyTableArrivesWhole()
     // What the server keeps itself was built from the copied receipts.
     for (const char* kept : { "SELECT count(*) FROM jimian_grams",
              "SELECT count(*) || ' ' || sum(合计) FROM jimian_days WHERE receipts > 0" })
-        QCOMPARE(target.firstRow(QString::fromUtf8(kept))->value(0).toString(),
-            source.firstRow(QString::fromUtf8(kept))->value(0).toString());
+        QCOMPARE(target.firstRow(QString::fromUtf8(kept)).value()->value(0).toString(),
+            source.firstRow(QString::fromUtf8(kept)).value()->value(0).toString());
     // A new receipt is numbered after the copied ones.
     ChargeRecord next;
     next.number = 803160001;
     QVERIFY(!ChargeTable(target).insert(next).failed());
     QCOMPARE(next.rowId,
-        source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))->value(0).toLongLong()
+        source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian")).value()->value(0).toLongLong()
             + 1);
 }
 
@@ -198,8 +198,8 @@ void tst_Migrate::serverWithReceiptsIsRefused()
     DatabaseMigration::Report report;
     const DbError error = DatabaseMigration::run(file.path(), server.address(), report);
     QCOMPARE(error.text, QStringLiteral("服务器上的数据库已有 1 张收费单据，未作任何改动。"));
-    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM jimian"))->value(0).toInt(), 1);
-    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu"))->value(0).toInt(), 0);
+    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(), 1);
+    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu")).value()->value(0).toInt(), 0);
 }
 
 void tst_Migrate::serverDatabaseOfAnotherProgramIsRefused()

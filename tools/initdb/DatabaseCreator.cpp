@@ -101,14 +101,23 @@ QByteArray schemaText(const SqlDialect& dialect)
 // The tables in an empty database on a server, in one transaction.
 QString createOnServer(const DatabaseLocation& location, const DatabaseCreator::Options& options)
 {
+    auto connected = PostgresEngine::connect(location);
+    if (connected.failed())
+        return connected.error().text;
+    const std::unique_ptr<PostgresEngine> engine = std::move(connected).value();
     DbError error;
-    const auto engine = PostgresEngine::connect(location, error);
-    if (!engine)
-        return error.text;
     const auto count = [&](const char* sql) {
         qint64 found = 0;
-        if (auto rows = engine->query(QString::fromUtf8(sql), {}, error); rows && rows->next(error))
-            found = rows->int64(0);
+        const auto rows = engine->query(QString::fromUtf8(sql), {});
+        if (rows.failed()) {
+            error = rows.error();
+            return found;
+        }
+        const auto moved = (*rows)->next();
+        if (moved.failed())
+            error = moved.error();
+        else if (*moved)
+            found = (*rows)->int64(0);
         return found;
     };
     // Tables of anything else are never touched, whatever is asked.
@@ -133,13 +142,11 @@ QString createOnServer(const DatabaseLocation& location, const DatabaseCreator::
     }
     const QString filled = fillFirstRows(
         [&](const char* sql, const QStringList& values) {
-            DbError failure;
             QVariantList bound;
             for (const QString& value : values)
                 bound << value;
-            if (auto run = engine->query(QString::fromUtf8(sql), bound, failure))
-                run->next(failure);
-            return failure.text;
+            const auto run = engine->query(QString::fromUtf8(sql), bound);
+            return run.failed() ? run.error().text : (*run)->next().error().text;
         },
         adminHashOf(options));
     if (!filled.isEmpty()) {

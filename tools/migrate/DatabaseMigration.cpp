@@ -62,8 +62,12 @@ QStringList firstColumn(
 
 qint64 number(Database& db, const QString& sql, DbError& error)
 {
-    const auto row = db.firstRow(sql, {}, &error);
-    return row ? row->value(0).toLongLong() : 0;
+    const auto row = db.firstRow(sql);
+    if (row.failed()) {
+        error = row.error();
+        return 0;
+    }
+    return *row ? (*row)->value(0).toLongLong() : 0;
 }
 
 bool has(const QStringList& names, const QString& name)
