@@ -55,21 +55,15 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
 
 ProgramWindows::~ProgramWindows()
 {
-    // Without a main window to own them, the windows are this object's.
-    if (m_catalogue && !m_catalogue->parent())
-        delete m_catalogue;
-    if (m_pricing && !m_pricing->parent())
-        delete m_pricing;
-    if (m_options && !m_options->parent())
-        delete m_options;
-    if (m_summary && !m_summary->parent())
-        delete m_summary;
-    if (m_query && !m_query->parent())
-        delete m_query;
-    if (m_trail && !m_trail->parent())
-        delete m_trail;
-    if (m_dayClose && !m_dayClose->parent())
-        delete m_dayClose;
+    // The main window owns every window made here: the dialogs as its children, the others
+    // through their sub-window of its workspace. Without a main window (a window opened on
+    // its own) they are top-level, and this object's to end.
+    const QList<QWidget*> made { m_charge, m_catalogue, m_pricing, m_options, m_summary, m_query,
+        m_trail, m_dayClose, m_handoverLogin };
+    for (QWidget* window : made) {
+        if (window && !window->parent())
+            delete window;
+    }
 }
 
 void ProgramWindows::showInFrame(QWidget* window)

@@ -20,8 +20,9 @@ class fXiangMu;
 
 // Opens the program's windows for the main menu and the login: one charge window at a
 // time inside the main window; the fee item catalogue beside it, the pricing dialog over
-// it and the options dialog, all owned by the main window. Backs the data up as the
-// program ends.
+// it and the options dialog. Every window is owned by the main window (without one, by
+// this object); the pricing dialog and the catalogue are discarded to be made anew.
+// Backs the data up as the program ends.
 class ProgramWindows : public QObject {
     Q_OBJECT
 public:

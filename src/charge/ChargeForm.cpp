@@ -285,3 +285,31 @@ void ChargeForm::layoutCategories(const FeeCategories& categories)
         }
     }
 }
+
+void ChargeForm::showScreen(const ChargeModeRules::Screen& screen, const QString& navigatorCaption)
+{
+    QList<QWidget*> entry { txtJiaoLai, txtFuqing, txtMuqing, txtMingCheng, cboSex, dtpDate };
+    for (QLineEdit* box : amountBoxes)
+        entry << box;
+    for (QWidget* control : entry)
+        control->setEnabled(screen.entryEnabled);
+    lblTip->setVisible(screen.entryEnabled);
+    cmdNew->setText(screen.newCaption);
+    cmdEdit->setText(screen.editCaption);
+    const std::pair<QPushButton*, bool> buttons[] = {
+        { cmdNew, screen.newEnabled },
+        { cmdSave, screen.saveEnabled },
+        { cmdCancel, screen.cancelEnabled },
+        { cmdEdit, screen.editEnabled },
+        { cmdDelete, screen.deleteEnabled },
+        { cmdFind, screen.findEnabled },
+        { cmdPrint, screen.printEnabled },
+        { cmdList, screen.listEnabled },
+    };
+    for (const auto& [button, enabled] : buttons)
+        button->setEnabled(enabled);
+    dta->setCaption(screen.navigatorCaption.value_or(navigatorCaption));
+    dta->setMovesEnabled(screen.movesEnabled);
+    if (screen.focusNew)
+        cmdNew->setFocus();
+}

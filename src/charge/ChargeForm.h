@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargeModeRules.h"
 #include "FeeCategories.h"
 
 #include <array>
@@ -21,6 +22,9 @@ struct ChargeForm {
     // Gives every enabled category its label and amount box in the three-column grid,
     // in the fixed order, and hides the others. Each box's tool tip is its category's name.
     void layoutCategories(const FeeCategories& categories);
+    // What the buttons and boxes offer in the window's state; navigatorCaption: the count
+    // and place shown while browsing.
+    void showScreen(const ChargeModeRules::Screen& screen, const QString& navigatorCaption);
 
     QLabel* Label1 = nullptr;
     QLabel* lblTip = nullptr;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "ChargeDoubts.h"
+#include "ChargeBoxes.h"
+#include "ChargeDesk.h"
 #include "ChargeForm.h"
-#include "ChargeModeRules.h"
-#include "ChargeNavigator.h"
-#include "ChargeSaver.h"
-#include "ChargeTable.h"
+#include "ChargeKeys.h"
+#include "ChargeWalk.h"
 #include "FeeCategories.h"
-#include "Money.h"
 
 #include <QWidget>
 #include <optional>
@@ -17,28 +15,16 @@ class AppContext;
 // The charge window: one charge of table jimian at a time. The operator browses, adds,
 // edits, deletes and finds charges; Enter walks through the boxes still to fill and then
 // saves. It keeps the total, the change due, the total in capitals and the money taken
-// since the program started.
+// since the program started. What its commands do lives in ChargeDesk, the walk in
+// ChargeWalk; the window moves the charge between its boxes and them.
 class fJM : public QWidget {
     Q_OBJECT
 public:
     using Mode = ChargeModeRules::Mode;
 
-    static const QString caption;
-    static const QString printQuestion;
-    // Added to the message when the connection to the database server broke during a save.
-    static const QString unsavedMessage;
-    // A save that failed had been stored after all (%1: its receipt number).
-    static const QString storedAfterAllMessage;
-    // Whether a failed save was stored cannot be told now (%1: why).
-    static const QString unsettledMessage;
-    static const QString unsettledCloseQuestion;
-    // The receipt changed or deleted elsewhere while it was being edited (%1: its number).
-    static const QString changedElsewhereMessage;
-    static const QString deletedElsewhereMessage;
-
     explicit fJM(AppContext& ctx, QWidget* parent = nullptr);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const { return m_desk.mode(); }
     // Finds the first charge with that receipt number or name (the operator's * and ?
     // wildcards allowed) and shows it; asks for the text when sFind is empty. True when
     // found, false when not (the current charge stays), nullopt when nothing was searched.
@@ -49,7 +35,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -59,12 +44,10 @@ private:
     // Values that are most likely typed wrong: marked as they are typed, asked about once
     // on save; No goes back to the first of them.
     QList<ChargeDoubt> doubts() const;
-    QWidget* boxOf(const ChargeDoubt& doubt) const;
     void markDoubts();
     bool doubtsAccepted();
-    void ControlsEnabled(bool bEnabled);
+    // Goes to the next stop of the Enter walk; true when none is left.
     bool CheckEnabled();
-    void CalcSUM();
     void DoCancelUpdate();
     void FormatPrint10(bool bShow);
 
@@ -77,19 +60,6 @@ private:
     void cmdPrint_Click();
     void cmdStart_Click();
 
-    // Enter walks or saves, Esc saves; a focused button takes Enter itself.
-    bool handleEntryKey(QObject* watched, QKeyEvent* event);
-    // The fixed categories' boxes and 交来: their keys pass the amount filter.
-    bool takesOnlyAmounts(const QObject* box) const;
-    bool isAmountBox(const QObject* box) const;
-    // The category of an amount box (its index), FeeCategories::count for any other control.
-    int categoryOf(const QObject* box) const;
-    // The catalogue, for the category of the amount box last focused.
-    void showCatalogue();
-    // Prices the visit from the catalogue into every amount box.
-    void priceVisit();
-    // Keeps only the keys an amount box accepts; "+" in the vaccine box prices a visit.
-    bool filterAmountKey(QObject* watched, QKeyEvent* event);
     void moveWith(DbError (ChargeNavigator::*move)());
     // Another desk (or program) may have saved or deleted charges meanwhile.
     void refreshCount();
@@ -98,31 +68,17 @@ private:
     void showCurrent();
     // Shows the charge the navigator or a search moved to.
     void showAnotherCharge();
-    void clearBoxes();
-    ChargeRecord recordFromBoxes() const;
-    void totalChanged();
-    void updateChange();
-    void refreshNavigatorCaption();
+    void showRunningTotal();
     // 修改 and 删除 only for a receipt the operator may change.
     void applyReceiptRights();
-    bool confirmDiscardPending();
-    // Before the charge being entered is given up: a failed save may have stored it. False
-    // when the charge must stay on screen (it cannot be told now) or is now shown stored.
-    enum class Pending { GiveUp, Shown, Keep };
-    Pending settlePending(QString* why);
-    // Shows the receipt the charge being entered became, and the money taken.
-    void showStored(const ChargeRecord& record);
-    void showSex(const QString& sex);
+    // A failed save was stored after all: the receipt it became, and the money taken.
+    void showStored();
 
     AppContext& m_ctx;
-    ChargeTable m_table;
-    ChargeNavigator m_navigator;
+    ChargeDesk m_desk;
     FeeCategories m_categories;
     ChargeForm ui;
-    Mode m_mode = Mode::Browse;
-    ChargeSaver m_saver;
-    Money m_ceiling; // amounts above it are asked about on save
-    qint64 m_saveToken = 0; // of the new charge on screen, kept until it is stored
-    bool m_showing = false; // boxes are being filled from a stored charge
-    QString m_queryTag; // category of the amount box last focused
+    ChargeBoxes m_boxes { ui };
+    ChargeWalk m_walk;
+    ChargeKeys* m_keys = nullptr;
 };

@@ -3,9 +3,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QVariant>
 
 namespace {
@@ -64,14 +64,19 @@ void setTag(QWidget* ctl, const QString& tag)
     ctl->setProperty("Tag", tag);
 }
 
+void FocusForEntry(QWidget* ctl, const QString& text)
+{
+    if (!text.isEmpty())
+        setText(ctl, text);
+    selectAll(ctl);
+    focus(ctl);
+}
+
 bool FocusIfEmpty(QWidget* ctl, const QString& defaultText)
 {
     if (ctl->isHidden() || !textOf(ctl).isEmpty())
         return false;
-    if (!defaultText.isEmpty())
-        setText(ctl, defaultText);
-    selectAll(ctl);
-    focus(ctl);
+    FocusForEntry(ctl, defaultText);
     return true;
 }
 
@@ -79,10 +84,7 @@ bool FocusIfUnvisited(QWidget* ctl, const QString& defaultText)
 {
     if (!tagOf(ctl).isEmpty())
         return false;
-    if (!defaultText.isEmpty())
-        setText(ctl, defaultText);
-    selectAll(ctl);
-    focus(ctl);
+    FocusForEntry(ctl, defaultText);
     setTag(ctl, QStringLiteral("T"));
     return true;
 }

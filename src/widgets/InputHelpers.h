@@ -19,6 +19,10 @@ bool FocusIfEmpty(QWidget* ctl, const QString& defaultText);
 // its text selected and the focus, and the tag "T" (true).
 bool FocusIfUnvisited(QWidget* ctl, const QString& defaultText);
 
+// A stop of the walk: the box gets text (when given), its text selected and the focus (when
+// enabled).
+void FocusForEntry(QWidget* ctl, const QString& text);
+
 // The character code to keep for a typed character, 0 to drop it. allowed is the set of
 // characters besides backspace; empty means digits, "." and "。". Letters match without
 // regard to case.

@@ -6,6 +6,7 @@
 #include "ListPageModel.h"
 #include "ListPrinter.h"
 #include "ListWindows.h"
+#include "ModelTester.h"
 #include "PdfText.h"
 #include "ProgramWindows.h"
 #include "fCaoZuoJiLu.h"
@@ -22,8 +23,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -128,6 +129,7 @@ void tst_CashWindows::trailOpensInTheViewer()
     desk.take(yi, QTime(9, 30), 20);
     desk.edit(receipt, yi, QTime(10, 0), 40);
     Frame frame(desk);
+    watchModel(&frame.windows.lists().viewer().model());
     frame.trigger("mnuJiLu");
     fCaoZuoJiLu* dialog = frame.windows.trailDialog();
     QVERIFY(dialog && dialog->isVisible());

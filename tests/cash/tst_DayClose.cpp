@@ -140,7 +140,7 @@ void tst_DayClose::emptyDaySaysSo()
     QCOMPARE(close.netTotal(), Money());
     const ListTable table = DayCloseReport::table(close, FeeCategories::load(desk.env.db).value());
     QCOMPARE(table.rows.size(), 1);
-    QCOMPARE(table.rows[0].first(), DayCloseReport::emptyText());
+    QCOMPARE(table.rows[0].first(), QStringLiteral("当日没有收费记录"));
     QCOMPARE(table.rows[0].size(), table.titles.size());
 }
 

@@ -160,7 +160,7 @@ void tst_Rights::lastAdministratorStays()
     // A change leaves its row in the trail; a refused one changes nothing at all.
     QCOMPARE(desk.trailRows(), rowsBefore + (allowed ? 1 : 0));
     if (!allowed)
-        QCOMPARE(error.text, OperatorTable::lastAdministratorMessage);
+        QCOMPARE(error.text, QStringLiteral("至少要保留一个启用的管理员！"));
 }
 
 void tst_Rights::administratorFoundWithoutOne()

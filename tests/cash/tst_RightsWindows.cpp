@@ -300,9 +300,9 @@ void tst_RightsWindows::operatorsWindowKeepsAnAdministrator()
     // admin alone cannot be demoted nor disabled.
     list->setCurrentItem(list->topLevelItem(0));
     child<QPushButton>(window, "cmdRole")->click();
-    QCOMPARE(desk.env.prompter.last().text, OperatorTable::lastAdministratorMessage);
+    QCOMPARE(desk.env.prompter.last().text, QStringLiteral("至少要保留一个启用的管理员！"));
     child<QPushButton>(window, "cmdEnable")->click();
-    QCOMPARE(desk.env.prompter.last().text, OperatorTable::lastAdministratorMessage);
+    QCOMPARE(desk.env.prompter.last().text, QStringLiteral("至少要保留一个启用的管理员！"));
     QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("是"));
 
     // 甲 made a 管理员, then admin may become a 收费员.

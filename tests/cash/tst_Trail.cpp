@@ -56,11 +56,19 @@ void tst_Trail::changesLeaveOneRowEach()
     QCOMPARE(stored->editedBy, QStringLiteral("乙"));
     QCOMPARE(stored->editedAt, QDateTime(QDate(2008, 3, 15), QTime(10, 30)));
 
-    desk.remove(receipt, QStringLiteral("甲"), QTime(11, 0));
+    // An edit that renumbers and renames the receipt names it as it now stands.
+    receipt.number = 803199;
+    receipt.name = QStringLiteral("王小红");
+    desk.edit(receipt, QStringLiteral("乙"), QTime(10, 45), 40, 5);
     QCOMPARE(trailRow(desk, 2),
-        (QStringList { "2008-03-15 11:00:00", "删除", "甲", QString::number(receipt.number),
-            "王小明", "400000", "450000", "-", "-" }));
-    QCOMPARE(desk.trailRows(), 3);
+        (QStringList { "2008-03-15 10:45:00", "修改", "乙", "803199", "王小红", "400000", "450000",
+            "400000", "450000" }));
+
+    desk.remove(receipt, QStringLiteral("甲"), QTime(11, 0));
+    QCOMPARE(trailRow(desk, 3),
+        (QStringList { "2008-03-15 11:00:00", "删除", "甲", "803199", "王小红", "400000", "450000",
+            "-", "-" }));
+    QCOMPARE(desk.trailRows(), 4);
 }
 
 void tst_Trail::oldReceiptEditedTwiceThenDeleted()

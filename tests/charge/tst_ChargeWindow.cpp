@@ -258,14 +258,15 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     // Another desk, on its own connection, changes the receipt while it is being edited.
     Database otherDesk;
     QVERIFY(!otherDesk.open(f.env.location()).failed());
-    QVERIFY(!otherDesk
-                 .run(QStringLiteral("UPDATE jimian SET 父亲姓名 = '张父', 修改员 = '乙'"))
+    QVERIFY(!otherDesk.run(QStringLiteral("UPDATE jimian SET 父亲姓名 = '张父', 修改员 = '乙'"))
                  .failed());
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
     f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("50"));
     f.button(QStringLiteral("cmdSave"))->click();
 
-    QCOMPARE(f.env.prompter.last().text, fJM::changedElsewhereMessage.arg(u"803150"));
+    QCOMPARE(f.env.prompter.last().text,
+        QStringLiteral("单据“803150”在您修改期间已被别处修改，您的修改没有保存。"
+                       "现在显示的是它当前的内容，如仍需修改，请再点“修改”。"));
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     // The other desk's values are shown, and nothing of this desk's edit was written.
@@ -274,8 +275,8 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("35.5"));
     QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || 父亲姓名 FROM jimian")).toString(),
         QStringLiteral("张三张父"));
-    QCOMPARE(f.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'"))
-                 .toInt(),
+    QCOMPARE(
+        f.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'")).toInt(),
         0);
     QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("35.5"));
 
@@ -446,7 +447,8 @@ void tst_ChargeWindow::midnightAndClockSetBack()
 
     f.env.clock.set(QDateTime(QDate(2008, 3, 14), QTime(8, 0)));
     f.button(QStringLiteral("cmdNew"))->click();
-    QCOMPARE(f.env.prompter.last().text, ReceiptCounter::clockWentBackMessage);
+    QCOMPARE(f.env.prompter.last().text,
+        QStringLiteral("系统记录的上次日期大于现在的日期!可能引起单号重复！"));
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Critical);
     QCOMPARE(f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("0803140"));
 }
@@ -706,7 +708,7 @@ void tst_ChargeWindow::escSavesAndQuestionsHaveTheirDefaults()
     QTest::keyClick(f.box(QStringLiteral("txtMingCheng")), Qt::Key_Escape);
     QCOMPARE(f.rows(), 1);
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
-    QCOMPARE(f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(f.env.prompter.last().text, QStringLiteral("成功保存单据，打印单据吗？"));
     QVERIFY(!f.env.prompter.last().defaultNo); // Yes prints: the usual answer
     f.button(QStringLiteral("cmdDelete"))->click();
     QVERIFY(f.env.prompter.last().text.startsWith(QStringLiteral("是否真的删除")));

@@ -20,6 +20,15 @@ private slots:
 
 namespace {
 
+// What the window says, word for word.
+const QString printQuestion = QStringLiteral("成功保存单据，打印单据吗？");
+const QString stillOnScreen = QStringLiteral(
+    "本单仍在屏幕上。服务器恢复后请再按“保存”：若本单其实已经存好，不会重复保存。");
+const QString storedAfterAll
+    = QStringLiteral("刚才保存时连接中断，但本单其实已经存好，单号803150，现在显示的就是它。");
+const QString unsettled = QStringLiteral("无法确认刚才保存失败的本单是否其实已经存好：");
+const QString closeAllTheSame = QStringLiteral("\n关闭后本单不再显示，确实要关闭吗？");
+
 // The charge window connected to the test server through a proxy that can fail.
 struct FailingNetwork {
     FailingNetwork()
@@ -77,7 +86,7 @@ void tst_ServerFaults::serverAwayWhileSaving()
     QCOMPARE(told.icon, PromptIcon::Critical);
     QVERIFY2(told.text.contains(QStringLiteral("127.0.0.1:%1").arg(net.proxy.port())),
         qPrintable(told.text));
-    QVERIFY(told.text.endsWith(fJM::unsavedMessage));
+    QVERIFY(told.text.endsWith(stillOnScreen));
     // The charge is still there to be saved, and nothing was stored or counted.
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
@@ -86,7 +95,7 @@ void tst_ServerFaults::serverAwayWhileSaving()
 
     net.proxy.setDown(false);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.stored(QStringLiteral("张三")), 1);
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
@@ -104,13 +113,13 @@ void tst_ServerFaults::answerLostAfterTheSave()
     net.startCharge(QStringLiteral("李四"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(stillOnScreen));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1); // the server has it
 
     net.f.env.prompter.clear();
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1); // and only once
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.f.box(QStringLiteral("txtBanHao"))->text(), QStringLiteral("803151"));
@@ -133,7 +142,7 @@ void tst_ServerFaults::correctedAfterTheLostAnswer()
     // edit of the stored charge with its row of the trail, and the charge is not doubled.
     net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.stored(QStringLiteral("王五")), 1);
     QCOMPARE(net.direct.firstRow(QStringLiteral("SELECT 疫苗款 FROM jimian WHERE 姓名 = '王五'")).value()
                  ->value(0)
@@ -155,12 +164,12 @@ void tst_ServerFaults::cancelledAfterTheLostAnswer()
     net.startCharge(QStringLiteral("李四"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(stillOnScreen));
     QCOMPARE(net.stored(QStringLiteral("李四")), 1);
 
     // 取消 on the error: the charge is not given up unseen, since the server has it.
     net.cancel();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::storedAfterAllMessage.arg(803150));
+    QCOMPARE(net.f.env.prompter.last().text, storedAfterAll);
     QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Information);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
@@ -190,21 +199,22 @@ void tst_ServerFaults::cancelledWhileTheServerIsAway()
     // Whether it was stored cannot be told: the charge and its token stay on screen.
     net.cancel();
     QCOMPARE(net.f.env.prompter.last().icon, PromptIcon::Warning);
-    QVERIFY(net.f.env.prompter.last().text.startsWith(fJM::unsettledMessage.section(u'%', 0, 0)));
+    QVERIFY(net.f.env.prompter.last().text.startsWith(unsettled));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(u'\n' + stillOnScreen));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
     QCOMPARE(net.f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("李四"));
     // Closing warns first; No keeps the window.
     QVERIFY(!net.f.window->close());
     QCOMPARE(net.f.env.prompter.last().kind, ScriptedPrompter::Prompt::Kind::Question);
     QVERIFY(net.f.env.prompter.last().defaultNo);
-    QVERIFY(net.f.env.prompter.last().text.startsWith(
-        fJM::unsettledCloseQuestion.section(u'%', 0, 0)));
+    QVERIFY(net.f.env.prompter.last().text.startsWith(unsettled));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(closeAllTheSame));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Adding);
 
     // The server back, 保存 stores it once.
     net.proxy.setDown(false);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.stored(QStringLiteral("李四")), 1);
     QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")), 1);
     QCOMPARE(SettingKeys::danHao.read(net.f.env.settings), QStringLiteral("1"));
@@ -230,17 +240,16 @@ void tst_ServerFaults::editSavedAgainAfterTheLostAnswer()
     net.f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("40"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();
-    QVERIFY(net.f.env.prompter.last().text.endsWith(fJM::unsavedMessage));
+    QVERIFY(net.f.env.prompter.last().text.endsWith(stillOnScreen));
     QCOMPARE(net.f.window->mode(), fJM::Mode::Editing);
     QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")), 400000); // the server has it
 
     if (!correction.isEmpty())
         net.f.box(QStringLiteral("txtYiMiao"))->setText(correction);
     net.save();
-    QCOMPARE(net.f.env.prompter.last().text, fJM::printQuestion);
+    QCOMPARE(net.f.env.prompter.last().text, printQuestion);
     QCOMPARE(net.f.window->mode(), fJM::Mode::Browse);
-    QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")),
-        Money::leading(total).units());
+    QCOMPARE(net.count(QStringLiteral("SELECT 合计 FROM jimian")), Money::leading(total).units());
     // One trail row per change that happened, none with nothing changed.
     QCOMPARE(net.count(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'")),
         correction.isEmpty() ? 1 : 2);

@@ -1,4 +1,5 @@
 #include "ItemFixture.h"
+#include "ModelTester.h"
 #include "RecordingLists.h"
 #include "SettingKeys.h"
 #include "WindowDriver.h"
@@ -21,6 +22,7 @@ struct CatalogueFixture {
     fXiangMu& open(const QString& category = {})
     {
         window = std::make_unique<fXiangMu>(env.ctx, category);
+        watchModel(list()->model());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         showActive(window.get());
         return *window;

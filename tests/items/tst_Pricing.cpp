@@ -1,4 +1,5 @@
 #include "ItemFixture.h"
+#include "ModelTester.h"
 #include "WindowDriver.h"
 #include "fJMHuaJia.h"
 
@@ -21,6 +22,8 @@ struct PricingFixture {
     {
         addSampleItems(env);
         dialog = std::make_unique<fJMHuaJia>(env.ctx);
+        watchModel(found()->model());
+        watchModel(lines()->model());
     }
 
     // Shows the dialog modally and runs the script in it; a dialog the script leaves open
@@ -249,7 +252,8 @@ void tst_Pricing::amountsThatWouldNotFitAreRefused()
     PricingFixture f;
     const auto totals = f.run([&] {
         f.addLine("X5", "1234567890123", "");
-        QCOMPARE(f.env.prompter.last().text, fJMHuaJia::lineTooLargeMessage);
+        QCOMPARE(f.env.prompter.last().text,
+            QStringLiteral("金额太大，超出收费项目框的长度，此项目不能加入划价！"));
         QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
         QCOMPARE(f.lines()->model()->rowCount(), 0);
         QCOMPARE(focusedName(), QStringLiteral("txtJiaGe"));
@@ -272,7 +276,8 @@ void tst_Pricing::amountsThatWouldNotFitAreRefused()
         QTest::mouseClick(f.lines()->viewport(), Qt::LeftButton, {}, refund.center());
         f.button("cmdRemove")->click();
         press(Qt::Key_Escape);
-        QCOMPARE(f.env.prompter.last().text, fJMHuaJia::totalTooLargeMessage);
+        QCOMPARE(f.env.prompter.last().text,
+            QStringLiteral("合计金额太大，超出收费项目框的长度，请移除部分已划价项目！"));
         QVERIFY(f.dialog->isVisible());
     });
     QCOMPARE(totals, std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "ListPageModel.h"
 #include "ListWindows.h"
+#include "ModelTester.h"
 #include "SqlDialect.h"
 #include "TestEnvironment.h"
 #include "fPView.h"
@@ -19,6 +20,7 @@ struct ListViewerFixture {
     {
         env.ctx.sOperator = QStringLiteral("收费员甲");
         env.ctx.lists = &lists;
+        watchModel(&viewer().model());
         lists.printer().makePrinter = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);

@@ -1,10 +1,10 @@
 #include "ColumnSets.h"
+#include "HiddenColumns.h"
+#include "ListPageModel.h"
 #include "ListViewerFixture.h"
 #include "PdfText.h"
 #include "SettingKeys.h"
 #include "fToList.h"
-#include "HiddenColumns.h"
-#include "ListPageModel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -39,6 +39,8 @@ private slots:
     void aSortHoldsForLaterPagesPrintingAndExport();
     void rowDetail();
     void columnChooser();
+    void totalsOfTheColumnsShown_data();
+    void totalsOfTheColumnsShown();
     void openListOfNothingSaysNothing();
     void exportWorkbookAndText();
     void exportToAFolderThatCannotBeWritten();
@@ -289,6 +291,33 @@ void tst_ListViewer::columnChooser()
         QStringLiteral("XiangMu"));
 }
 
+void tst_ListViewer::totalsOfTheColumnsShown_data()
+{
+    QTest::addColumn<QList<int>>("hidden"); // fields hidden with 列表项
+    QTest::addColumn<QStringList>("totals"); // the first three cells of the 小计 row
+    QTest::newRow("every column") << QList<int>() << QStringList { "小计:", "", "" };
+    QTest::newRow("an amount third")
+        << QList<int> { 1, 2, 3, 4, 5 } << QStringList { "小计:", "", "6" };
+    QTest::newRow("an amount second is never summed")
+        << QList<int> { 1, 2, 3, 4, 5, 6 } << QStringList { "小计:", "", "" };
+}
+
+void tst_ListViewer::totalsOfTheColumnsShown()
+{
+    QFETCH(QList<int>, hidden);
+    QFETCH(QStringList, totals);
+    ListViewerFixture f;
+    f.addCharges(3); // 疫苗款 1, 2 and 3
+    f.lists.showChargeList();
+    fToList chooser(f.env.ctx, f.viewer(), f.lists.hiddenColumns(), nullptr);
+    auto* entries = chooser.findChild<QListWidget*>(QStringLiteral("Lst"));
+    for (int field : hidden)
+        entries->item(field)->setCheckState(Qt::Unchecked);
+    chooser.findChild<QPushButton*>(QStringLiteral("CmdList"))->click();
+    f.viewer().TongJi(); // as the summary closes its list
+    QCOMPARE(f.model().rowTexts(3).mid(0, 3), totals);
+}
+
 void tst_ListViewer::openListOfNothingSaysNothing()
 {
     ListViewerFixture f;
@@ -490,7 +519,8 @@ void tst_ListViewer::widestTextsOfAColumn()
     ListPageModel model;
     HiddenColumns hidden;
     hidden.reset(1);
-    model.setColumns({ { QStringLiteral("列"), QStringLiteral("x"), ListValueKind(kind) } }, hidden);
+    model.setColumns(
+        { { QStringLiteral("列"), QStringLiteral("x"), ListValueKind(kind) } }, hidden);
     QList<ListRow> rows;
     for (const QVariant& value : values)
         rows << ListRow { { value }, {} };

@@ -11,6 +11,10 @@
 
 using ScriptedKind = ScriptedPrompter::Prompt::Kind;
 
+// Asked when a category's name changes while catalogue items are filed under it.
+const QString renameQuestion
+    = QStringLiteral("一级项目名称已改变，其属下的明细收费项目要归到此类中去吗？");
+
 // The options dialog: settings, the names of the extra categories with the catalogue's
 // items carried over, the category switches, and backup and restore from its first page.
 class tst_Options : public QObject {
@@ -162,20 +166,25 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
 void tst_Options::cancelStoresTheSwitchesOnly_data()
 {
     QTest::addColumn<int>("closing"); // 0 Esc, 1 取消, 2 the window's close button
-    QTest::newRow("Esc") << 0;
-    QTest::newRow("取消") << 1;
-    QTest::newRow("close button") << 2;
+    QTest::addColumn<bool>("otherUnticked"); // 其它's switch cleared too
+    QTest::newRow("Esc") << 0 << false;
+    QTest::newRow("取消") << 1 << false;
+    QTest::newRow("close button") << 2 << false;
+    QTest::newRow("其它 unticked stays on") << 1 << true;
 }
 
 void tst_Options::cancelStoresTheSwitchesOnly()
 {
     QFETCH(int, closing);
+    QFETCH(bool, otherUnticked);
     OptionsFixture f;
     f.open();
     f.box("txtTitle")->setText(QStringLiteral("新标题"));
     f.child<QCheckBox>(QStringLiteral("cekAutoBackUp"))->setChecked(true);
     f.cek(0)->setChecked(false);
     f.cek(10)->setChecked(true);
+    if (otherUnticked)
+        f.cek(5)->setChecked(false);
     // A new name typed but not confirmed is dropped.
     f.typeName(1, QStringLiteral("耗材"));
     if (closing == 0)
@@ -193,6 +202,7 @@ void tst_Options::cancelStoresTheSwitchesOnly()
     const FeeCategories categories = FeeCategories::load(f.env.db).value();
     QVERIFY(!categories.at(0).enabled);
     QVERIFY(categories.at(10).enabled);
+    QVERIFY(categories.at(5).enabled); // 其它 takes what fits no other category
 }
 
 void tst_Options::aRefusedNameIsCheckedAtEveryLeave()
@@ -255,7 +265,7 @@ void tst_Options::renameCarriesTheItemsOverOnYes()
     QCOMPARE(f.storedName("Item2"), QStringLiteral("耗材费"));
     QCOMPARE(f.env.prompter.count(ScriptedKind::Question), filed > 0 ? 1 : 0);
     if (filed > 0) {
-        QCOMPARE(f.env.prompter.last().text, fOptions::renameQuestion);
+        QCOMPARE(f.env.prompter.last().text, renameQuestion);
         QCOMPARE(f.env.prompter.last().icon, PromptIcon::None);
     }
     QCOMPARE(f.itemsFiledUnder(QStringLiteral("耗材费")), carried);
@@ -333,8 +343,7 @@ void tst_Options::acceptedNames()
     QCOMPARE(f.itemsFiledUnder(stored), 1);
     // Keeping the name asks nothing.
     QCOMPARE(f.env.prompter.texts(),
-        stored == QStringLiteral("材料费") ? QStringList()
-                                           : QStringList { fOptions::renameQuestion });
+        stored == QStringLiteral("材料费") ? QStringList() : QStringList { renameQuestion });
     // The charge list query stays sound whatever the name holds.
     const DbError error = f.env.db.run(QStringLiteral("SELECT ") + ItemColumnList(f.env.db).value()
         + QStringLiteral("合计 FROM jimian"));
@@ -424,7 +433,9 @@ void tst_Options::backupIsTheServersOwn()
         QCOMPARE(f.child(QLatin1String(name))->isEnabled(), !onServer);
     const auto* line = f.child<QLabel>(QStringLiteral("lblServerBackUp"));
     QCOMPARE(line->isVisible(), onServer);
-    QCOMPARE(line->text(), OptionsForm::serverBackUpText);
+    QCOMPARE(line->text(),
+        QStringLiteral("数据保存在数据库服务器上，由服务器自己的备份保护，"
+                       "本程序的备份与恢复在此不可用。"));
     QCOMPARE(f.child(QStringLiteral("Label5"))->isVisible(), !onServer);
 }
 
