@@ -109,7 +109,7 @@ void tst_ServerFaults::answerLostAfterTheSave()
     FailingNetwork net;
     // Another desk took the first number: the first attempt renumbers and commits, then the
     // answer to its commit is lost.
-    net.direct.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '别的收费台')"));
+    QVERIFY(!net.direct.run(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (803150, '别的收费台')")).failed());
     net.startCharge(QStringLiteral("李四"));
     net.proxy.loseAnswerHolding("COMMIT");
     net.save();

@@ -222,7 +222,7 @@ void tst_ItemRecords::duplicatesAreTheirOwnErrorAndChangeNothing()
     addSampleItems(env);
     CatalogueRecords records(env.db);
     QAbstractItemModelTester tester(&records.model());
-    records.load(QString());
+    QVERIFY(!records.load(QString()).failed());
     FeeItem taken { 0, "YM002", "新的名称", {}, {}, {}, {}, {} };
     DbError error = records.add(taken);
     QVERIFY(error.isDuplicateKey());
@@ -255,7 +255,7 @@ void tst_ItemRecords::removingMovesToTheNextOrTheFirst()
     addSampleItems(env);
     CatalogueRecords records(env.db);
     QAbstractItemModelTester tester(&records.model());
-    records.load(QStringLiteral("疫苗款")); // 1, YM002, yg, 12
+    QVERIFY(!records.load(QStringLiteral("疫苗款")).failed()); // 1, YM002, yg, 12
     records.moveTo(1);
     QVERIFY(!records.removeCurrent().failed());
     QCOMPARE(records.current()->number, QStringLiteral("yg"));
@@ -275,7 +275,7 @@ void tst_ItemRecords::locateSearchesTheLoadedItems()
     CoreTestEnvironment env;
     addSampleItems(env);
     CatalogueRecords records(env.db);
-    records.load(QString());
+    QVERIFY(!records.load(QString()).failed());
     QVERIFY(records.locate(QStringLiteral("A100")).value());
     QCOMPARE(records.current()->number, QStringLiteral("A100"));
     QVERIFY(records.locate(QStringLiteral("介")).value());
@@ -288,8 +288,7 @@ void tst_ItemRecords::locateSearchesTheLoadedItems()
     QCOMPARE(records.current()->number, QStringLiteral("Q1"));
     QVERIFY(!records.locate(QStringLiteral("没有的")).value());
     QCOMPARE(records.current()->number, QStringLiteral("Q1"));
-
-    records.load(QStringLiteral("疫苗款"));
+    QVERIFY(!records.load(QStringLiteral("疫苗款")).failed());
     records.moveLast();
     QVERIFY(!records.locate(QStringLiteral("A100")).value()); // another category's item
     QCOMPARE(records.current()->number, QStringLiteral("12"));

@@ -199,8 +199,8 @@ void tst_ChargeQuery::aLockedDatabaseIsSaidAndTheWindowStaysUsable()
     f.env.sql(QStringLiteral("PRAGMA busy_timeout = 100"));
     f.env.db.close();
     QVERIFY(!f.env.db.open(f.env.databasePath()).failed());
-    f.env.db.run(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    f.env.db.run(QStringLiteral("PRAGMA busy_timeout = 100"));
+    QVERIFY(!f.env.db.run(QStringLiteral("PRAGMA journal_mode = DELETE")).failed());
+    QVERIFY(!f.env.db.run(QStringLiteral("PRAGMA busy_timeout = 100")).failed());
     sqlite3* other = nullptr;
     sqlite3_open(QFile::encodeName(f.env.databasePath()).constData(), &other);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -77,7 +77,8 @@ QSet<qint64> found(TestEnvironment& env, const ListSource& source, qint64* count
     if (counted)
         *counted = pager.count();
     QList<ListRow> rows;
-    pager.first(100000, rows);
+    if (pager.first(100000, rows).failed())
+        qFatal("reading the hits failed");
     QSet<qint64> numbers;
     for (const ListRow& row : rows)
         numbers << row.cells.at(0).toLongLong();
@@ -134,10 +135,10 @@ void tst_ChargeSearch::fragmentsFindWhatAScanFinds()
     }
     // Every box empty: every charge, newest first.
     ListPager all(env.db, ChargeSearch::fuzzy(env.db, categories, {}));
-    all.open();
+    QVERIFY(!all.open().failed());
     QCOMPARE(all.count(), charges.size());
     QList<ListRow> rows;
-    all.first(2, rows);
+    QVERIFY(!all.first(2, rows).failed());
     QVERIFY(rows.at(0).cells.at(6).toString() >= rows.at(1).cells.at(6).toString());
 }
 
@@ -164,9 +165,9 @@ void tst_ChargeSearch::commonFragmentsReadAlongTheDates()
     QCOMPARE(counted, 4800 - 4800 / 3);
     QCOMPARE(numbers.size(), counted);
     ListPager pager(env.db, source);
-    pager.open();
+    QVERIFY(!pager.open().failed());
     QList<ListRow> page;
-    pager.first(100, page);
+    QVERIFY(!pager.first(100, page).failed());
     QString newest = page.first().cells.at(6).toString();
     QCOMPARE(newest,
         env.value(QStringLiteral("SELECT max(收费日期) FROM jimian WHERE 姓名 LIKE '李%'"))
@@ -312,7 +313,7 @@ void tst_ChargeSearch::exactSearch()
     ListPager pager(env.db, ChargeSearch::exact(env.db, FeeCategories::load(env.db).value(), in));
     QVERIFY(!pager.open().failed());
     QList<ListRow> rows;
-    pager.first(100, rows);
+    QVERIFY(!pager.first(100, rows).failed());
     QList<qint64> got;
     for (const ListRow& row : rows)
         got << row.cells.at(0).toLongLong();

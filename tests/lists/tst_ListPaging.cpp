@@ -83,15 +83,15 @@ void tst_ListPaging::theWalkOf250Rows()
 
     QVERIFY(!walker.fillFromStart().failed());
     expectPage(walker, { 1, 100, true, false });
-    walker.next();
+    QVERIFY(!walker.next().failed());
     expectPage(walker, { 101, 200, true, true });
-    walker.next();
+    QVERIFY(!walker.next().failed());
     expectPage(walker, { 201, 250, false, true });
-    walker.previous();
+    QVERIFY(!walker.previous().failed());
     expectPage(walker, { 101, 200, true, true });
-    walker.previous();
+    QVERIFY(!walker.previous().failed());
     expectPage(walker, { 1, 100, true, true });
-    walker.previous(); // only turns 上一页 off
+    QVERIFY(!walker.previous().failed()); // only turns 上一页 off
     expectPage(walker, { 1, 100, true, false });
 }
 
@@ -131,18 +131,18 @@ void tst_ListPaging::pagesJoinUpToTheWholeList()
     PageWalker walker;
     walker.setPager(&pager);
     walker.setPageRows(pageRows);
-    walker.fillFromStart();
+    QVERIFY(!walker.fillFromStart().failed());
     QList<qint64> forward = numbers(walker.page());
     QList<QList<qint64>> pages { numbers(walker.page()) };
     while (walker.nextEnabled()) {
-        walker.next();
+        QVERIFY(!walker.next().failed());
         forward += numbers(walker.page());
         pages << numbers(walker.page());
     }
     QCOMPARE(forward, expected);
     // And back again, page by page, over the same pages.
     for (int page = int(pages.size()) - 2; page >= 0; --page) {
-        walker.previous();
+        QVERIFY(!walker.previous().failed());
         QCOMPARE(numbers(walker.page()), pages.at(page));
     }
 }
@@ -152,17 +152,17 @@ void tst_ListPaging::aPageSizeWithAFraction()
     TestEnvironment env;
     addCharges(env, 10);
     ListPager pager(env.db, numbersOf());
-    pager.open();
+    QVERIFY(!pager.open().failed());
     PageWalker walker;
     walker.setPager(&pager);
     walker.setPageRows(2.5); // a page holds 2: halves round to the even number
-    walker.fillFromStart();
+    QVERIFY(!walker.fillFromStart().failed());
     QCOMPARE(numbers(walker.page()), (QList<qint64> { 1, 2 }));
-    walker.next();
+    QVERIFY(!walker.next().failed());
     QCOMPARE(numbers(walker.page()), (QList<qint64> { 3, 4 }));
     QVERIFY(walker.previousEnabled());
     walker.setPageRows(3.5); // and 3.5 holds 4
-    walker.fillFromStart();
+    QVERIFY(!walker.fillFromStart().failed());
     QCOMPARE(numbers(walker.page()), (QList<qint64> { 1, 2, 3, 4 }));
 }
 
@@ -181,7 +181,7 @@ void tst_ListPaging::rowsWrittenLaterStayOut()
     QVERIFY(!numbers(rows).contains(99));
     QCOMPARE(pager.count(), 5);
     ListPager later(env.db, numbersOf({ { QStringLiteral("收费日期"), true } }));
-    later.open();
+    QVERIFY(!later.open().failed());
     QCOMPARE(later.count(), 6); // the next opening shows it
 }
 
@@ -291,9 +291,9 @@ void tst_ListPaging::theLastPageEndsWhereTheRowsEnd()
     walker.setPager(&pager);
     QVERIFY(!walker.fillFromStart().failed());
     expectPage(walker, { 1, 100, true, false });
-    walker.next();
+    QVERIFY(!walker.next().failed());
     expectPage(walker, { 101, 200, false, true });
-    walker.previous();
+    QVERIFY(!walker.previous().failed());
     expectPage(walker, { 1, 100, true, true });
 }
 

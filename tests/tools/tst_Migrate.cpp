@@ -26,6 +26,13 @@ private slots:
 
 namespace {
 
+// A step of making the clinic's file that fails ends the test program.
+void must(const DbError& error)
+{
+    if (error.failed())
+        qFatal("cannot make the clinic's file: %s", qPrintable(error.text));
+}
+
 // A clinic's file: its receipts (some with empty amounts, dates or names), its catalogue,
 // operators, renamed categories and list page set-ups.
 struct ClinicFile {
@@ -46,10 +53,10 @@ struct ClinicFile {
             if (i % 3 == 0)
                 record.amounts[14] = Money::fromUnits(1);
             record.total = record.amounts[0].value() + record.amounts[14].value_or(Money());
-            charges.insert(record);
+            must(charges.insert(record));
         }
         // Removed receipts leave gaps in the row numbers, which the copy keeps.
-        db.run(QStringLiteral("DELETE FROM jimian WHERE 单号 % 100 = 7"));
+        must(db.run(QStringLiteral("DELETE FROM jimian WHERE 单号 % 100 = 7")));
         ItemTable items(db);
         for (int i = 0; i < 3; ++i) {
             FeeItem item;
@@ -57,13 +64,13 @@ struct ClinicFile {
             item.name = QStringLiteral("乙肝疫苗%1").arg(i);
             item.price = Money::fromUnits(355000 + i);
             item.category = QStringLiteral("疫苗款");
-            items.insert(item);
+            must(items.insert(item));
         }
-        OperatorTable(db).add(QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw"));
-        db.run(QStringLiteral("UPDATE Item SET 项目名称 = '接种费' WHERE Item = 'Item1'"));
-        db.run(QStringLiteral("UPDATE Setup SET Item4 = 1"));
-        db.run(QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES "
-                              "('门诊计免凭证列表', 'paper', '210,297')"));
+        must(OperatorTable(db).add(QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw")));
+        must(db.run(QStringLiteral("UPDATE Item SET 项目名称 = '接种费' WHERE Item = 'Item1'")));
+        must(db.run(QStringLiteral("UPDATE Setup SET Item4 = 1")));
+        must(db.run(QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES "
+                              "('门诊计免凭证列表', 'paper', '210,297')")));
         if (transaction.commit().failed())
             qFatal("cannot fill the clinic's file");
         // The trail of a desk that took, changed and deleted receipts, and a printed day close.
@@ -86,8 +93,8 @@ struct ClinicFile {
                     || navigator.removeCurrent(QStringLiteral("王护士"), clock.now()).failed()))
                 qFatal("cannot delete a receipt");
         }
-        db.run(QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
-                              "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)"));
+        must(db.run(QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
+                              "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)")));
         db.close();
     }
     QString path() const { return dir.filePath(QStringLiteral("JiMian.dat")); }
