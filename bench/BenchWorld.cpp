@@ -149,9 +149,9 @@ void learnFacts(BenchWorld& w)
     w.columns = columns.join(u',');
 
     ChargeTable table(w.db);
-    w.receipts = table.count();
-    w.lastRowAtStart = table.last() ? table.last()->rowId : 0;
-    if (const auto middle = table.after(w.lastRowAtStart / 2)) {
+    w.receipts = table.count().value();
+    w.lastRowAtStart = table.last().value() ? table.last().value()->rowId : 0;
+    if (const auto middle = table.after(w.lastRowAtStart / 2).value()) {
         w.middleRow = middle->rowId;
         w.middleNumber = middle->number;
         w.middleName = middle->name;

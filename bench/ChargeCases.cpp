@@ -82,12 +82,13 @@ void findPlan(benchmark::State& state, const QString& findSql, const QVariantLis
 }
 
 void findRecords(
-    benchmark::State& state, const std::function<std::optional<qint64>(ChargeTable&)>& find)
+    benchmark::State& state,
+    const std::function<Result<std::optional<qint64>>(ChargeTable&)>& find)
 {
     ChargeTable table(world().db);
     ChargeNavigator navigator(table);
     for (auto _ : state) {
-        if (const auto rowId = find(table))
+        if (const auto rowId = find(table).valueOr(std::nullopt))
             benchmark::DoNotOptimize(navigator.moveTo(*rowId));
     }
 }

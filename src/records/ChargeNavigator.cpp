@@ -3,21 +3,21 @@
 #include "ChargeAudit.h"
 #include "Database.h"
 
-DbError ChargeNavigator::show(std::optional<ChargeRecord> record, DbError error, qint64 position)
+DbError ChargeNavigator::show(Result<std::optional<ChargeRecord>> read, qint64 position)
 {
-    if (error.failed() || !record)
-        return error; // nothing there: the current row stays
-    m_current = std::move(record);
+    if (read.failed() || !*read)
+        return read.error(); // nothing there: the current row stays
+    m_current = std::move(read).value();
     m_position = position;
     return {};
 }
 
 DbError ChargeNavigator::open()
 {
-    DbError error;
-    m_count = m_table.count(&error);
-    if (error.failed())
-        return error;
+    const Result<qint64> count = m_table.count();
+    if (count.failed())
+        return count.error();
+    m_count = *count;
     m_current.reset();
     m_position = -1;
     return moveLast();
@@ -25,62 +25,52 @@ DbError ChargeNavigator::open()
 
 DbError ChargeNavigator::refresh()
 {
-    DbError error;
-    const qint64 count = m_table.count(&error);
-    if (error.failed())
-        return error;
-    m_count = count;
+    const Result<qint64> count = m_table.count();
+    if (count.failed())
+        return count.error();
+    m_count = *count;
     if (!m_current)
         return moveLast();
-    const qint64 position = m_table.positionOf(m_current->rowId, &error);
-    if (error.failed())
-        return error;
-    m_position = position;
+    const Result<qint64> position = m_table.positionOf(m_current->rowId);
+    if (position.failed())
+        return position.error();
+    m_position = *position;
     return {};
 }
 
 DbError ChargeNavigator::moveFirst()
 {
-    DbError error;
-    auto record = m_table.first(&error);
-    return show(std::move(record), error, 0);
+    return show(m_table.first(), 0);
 }
 
 DbError ChargeNavigator::moveLast()
 {
-    DbError error;
-    auto record = m_table.last(&error);
-    return show(std::move(record), error, m_count - 1);
+    return show(m_table.last(), m_count - 1);
 }
 
 DbError ChargeNavigator::moveNext()
 {
     if (!m_current)
         return moveFirst();
-    DbError error;
-    auto record = m_table.after(m_current->rowId, &error);
-    return show(std::move(record), error, m_position + 1);
+    return show(m_table.after(m_current->rowId), m_position + 1);
 }
 
 DbError ChargeNavigator::movePrevious()
 {
     if (!m_current)
         return moveLast();
-    DbError error;
-    auto record = m_table.before(m_current->rowId, &error);
-    return show(std::move(record), error, m_position - 1);
+    return show(m_table.before(m_current->rowId), m_position - 1);
 }
 
 DbError ChargeNavigator::moveTo(qint64 rowId)
 {
-    DbError error;
-    auto record = m_table.byRowId(rowId, &error);
-    if (error.failed() || !record)
-        return error;
-    const qint64 position = m_table.positionOf(rowId, &error);
-    if (error.failed())
-        return error;
-    return show(std::move(record), {}, position);
+    auto record = m_table.byRowId(rowId);
+    if (record.failed() || !*record)
+        return record.error();
+    const Result<qint64> position = m_table.positionOf(rowId);
+    if (position.failed())
+        return position.error();
+    return show(std::move(record), *position);
 }
 
 void ChargeNavigator::inserted(const ChargeRecord& record)
@@ -88,16 +78,16 @@ void ChargeNavigator::inserted(const ChargeRecord& record)
     m_current = record;
     // Other desks on the same database may have saved meanwhile: the count and the place
     // are read again (from the block counts, at little cost).
-    DbError error;
-    const qint64 count = m_table.count(&error);
-    const qint64 position = error.failed() ? 0 : m_table.positionOf(record.rowId, &error);
-    if (error.failed()) {
+    const Result<qint64> count = m_table.count();
+    const Result<qint64> position
+        = count.failed() ? Result<qint64>(count.error()) : m_table.positionOf(record.rowId);
+    if (position.failed()) {
         ++m_count;
         m_position = m_count - 1;
         return;
     }
-    m_count = count;
-    m_position = position;
+    m_count = *count;
+    m_position = *position;
 }
 
 DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at,
@@ -105,12 +95,12 @@ DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, co
 {
     Database& db = m_table.database();
     Database::Transaction transaction(db);
-    DbError error;
     // The receipt as it stands in the database goes into the trail.
-    const std::optional<ChargeRecord> before = m_table.byRowIdForChange(rowId, &error);
-    if (error.failed() || !before)
-        return error; // already gone: nothing to delete
-    error = m_table.remove(rowId);
+    const Result<std::optional<ChargeRecord>> read = m_table.byRowIdForChange(rowId);
+    if (read.failed() || !*read)
+        return read.error(); // already gone: nothing to delete
+    const std::optional<ChargeRecord>& before = *read;
+    DbError error = m_table.remove(rowId);
     if (!error.failed())
         error = ChargeAudit(db).write(
             ChargeAudit::Action::Delete, &*before, nullptr, operatorName, at);
@@ -134,9 +124,10 @@ DbError ChargeNavigator::removeCurrent(
     if (error.failed())
         return error;
     --m_count;
-    auto next = m_table.after(removedRow, &error);
-    if (!error.failed() && next) {
-        m_current = std::move(next); // the place stays the same
+    auto next = m_table.after(removedRow);
+    error = next.error();
+    if (!next.failed() && *next) {
+        m_current = std::move(next).value(); // the place stays the same
         return {};
     }
     m_current.reset();

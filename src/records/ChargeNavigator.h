@@ -49,7 +49,7 @@ public:
 private:
     DbError removeRow(qint64 rowId, const QString& operatorName, const QDateTime& at,
         std::optional<ChargeRecord>& removed);
-    DbError show(std::optional<ChargeRecord> record, DbError error, qint64 position);
+    DbError show(Result<std::optional<ChargeRecord>> read, qint64 position);
 
     ChargeTable& m_table;
     std::optional<ChargeRecord> m_current;

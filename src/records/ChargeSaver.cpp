@@ -83,10 +83,11 @@ ChargeSaver::Outcome ChargeSaver::writeEdit(
     Database::Transaction transaction(db);
     Outcome outcome;
     // The receipt as it stands in the database, held until the edit is written.
-    const std::optional<ChargeRecord> stored
-        = m_table.byRowIdForChange(record.rowId, &outcome.error);
-    if (outcome.error.failed())
+    const Result<std::optional<ChargeRecord>> read = m_table.byRowIdForChange(record.rowId);
+    outcome.error = read.error();
+    if (read.failed())
         return outcome;
+    const std::optional<ChargeRecord>& stored = *read;
     // An earlier attempt of this edit may have been stored, its answer lost.
     const bool sentBefore = stored && sentEarlier(*stored);
     if (!stored || (!sentBefore && !sameEntries(*stored, shown))) {
@@ -114,16 +115,16 @@ ChargeSaver::Outcome ChargeSaver::save(ChargeRecord& record, Route route,
     const QString& operatorName, const std::function<void(const QString&)>& renumbered)
 {
     if (record.rowId != 0) {
-        DbError error;
-        const std::optional<ChargeRecord> stored = m_table.byRowId(record.rowId, &error);
-        if (!error.failed() && !stored)
+        const Result<std::optional<ChargeRecord>> stored = m_table.byRowId(record.rowId);
+        DbError error = stored.error();
+        if (!stored.failed() && !*stored)
             error = DbError::other(QStringLiteral("这张单据已被删除，无法保存修改。"));
         if (error.failed()) {
             Outcome outcome;
             outcome.error = error;
             return outcome;
         }
-        return saveEdit(record, *stored, route, operatorName);
+        return saveEdit(record, **stored, route, operatorName);
     }
     Outcome outcome;
     outcome.error = writeNew(record, operatorName, renumbered);
@@ -168,11 +169,13 @@ ChargeSaver::Settled ChargeSaver::settle()
     if (!last.shown) {
         // A new charge: stored under its token, whichever attempt stored it.
         if (last.record.saveToken) {
-            const auto stored = m_table.findSaved(last.record.saveToken, &settled.error);
-            if (settled.error.failed()) {
+            const auto read = m_table.findSaved(last.record.saveToken);
+            settled.error = read.error();
+            if (read.failed()) {
                 settled.kind = Settled::Kind::Unknown;
                 return settled;
             }
+            const std::optional<ChargeRecord>& stored = *read;
             if (stored) {
                 settled.kind = Settled::Kind::Stored;
                 settled.record = *stored;
@@ -183,11 +186,13 @@ ChargeSaver::Settled ChargeSaver::settle()
             }
         }
     } else {
-        const auto stored = m_table.byRowId(last.record.rowId, &settled.error);
-        if (settled.error.failed()) {
+        const auto read = m_table.byRowId(last.record.rowId);
+        settled.error = read.error();
+        if (read.failed()) {
             settled.kind = Settled::Kind::Unknown;
             return settled;
         }
+        const std::optional<ChargeRecord>& stored = *read;
         if (stored && sentEarlier(*stored)) {
             settled.kind = Settled::Kind::Stored;
             settled.record = *stored;

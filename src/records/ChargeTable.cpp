@@ -102,96 +102,98 @@ constexpr int rowsPerBlock = 1024; // as kept by the triggers of jimian
 
 } // namespace
 
-std::optional<ChargeRecord> ChargeTable::readOne(
-    const QString& statement, const QVariantList& values, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::readOne(
+    const QString& statement, const QVariantList& values)
 {
     Query query = m_db.query(statement, values);
     std::optional<ChargeRecord> record;
     if (query.next())
         record = recordFrom(query);
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return record;
 }
 
-std::optional<qint64> ChargeTable::readRowId(
-    const QString& statement, const QVariantList& values, DbError* error)
+Result<std::optional<qint64>> ChargeTable::readRowId(
+    const QString& statement, const QVariantList& values)
 {
     Query query = m_db.query(statement, values);
     std::optional<qint64> rowId;
     if (query.next())
         rowId = query.int64(0);
-    if (error)
-        *error = query.error();
+    if (query.error().failed())
+        return query.error();
     return rowId;
 }
 
-std::optional<ChargeRecord> ChargeTable::first(DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::first()
 {
-    return readOne(sql().first, {}, error);
+    return readOne(sql().first, {});
 }
 
-std::optional<ChargeRecord> ChargeTable::last(DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::last()
 {
-    return readOne(sql().last, {}, error);
+    return readOne(sql().last, {});
 }
 
-std::optional<ChargeRecord> ChargeTable::after(qint64 rowId, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::after(qint64 rowId)
 {
-    return readOne(sql().after, { rowId }, error);
+    return readOne(sql().after, { rowId });
 }
 
-std::optional<ChargeRecord> ChargeTable::before(qint64 rowId, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::before(qint64 rowId)
 {
-    return readOne(sql().before, { rowId }, error);
+    return readOne(sql().before, { rowId });
 }
 
-std::optional<ChargeRecord> ChargeTable::byRowId(qint64 rowId, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::byRowId(qint64 rowId)
 {
-    return readOne(sql().byRowId, { rowId }, error);
+    return readOne(sql().byRowId, { rowId });
 }
 
-std::optional<ChargeRecord> ChargeTable::byRowIdForChange(qint64 rowId, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::byRowIdForChange(qint64 rowId)
 {
-    return readOne(sql().byRowId + m_db.dialect().lockingRead(), { rowId }, error);
+    return readOne(sql().byRowId + m_db.dialect().lockingRead(), { rowId });
 }
 
-qint64 ChargeTable::count(DbError* error)
+namespace {
+
+Result<qint64> countOf(const Result<std::optional<qint64>>& read)
+{
+    if (read.failed())
+        return read.error();
+    return read->value_or(0);
+}
+
+} // namespace
+
+Result<qint64> ChargeTable::count()
 {
     if (m_hasBlocks) {
-        DbError result;
-        const auto rows = readRowId(
-            QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), {}, &result);
-        if (!result.failed() || result.isUnreachable()) {
-            if (error)
-                *error = result;
-            return rows.value_or(0);
-        }
+        const auto rows
+            = readRowId(QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), {});
+        if (!rows.failed() || rows.error().isUnreachable())
+            return countOf(rows);
         m_hasBlocks = false; // a file from elsewhere: count the rows themselves
     }
-    return readRowId(QStringLiteral("SELECT count(*) FROM jimian"), {}, error).value_or(0);
+    return countOf(readRowId(QStringLiteral("SELECT count(*) FROM jimian"), {}));
 }
 
-qint64 ChargeTable::positionOf(qint64 rowId, DbError* error)
+Result<qint64> ChargeTable::positionOf(qint64 rowId)
 {
     if (m_hasBlocks) {
-        DbError result;
         const qint64 block = rowId / rowsPerBlock;
         const auto position = readRowId(
             QStringLiteral(
                 "SELECT (SELECT coalesce(sum(rows), 0) FROM jimian_blocks WHERE block < ?)"
                 " + (SELECT count(*) FROM jimian WHERE rowid >= ? AND rowid < ?)"),
-            { block, block * rowsPerBlock, rowId }, &result);
-        if (!result.failed() || result.isUnreachable()) {
-            if (error)
-                *error = result;
-            return position.value_or(0);
-        }
+            { block, block * rowsPerBlock, rowId });
+        if (!position.failed() || position.error().isUnreachable())
+            return countOf(position);
         m_hasBlocks = false;
     }
-    return readRowId(
-        QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId }, error)
-        .value_or(0);
+    return countOf(
+        readRowId(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId }));
 }
 
 QVariantList ChargeTable::valuesOf(const ChargeRecord& record) const
@@ -210,24 +212,27 @@ DbError ChargeTable::insert(ChargeRecord& record)
 {
     // A taken number (or save token) writes nothing and returns no row, without failing:
     // a failed statement would spoil a server's transaction, which must go on.
-    DbError error;
     const QVariantList values = valuesOf(record)
         << textValue(record.takenBy)
         << (record.saveToken ? QVariant(record.saveToken) : QVariant());
-    if (const auto rowId = readRowId(sql().insert, values, &error))
-        record.rowId = *rowId;
-    else if (!error.failed())
-        error = { DbError::Kind::DuplicateKey,
+    const auto rowId = readRowId(sql().insert, values);
+    if (rowId.failed())
+        return rowId.error();
+    if (!*rowId)
+        return { DbError::Kind::DuplicateKey,
             QStringLiteral("单号“%1”已被使用。").arg(record.number) };
-    return error;
+    record.rowId = **rowId;
+    return {};
 }
 
-std::optional<ChargeRecord> ChargeTable::findSaved(qint64 saveToken, DbError* error)
+Result<std::optional<ChargeRecord>> ChargeTable::findSaved(qint64 saveToken)
 {
-    auto stored = readOne(sql().bySaveToken, { saveToken }, error);
-    if (stored)
-        stored->saveToken = saveToken;
-    return stored;
+    auto stored = readOne(sql().bySaveToken, { saveToken });
+    if (stored.failed() || !*stored)
+        return stored;
+    std::optional<ChargeRecord> record = std::move(stored).value();
+    record->saveToken = saveToken;
+    return record;
 }
 
 DbError ChargeTable::update(const ChargeRecord& record)
@@ -242,21 +247,21 @@ DbError ChargeTable::remove(qint64 rowId)
     return m_db.run(QStringLiteral("DELETE FROM jimian WHERE rowid = ?"), { rowId });
 }
 
-std::optional<qint64> ChargeTable::findNumber(qint64 number, DbError* error)
+Result<std::optional<qint64>> ChargeTable::findNumber(qint64 number)
 {
     return readRowId(
         QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1"),
-        { number }, error);
+        { number });
 }
 
-std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error)
+Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
 {
     const SqlDialect& dialect = m_db.dialect();
     if (!LikePattern::hasWildcard(typed))
         return readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
                 + dialect.equalsIgnoringCase(QStringLiteral("姓名"))
                 + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-            { typed }, error);
+            { typed });
 
     // The first match in row order. Two plans compete: the row-order scan, quick when
     // matches are common, and an index, quick when they are few: the name index for a fixed
@@ -273,13 +278,13 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
     if (leadingWildcard && grams.isEmpty())
         return readRowId(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ")
                 + nameMatches + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-            { pattern }, error);
+            { pattern });
 
     DbError result;
-    const auto finish = [&](std::optional<qint64> rowId) {
-        if (error)
-            *error = result;
-        return result.failed() ? std::nullopt : rowId;
+    const auto finish = [&](std::optional<qint64> rowId) -> Result<std::optional<qint64>> {
+        if (result.failed())
+            return result;
+        return rowId;
     };
     // The index's turn: up to `entries` of its entries. Decided when it holds fewer (then
     // they are every candidate): the first match among them, or none.
@@ -322,10 +327,12 @@ std::optional<qint64> ChargeTable::findName(const QString& typed, DbError* error
         const QString amongCandidates = m_db.isServer()
             ? QStringLiteral("rowid = ANY (ARRAY(%1))").arg(candidates)
             : QStringLiteral("rowid IN (%1)").arg(candidates);
-        decided.emplace(readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
+        const auto found = readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
                 + amongCandidates + QStringLiteral(" AND ") + nameMatches
                 + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-            { grams.at(rarest), SearchGrams::longName, pattern }, &result));
+            { grams.at(rarest), SearchGrams::longName, pattern });
+        result = found.error();
+        decided.emplace(found.valueOr(std::nullopt));
     };
     // Each stretch's statement also reads the last row id, so that the common case, a
     // match in the first stretch, is one statement (a round trip to a server).

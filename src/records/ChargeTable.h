@@ -2,6 +2,7 @@
 
 #include "ChargeRecord.h"
 #include "DbError.h"
+#include "Result.h"
 
 #include <optional>
 
@@ -17,18 +18,18 @@ public:
     {
     }
 
-    std::optional<ChargeRecord> first(DbError* error = nullptr);
-    std::optional<ChargeRecord> last(DbError* error = nullptr);
-    std::optional<ChargeRecord> after(qint64 rowId, DbError* error = nullptr);
-    std::optional<ChargeRecord> before(qint64 rowId, DbError* error = nullptr);
-    std::optional<ChargeRecord> byRowId(qint64 rowId, DbError* error = nullptr);
+    Result<std::optional<ChargeRecord>> first();
+    Result<std::optional<ChargeRecord>> last();
+    Result<std::optional<ChargeRecord>> after(qint64 rowId);
+    Result<std::optional<ChargeRecord>> before(qint64 rowId);
+    Result<std::optional<ChargeRecord>> byRowId(qint64 rowId);
     // The same, inside a transaction about to change the row: on a server the row is held
     // until the transaction ends.
-    std::optional<ChargeRecord> byRowIdForChange(qint64 rowId, DbError* error = nullptr);
+    Result<std::optional<ChargeRecord>> byRowIdForChange(qint64 rowId);
 
-    qint64 count(DbError* error = nullptr);
+    Result<qint64> count();
     // The 0-based place of a row among all rows.
-    qint64 positionOf(qint64 rowId, DbError* error = nullptr);
+    Result<qint64> positionOf(qint64 rowId);
 
     Database& database() const { return m_db; }
 
@@ -38,19 +39,19 @@ public:
     // never who took it.
     DbError insert(ChargeRecord& record);
     // The charge a save with this token stored, if one did.
-    std::optional<ChargeRecord> findSaved(qint64 saveToken, DbError* error = nullptr);
+    Result<std::optional<ChargeRecord>> findSaved(qint64 saveToken);
     DbError update(const ChargeRecord& record);
     DbError remove(qint64 rowId);
 
     // The first row with that receipt number, or whose name matches: exactly (letters
     // without regard to case) unless the operator typed * or ? wildcards.
-    std::optional<qint64> findNumber(qint64 number, DbError* error = nullptr);
-    std::optional<qint64> findName(const QString& typed, DbError* error = nullptr);
+    Result<std::optional<qint64>> findNumber(qint64 number);
+    Result<std::optional<qint64>> findName(const QString& typed);
 
 private:
-    std::optional<ChargeRecord> readOne(
-        const QString& sql, const QVariantList& values, DbError* error);
-    std::optional<qint64> readRowId(const QString& sql, const QVariantList& values, DbError* error);
+    Result<std::optional<ChargeRecord>> readOne(
+        const QString& sql, const QVariantList& values);
+    Result<std::optional<qint64>> readRowId(const QString& sql, const QVariantList& values);
     QVariantList valuesOf(const ChargeRecord& record) const;
 
     Database& m_db;

@@ -8,12 +8,15 @@ namespace {
 // Whether an earlier attempt stored the charge after all (its answer was lost with the
 // connection): then the record becomes the stored row, number and moment of saving
 // included.
-bool storedBefore(ChargeTable& table, ChargeRecord& record,
-    const std::function<void(const QString&)>& renumbered, DbError& error)
+Result<bool> storedBefore(ChargeTable& table, ChargeRecord& record,
+    const std::function<void(const QString&)>& renumbered)
 {
     if (!record.saveToken)
         return false;
-    const auto stored = table.findSaved(record.saveToken, &error);
+    const auto read = table.findSaved(record.saveToken);
+    if (read.failed())
+        return read.error();
+    const std::optional<ChargeRecord>& stored = *read;
     if (!stored)
         return false;
     if (renumbered && record.number != stored->number)
@@ -35,10 +38,10 @@ DbError writeNewCharge(ChargeTable& table, ReceiptCounter& counter, ChargeRecord
             break;
         // The key taken may be the token's: an earlier attempt stored the charge, its
         // answer lost with the connection.
-        DbError checked;
-        if (storedBefore(table, record, renumbered, checked) || checked.failed()) {
+        const Result<bool> checked = storedBefore(table, record, renumbered);
+        if (checked.failed() || *checked) {
             stored = !checked.failed();
-            error = checked;
+            error = checked.error();
             break;
         }
         if (counter.value() >= ReceiptCounter::maximum)

@@ -51,7 +51,7 @@ void tst_Trail::changesLeaveOneRowEach()
         (QStringList { "2008-03-15 10:30:00", "修改", "乙", QString::number(receipt.number),
             "王小明", "350000", "400000", "400000", "450000" }));
     // Who took it stays; who changed it last, and when, is kept beside it.
-    const auto stored = desk.table.byRowId(receipt.rowId);
+    const auto stored = desk.table.byRowId(receipt.rowId).value();
     QCOMPARE(stored->takenBy, QStringLiteral("甲"));
     QCOMPARE(stored->editedBy, QStringLiteral("乙"));
     QCOMPARE(stored->editedAt, QDateTime(QDate(2008, 3, 15), QTime(10, 30)));
@@ -75,10 +75,10 @@ void tst_Trail::oldReceiptEditedTwiceThenDeleted()
 {
     CashDesk desk;
     ChargeRecord receipt = desk.oldReceipt(803120, 20, QStringLiteral("李四"));
-    QCOMPARE(desk.table.byRowId(receipt.rowId)->takenBy, QString());
+    QCOMPARE(desk.table.byRowId(receipt.rowId).value()->takenBy, QString());
     desk.edit(receipt, QStringLiteral("甲"), QTime(9, 0), 25);
     desk.edit(receipt, QStringLiteral("乙"), QTime(9, 5), 30);
-    QCOMPARE(desk.table.byRowId(receipt.rowId)->takenBy, QString()); // an edit does not take it
+    QCOMPARE(desk.table.byRowId(receipt.rowId).value()->takenBy, QString()); // an edit does not take it
     desk.remove(receipt, QStringLiteral("甲"), QTime(9, 10));
 
     QCOMPARE(desk.trailRows(), 3);
@@ -103,7 +103,7 @@ void tst_Trail::operatorNamesStandAsTyped()
     CashDesk desk;
     ChargeRecord receipt = desk.take(name, QTime(9, 0), 10);
     desk.edit(receipt, name, QTime(9, 1), 12);
-    const auto stored = desk.table.byRowId(receipt.rowId);
+    const auto stored = desk.table.byRowId(receipt.rowId).value();
     QCOMPARE(stored->takenBy, name);
     QCOMPARE(stored->editedBy, name);
     desk.remove(receipt, name, QTime(9, 2));
@@ -153,7 +153,7 @@ void tst_Trail::aFailedTrailRowUndoesTheChange()
     QVERIFY(error.text.contains(QStringLiteral("disk full")));
     QCOMPARE(desk.env.ctx.counter.value(), counter);
     QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM jimian")).toInt(), 1);
-    const auto stored = desk.table.byRowId(receipt.rowId);
+    const auto stored = desk.table.byRowId(receipt.rowId).value();
     QVERIFY(stored);
     QCOMPARE(stored->total, Money::fromYuan(35));
     QCOMPARE(stored->editedBy, QString());

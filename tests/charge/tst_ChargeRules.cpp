@@ -184,7 +184,7 @@ void tst_ChargeRules::anEditKeepsAnotherDesksChange()
     const ChargeRecord shownHere = receipt;
 
     // The other desk changes (or deletes) it while this desk's operator is editing it.
-    ChargeRecord otherEdit = *otherTable.byRowId(receipt.rowId);
+    ChargeRecord otherEdit = *otherTable.byRowId(receipt.rowId).value();
     if (deleted) {
         ChargeNavigator otherNavigator(otherTable);
         QVERIFY(!otherNavigator.moveTo(receipt.rowId).failed());

@@ -54,7 +54,7 @@ void tst_ChargeTable::recordRoundTrip()
     record.total = Money::leading(u"35.5001");
     QVERIFY(!table.insert(record).failed());
     QVERIFY(record.rowId > 0);
-    const auto read = table.byRowId(record.rowId);
+    const auto read = table.byRowId(record.rowId).value();
     QVERIFY(read);
     QCOMPARE(read->number, 803151);
     QCOMPARE(read->name, record.name);
@@ -85,11 +85,11 @@ void tst_ChargeTable::positionsStayRightAcrossBlocksAndDeletes()
     }
     env.sql(
         QStringLiteral("DELETE FROM jimian WHERE rowid % 7 = 0 OR rowid BETWEEN 1020 AND 1030"));
-    QCOMPARE(table.count(), env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong());
+    QCOMPARE(table.count().value(), env.value(QStringLiteral("SELECT count(*) FROM jimian")).toLongLong());
     for (qint64 rowId : { 1, 2, 1019, 1031, 1024, 1025, 2048, 2999, 3000 }) {
-        if (!table.byRowId(rowId))
+        if (!table.byRowId(rowId).value())
             continue;
-        QCOMPARE(table.positionOf(rowId),
+        QCOMPARE(table.positionOf(rowId).value(),
             env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE rowid < ?"), { rowId })
                 .toLongLong());
     }
@@ -109,8 +109,8 @@ void tst_ChargeTable::positionsWithoutTheBlockTable()
         ChargeRecord record = charge(1 + i, QStringLiteral("名%1").arg(i));
         QVERIFY(!table.insert(record).failed());
     }
-    QCOMPARE(table.count(), 5);
-    QCOMPARE(table.positionOf(4), 3);
+    QCOMPARE(table.count().value(), 5);
+    QCOMPARE(table.positionOf(4).value(), 3);
 }
 
 void tst_ChargeTable::navigatorKeepsCountAndPlace()
@@ -170,7 +170,7 @@ void tst_ChargeTable::takenNumbersAreSteppedOver()
     QCOMPARE(shown, (QStringList { "0803151", "0803152", "0803153" }));
     QCOMPARE(record.number, 803153);
     QCOMPARE(SettingKeys::danHao.read(env.settings), QStringLiteral("3"));
-    QCOMPARE(table.count(), 4);
+    QCOMPARE(table.count().value(), 4);
 }
 
 void tst_ChargeTable::findByNumberAndName()
@@ -182,19 +182,19 @@ void tst_ChargeTable::findByNumberAndName()
         ChargeRecord record = charge(803150 + i, names.at(i));
         QVERIFY(!table.insert(record).failed());
     }
-    QCOMPARE(table.findNumber(803151), 2);
-    QVERIFY(!table.findNumber(999));
-    QCOMPARE(table.findName(QStringLiteral("张*")), 2);
-    QCOMPARE(table.findName(QStringLiteral("张?明")), 3);
-    QCOMPARE(table.findName(QStringLiteral("O'Neil")), 4);
-    QCOMPARE(table.findName(QStringLiteral("tom")), 5); // letters without regard to case
-    QCOMPARE(table.findName(QStringLiteral("100%")), 6);
-    QVERIFY(!table.findName(QStringLiteral("100")));
-    QVERIFY(!table.findName(QStringLiteral("张")));
-    QVERIFY(!table.findName(QStringLiteral("王*")));
-    QCOMPARE(table.findName(QStringLiteral("*明")), 3);
-    QCOMPARE(table.findName(QStringLiteral("?三")), 2);
-    QVERIFY(!table.findName(QStringLiteral("*无此人")));
+    QCOMPARE(table.findNumber(803151).value(), 2);
+    QVERIFY(!table.findNumber(999).value());
+    QCOMPARE(table.findName(QStringLiteral("张*")).value(), 2);
+    QCOMPARE(table.findName(QStringLiteral("张?明")).value(), 3);
+    QCOMPARE(table.findName(QStringLiteral("O'Neil")).value(), 4);
+    QCOMPARE(table.findName(QStringLiteral("tom")).value(), 5); // letters without regard to case
+    QCOMPARE(table.findName(QStringLiteral("100%")).value(), 6);
+    QVERIFY(!table.findName(QStringLiteral("100")).value());
+    QVERIFY(!table.findName(QStringLiteral("张")).value());
+    QVERIFY(!table.findName(QStringLiteral("王*")).value());
+    QCOMPARE(table.findName(QStringLiteral("*明")).value(), 3);
+    QCOMPARE(table.findName(QStringLiteral("?三")).value(), 2);
+    QVERIFY(!table.findName(QStringLiteral("*无此人")).value());
 
     // Common names: the first in row order, also when the index holds thousands of them
     // and the rows that come first sort last by name.
@@ -204,9 +204,9 @@ void tst_ChargeTable::findByNumberAndName()
     const qint64 firstWang
         = env.value(QStringLiteral("SELECT min(rowid) FROM jimian WHERE 单号 > 900000"))
               .toLongLong();
-    QCOMPARE(table.findName(QStringLiteral("王*")), firstWang);
-    QCOMPARE(table.findName(QStringLiteral("王5*")), firstWang + 1400); // 王599 … 王500
-    QCOMPARE(table.findName(QStringLiteral("*8")), firstWang + 1); // 王1998
+    QCOMPARE(table.findName(QStringLiteral("王*")).value(), firstWang);
+    QCOMPARE(table.findName(QStringLiteral("王5*")).value(), firstWang + 1400); // 王599 … 王500
+    QCOMPARE(table.findName(QStringLiteral("*8")).value(), firstWang + 1); // 王1998
 }
 
 void tst_ChargeTable::firstMatchFarIntoTheTable()
@@ -227,11 +227,11 @@ void tst_ChargeTable::firstMatchFarIntoTheTable()
     ChargeTable table(env.db);
     const qint64 first = env.value(QStringLiteral("SELECT min(rowid) FROM jimian")).toLongLong();
     const auto rowOf = [&](int row) { return std::optional<qint64>(first + row - 1); };
-    QCOMPARE(table.findName(QStringLiteral("赵*")), rowOf(3000));
-    QCOMPARE(table.findName(QStringLiteral("李*")), rowOf(5001));
-    QCOMPARE(table.findName(QStringLiteral("王?0*")), rowOf(5000));
-    QCOMPARE(table.findName(QStringLiteral("*一")), rowOf(3000));
-    QCOMPARE(table.findName(QStringLiteral("钱*")), std::optional<qint64>());
+    QCOMPARE(table.findName(QStringLiteral("赵*")).value(), rowOf(3000));
+    QCOMPARE(table.findName(QStringLiteral("李*")).value(), rowOf(5001));
+    QCOMPARE(table.findName(QStringLiteral("王?0*")).value(), rowOf(5000));
+    QCOMPARE(table.findName(QStringLiteral("*一")).value(), rowOf(3000));
+    QCOMPARE(table.findName(QStringLiteral("钱*")).value(), std::optional<qint64>());
 }
 
 void tst_ChargeTable::leadingWildcards_data()
@@ -286,9 +286,9 @@ void tst_ChargeTable::leadingWildcards()
             expected = env.value(QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ?"), { i + 1 })
                            .toLongLong();
     }
-    DbError error;
-    QCOMPARE(ChargeTable(env.db).findName(typed, &error), expected);
-    QVERIFY(!error.failed());
+    const Result<std::optional<qint64>> found = ChargeTable(env.db).findName(typed);
+    QVERIFY2(!found.failed(), qPrintable(found.error().text));
+    QCOMPARE(*found, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ChargeTable)

@@ -377,9 +377,9 @@ void tst_AccessImport::programWorksOnImportedData()
     const DbError error = AccessImport::run(smallFile, env.db, options(env), report);
     QVERIFY2(!error.failed(), qPrintable(error.text));
     ChargeTable charges(env.db);
-    QVERIFY(charges.findNumber(803152));
-    QVERIFY(charges.findName(QStringLiteral("O'Brien*")));
-    QCOMPARE(charges.count(), 10);
+    QVERIFY(charges.findNumber(803152).value());
+    QVERIFY(charges.findName(QStringLiteral("O'Brien*")).value());
+    QCOMPARE(charges.count().value(), 10);
     // 2008's takings as the source holds them.
     PeriodTotals::Sums sums;
     QVERIFY(!PeriodTotals(env.db, QDateTime(QDate(2008, 1, 1), QTime(0, 0)),
