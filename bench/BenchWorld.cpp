@@ -4,6 +4,7 @@
 #include "ChargeTable.h"
 #include "FeeCategories.h"
 #include "SchemaSteps.h"
+#include "SearchGrams.h"
 #include "SqlDialect.h"
 
 #include <QApplication>
@@ -353,6 +354,26 @@ int run(int argc, char* argv[], const char* program, const std::function<void()>
     benchmark::Shutdown();
     current = nullptr;
     return 0;
+}
+
+QString nameLike()
+{
+    return onEngine(QStringLiteral("姓名 LIKE ? ESCAPE '\\'"),
+        QStringLiteral("lower(姓名) LIKE lower(? COLLATE \"C\") ESCAPE '\\'"));
+}
+
+QString holdingEvery(const QString& name)
+{
+    QStringList holding;
+    for (const qint64 gram : SearchGrams::ofName(name))
+        holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
+                       .arg(gram)
+                       .arg(SearchGrams::longName);
+    // The server reads the list first (an array), then each receipt by its row id.
+    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
+    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+               .arg(rows)
+        + QStringLiteral(" AND ") + nameLike();
 }
 
 } // namespace Bench

@@ -92,6 +92,12 @@ inline QString onEngine(const QString& file, const QString& server)
     return world().server ? server : file;
 }
 
+// A name matched against a bound LIKE pattern, as the program matches names.
+QString nameLike();
+// Only the receipts holding every character of the name (the index of name characters),
+// each checked against the whole name (a bound LIKE pattern).
+QString holdingEvery(const QString& name);
+
 // Registers one figure of an action: "ACTION/plan" for the engine's best plan, and
 // "ACTION/records" (what the program asks of the database) or "ACTION/window" (the whole
 // action in its window) for the program's. At the end of the run a table sets the

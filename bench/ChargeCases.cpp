@@ -6,7 +6,6 @@
 #include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "LikePattern.h"
-#include "SearchGrams.h"
 
 #include <functional>
 
@@ -103,12 +102,6 @@ QString byName()
                        "BY rowid LIMIT 1"));
 }
 
-QString nameLike()
-{
-    return onEngine(QStringLiteral("姓名 LIKE ? ESCAPE '\\'"),
-        QStringLiteral("lower(姓名) LIKE lower(? COLLATE \"C\") ESCAPE '\\'"));
-}
-
 // The plans that can answer "the first match of a pattern in row order"; the engine's best
 // for a case is the fastest of them.
 QString rowOrderScan()
@@ -127,17 +120,8 @@ QString nameIndexMinimum()
 // each checked against the whole pattern.
 QString characterIndex(const QString& typed)
 {
-    QStringList holding;
-    for (const qint64 gram : SearchGrams::ofName(typed))
-        holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
-                       .arg(gram)
-                       .arg(SearchGrams::longName);
-    // The server reads the list first (an array), then each receipt by its row id.
-    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
-    return QStringLiteral("SELECT rowid FROM jimian WHERE ")
-        + onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
-              .arg(rows)
-        + QStringLiteral(" AND ") + nameLike() + QStringLiteral(" ORDER BY rowid LIMIT 1");
+    return QStringLiteral("SELECT rowid FROM jimian WHERE ") + holdingEvery(typed)
+        + QStringLiteral(" ORDER BY rowid LIMIT 1");
 }
 
 QVariantList like(const QString& typed)

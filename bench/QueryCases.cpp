@@ -8,7 +8,6 @@
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "PeriodTotals.h"
-#include "SearchGrams.h"
 #include "SqlDialect.h"
 #include "fFind.h"
 #include "fTongJi.h"
@@ -42,12 +41,6 @@ QString newest(const QString& condition, int rows)
         "SELECT %1 FROM jimian WHERE %2 ORDER BY 收费日期 DESC, rowid DESC LIMIT %3")
         .arg(world().columns, condition)
         .arg(rows);
-}
-
-QString nameLike()
-{
-    return onEngine(QStringLiteral("姓名 LIKE ? ESCAPE '\\'"),
-        QStringLiteral("lower(姓名) LIKE lower(? COLLATE \"C\") ESCAPE '\\'"));
 }
 
 // ---- the query window ----------------------------------------------------------------
@@ -97,21 +90,6 @@ void OneCharacter_Records(benchmark::State& state)
 void OneCharacter_Window(benchmark::State& state)
 {
     press(state, [](fFind& w) { typeName(w, world().oneCharacter); }, "cmdBeginFind");
-}
-
-// Only the receipts holding every character of the name, checked against the whole name.
-QString holdingEvery(const QString& name)
-{
-    QStringList holding;
-    for (const qint64 gram : SearchGrams::ofName(name))
-        holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
-                       .arg(gram)
-                       .arg(SearchGrams::longName);
-    // The server reads the list first (an array), then each receipt by its row id.
-    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
-    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
-               .arg(rows)
-        + QStringLiteral(" AND ") + nameLike();
 }
 
 void TwoCharacters_Plan(benchmark::State& state)
