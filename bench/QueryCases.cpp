@@ -231,32 +231,38 @@ struct Period {
     QDate to;
 };
 
-Period dayPeriod()
+// Each summary case alternates between its period (back 0) and the one just before it, as
+// an operator going through months does: the window draws a new period every time.
+Period dayPeriod(int back)
 {
-    return { world().busiestDay, world().busiestDay };
+    const QDate day = world().busiestDay.addDays(-back);
+    return { day, day };
 }
 
-Period monthPeriod()
+Period monthPeriod(int back)
 {
     const QDate day = world().busiestDay;
-    const QDate first(day.year(), day.month(), 1);
+    const QDate first = QDate(day.year(), day.month(), 1).addMonths(-back);
     return { first, first.addMonths(1).addDays(-1) };
 }
 
-Period yearPeriod()
+Period yearPeriod(int back)
 {
-    const int year = world().lastDay.year() - 1;
+    const int year = world().lastDay.year() - 1 - back;
     return { QDate(year, 1, 1), QDate(year, 12, 31) };
 }
 
-Period tenYearsPeriod()
+Period tenYearsPeriod(int back)
 {
-    return { world().lastDay.addYears(-10).addDays(1), world().lastDay };
+    const QDate last = world().lastDay.addYears(-back);
+    return { last.addYears(-10).addDays(1), last };
 }
+
+using PeriodOf = Period (*)(int back);
 
 // The totals of every category, the first page in date order and the takings of each day
 // for the chart: all from the per-day totals but the page.
-void summaryPlan(benchmark::State& state, const Period& period)
+void summaryPlan(benchmark::State& state, PeriodOf periodOf)
 {
     QStringList sums { QStringLiteral("sum(receipts)") };
     for (const QString& field : FeeCategories::fields())
@@ -269,20 +275,26 @@ void summaryPlan(benchmark::State& state, const Period& period)
     const Plan rows(QStringLiteral("SELECT %1 FROM jimian WHERE 收费日期 >= ? AND 收费日期 <= ? "
                                    "ORDER BY 收费日期, rowid LIMIT 100")
                         .arg(world().columns));
-    const QString from = SqlDialect::dateText(period.from);
-    const QString to = SqlDialect::dateText(period.to);
+    int back = 0;
     for (auto _ : state) {
+        const Period period = periodOf(back);
+        back = 1 - back;
+        const QString from = SqlDialect::dateText(period.from);
+        const QString to = SqlDialect::dateText(period.to);
         totals.run({ from, to });
         rows.run({ from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59") });
         days.run({ from, to });
     }
 }
 
-void summaryRecords(benchmark::State& state, const Period& period)
+void summaryRecords(benchmark::State& state, PeriodOf periodOf)
 {
-    const QDateTime from(period.from, QTime(0, 0));
-    const QDateTime to(period.to, QTime(23, 59, 59));
+    int back = 0;
     for (auto _ : state) {
+        const Period period = periodOf(back);
+        back = 1 - back;
+        const QDateTime from(period.from, QTime(0, 0));
+        const QDateTime to(period.to, QTime(23, 59, 59));
         PeriodTotals totals(world().db, from, to);
         PeriodTotals::Sums sums;
         benchmark::DoNotOptimize(totals.sums(sums));
@@ -302,13 +314,16 @@ void summaryRecords(benchmark::State& state, const Period& period)
 }
 
 // 确定 in 收费统计: the viewer filled with the period's first page and totals, the chart drawn.
-void summaryWindow(benchmark::State& state, const Period& period)
+void summaryWindow(benchmark::State& state, PeriodOf periodOf)
 {
     fTongJi dialog(*world().ctx, lists(), nullptr);
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);
     auto* start = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpTimeStart"));
     auto* end = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"));
+    int back = 0;
     for (auto _ : state) {
+        const Period period = periodOf(back);
+        back = 1 - back;
         start->setDateTime(QDateTime(period.from, QTime(0, 0)));
         end->setDateTime(QDateTime(period.to, QTime(23, 59)));
         dialog.cmdOk_Click();
@@ -317,62 +332,62 @@ void summaryWindow(benchmark::State& state, const Period& period)
 
 void DaySummary_Plan(benchmark::State& state)
 {
-    summaryPlan(state, dayPeriod());
+    summaryPlan(state, dayPeriod);
 }
 
 void DaySummary_Records(benchmark::State& state)
 {
-    summaryRecords(state, dayPeriod());
+    summaryRecords(state, dayPeriod);
 }
 
 void DaySummary_Window(benchmark::State& state)
 {
-    summaryWindow(state, dayPeriod());
+    summaryWindow(state, dayPeriod);
 }
 
 void MonthSummary_Plan(benchmark::State& state)
 {
-    summaryPlan(state, monthPeriod());
+    summaryPlan(state, monthPeriod);
 }
 
 void MonthSummary_Records(benchmark::State& state)
 {
-    summaryRecords(state, monthPeriod());
+    summaryRecords(state, monthPeriod);
 }
 
 void MonthSummary_Window(benchmark::State& state)
 {
-    summaryWindow(state, monthPeriod());
+    summaryWindow(state, monthPeriod);
 }
 
 void YearSummary_Plan(benchmark::State& state)
 {
-    summaryPlan(state, yearPeriod());
+    summaryPlan(state, yearPeriod);
 }
 
 void YearSummary_Records(benchmark::State& state)
 {
-    summaryRecords(state, yearPeriod());
+    summaryRecords(state, yearPeriod);
 }
 
 void YearSummary_Window(benchmark::State& state)
 {
-    summaryWindow(state, yearPeriod());
+    summaryWindow(state, yearPeriod);
 }
 
 void TenYearSummary_Plan(benchmark::State& state)
 {
-    summaryPlan(state, tenYearsPeriod());
+    summaryPlan(state, tenYearsPeriod);
 }
 
 void TenYearSummary_Records(benchmark::State& state)
 {
-    summaryRecords(state, tenYearsPeriod());
+    summaryRecords(state, tenYearsPeriod);
 }
 
 void TenYearSummary_Window(benchmark::State& state)
 {
-    summaryWindow(state, tenYearsPeriod());
+    summaryWindow(state, tenYearsPeriod);
 }
 
 // The chart's data: the takings of every day of ten years.
@@ -380,7 +395,7 @@ void ChartData_Plan(benchmark::State& state)
 {
     const Plan days(QStringLiteral("SELECT day, receipts, 合计 FROM jimian_days WHERE day >= ? AND "
                                    "day <= ? AND receipts > 0"));
-    const Period period = tenYearsPeriod();
+    const Period period = tenYearsPeriod(0);
     const QString from = SqlDialect::dateText(period.from);
     const QString to = SqlDialect::dateText(period.to);
     for (auto _ : state)
@@ -389,7 +404,7 @@ void ChartData_Plan(benchmark::State& state)
 
 void ChartData_Records(benchmark::State& state)
 {
-    const Period period = tenYearsPeriod();
+    const Period period = tenYearsPeriod(0);
     for (auto _ : state) {
         PeriodTotals totals(
             world().db, QDateTime(period.from, QTime(0, 0)), QDateTime(period.to, QTime(23, 59, 59)));

@@ -39,7 +39,17 @@ fTongJiChart::fTongJiChart(AppContext& ctx, ListPrinter& printer, const QDateTim
 {
     setObjectName(QStringLiteral("fTongJiChart"));
     setWindowTitle(QStringLiteral("每日收款图"));
-    m_view = new QChartView(this);
+    auto* chart = new QChart;
+    QFont titleFont(UiFonts::songFace());
+    titleFont.setPointSize(14);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->legend()->hide();
+    m_yuan = new QValueAxis;
+    m_yuan->setTitleText(QStringLiteral("金额（元）"));
+    m_yuan->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(m_yuan, Qt::AlignLeft);
+    m_view = new QChartView(chart, this);
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setAccessibleName(QStringLiteral("每日收款图"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -70,7 +80,7 @@ void fTongJiChart::setPeriod(
     m_end = end;
     m_dates.clear();
     m_totals.clear();
-    if (start.daysTo(end) < mostBars) {
+    if (showsBars()) {
         for (QDate d = start.date(); d <= end.date(); d = d.addDays(1)) {
             Money total;
             for (const PeriodTotals::Day& day : days) {
@@ -86,67 +96,89 @@ void fTongJiChart::setPeriod(
             m_totals << day.total;
         }
     }
-    const QString period = start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-        + QStringLiteral(" 至 ") + end.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    QChart* old = m_view->chart();
-    m_view->setChart(chartOf(QStringLiteral("每日收款 ") + period));
-    delete old;
+    // The chart, its axes and its series are kept and given the new period's values: a
+    // chart built anew is laid out again from nothing, which took most of a summary's time.
+    QChart* chart = m_view->chart();
+    chart->setTitle(QStringLiteral("每日收款 ") + start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        + QStringLiteral(" 至 ") + end.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    Money highest;
+    for (const Money& total : std::as_const(m_totals))
+        highest = qMax(highest, total);
+    const ChartScale::ValueAxis scale = ChartScale::valueAxis(highest.toDouble());
+    m_yuan->setRange(0, scale.top);
+    m_yuan->setTickCount(scale.tickCount());
+    if (showsBars())
+        showBars();
+    else
+        showLine();
     lblDay->clear();
+}
+
+bool fTongJiChart::showsBars() const
+{
+    return m_start.daysTo(m_end) < mostBars;
+}
+
+void fTongJiChart::dropSeries()
+{
+    QChart* chart = m_view->chart();
+    chart->removeAllSeries(); // deletes them, and the bars' set with them
+    m_bars = nullptr;
+    m_takings = nullptr;
+    m_line = nullptr;
+    for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(m_dayAxis),
+             static_cast<QAbstractAxis*>(m_dateAxis) }) {
+        if (axis) {
+            chart->removeAxis(axis);
+            delete axis;
+        }
+    }
+    m_dayAxis = nullptr;
+    m_dateAxis = nullptr;
+}
+
+void fTongJiChart::showBars()
+{
+    QChart* chart = m_view->chart();
+    if (!m_bars) {
+        dropSeries();
+        m_takings = new QBarSet(QStringLiteral("收款"));
+        m_bars = new QBarSeries;
+        m_bars->append(m_takings);
+        chart->addSeries(m_bars);
+        m_dayAxis = new QBarCategoryAxis;
+        chart->addAxis(m_dayAxis, Qt::AlignBottom);
+        m_bars->attachAxis(m_dayAxis);
+        m_bars->attachAxis(m_yuan);
+        connect(m_bars, &QBarSeries::hovered, this,
+            [this](bool status, int index, QBarSet*) { showDay(status, index); });
+    }
+    QList<qreal> values;
+    m_dayLabels.clear();
+    for (int i = 0; i < m_dates.size(); ++i) {
+        values << m_totals.at(i).toDouble();
+        m_dayLabels << m_dates.at(i).toString(QStringLiteral("MM-dd"));
+    }
+    if (m_takings->count() > 0)
+        m_takings->remove(0, m_takings->count());
+    m_takings->append(values);
     thinDayLabels();
 }
 
-QChart* fTongJiChart::chartOf(const QString& title)
+void fTongJiChart::showLine()
 {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    QFont titleFont(UiFonts::songFace());
-    titleFont.setPointSize(14);
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->legend()->hide();
-    Money highest;
-    for (const Money& total : m_totals)
-        highest = qMax(highest, total);
-    const ChartScale::ValueAxis scale = ChartScale::valueAxis(highest.toDouble());
-    auto* yuan = new QValueAxis;
-    yuan->setTitleText(QStringLiteral("金额（元）"));
-    yuan->setLabelFormat(QStringLiteral("%.0f"));
-    yuan->setRange(0, scale.top);
-    yuan->setTickCount(scale.tickCount());
-    chart->addAxis(yuan, Qt::AlignLeft);
-
-    m_dayAxis = nullptr;
-    m_dayLabels.clear();
-    if (m_start.daysTo(m_end) < mostBars) {
-        auto* takings = new QBarSet(QStringLiteral("收款"));
-        for (int i = 0; i < m_dates.size(); ++i) {
-            *takings << m_totals.at(i).toDouble();
-            m_dayLabels << m_dates.at(i).toString(QStringLiteral("MM-dd"));
-        }
-        auto* series = new QBarSeries;
-        series->append(takings);
-        chart->addSeries(series);
-        m_dayAxis = new QBarCategoryAxis;
-        m_dayAxis->append(m_dayLabels);
-        chart->addAxis(m_dayAxis, Qt::AlignBottom);
-        series->attachAxis(m_dayAxis);
-        series->attachAxis(yuan);
-        connect(series, &QBarSeries::hovered, this,
-            [this](bool status, int index, QBarSet*) { showDay(status, index); });
-    } else {
-        auto* series = new QLineSeries;
-        for (int i = 0; i < m_dates.size(); ++i)
-            series->append(double(QDateTime(m_dates.at(i), QTime(12, 0)).toMSecsSinceEpoch()),
-                m_totals.at(i).toDouble());
-        series->setPointsVisible(true);
-        chart->addSeries(series);
-        auto* dates = new QDateTimeAxis;
-        dates->setFormat(QStringLiteral("yyyy-MM-dd"));
-        dates->setRange(m_start, m_end);
-        chart->addAxis(dates, Qt::AlignBottom);
-        series->attachAxis(dates);
-        series->attachAxis(yuan);
-        connect(series, &QLineSeries::hovered, this, [this](const QPointF& point, bool state) {
+    QChart* chart = m_view->chart();
+    if (!m_line) {
+        dropSeries();
+        m_line = new QLineSeries;
+        m_line->setPointsVisible(true);
+        chart->addSeries(m_line);
+        m_dateAxis = new QDateTimeAxis;
+        m_dateAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
+        chart->addAxis(m_dateAxis, Qt::AlignBottom);
+        m_line->attachAxis(m_dateAxis);
+        m_line->attachAxis(m_yuan);
+        connect(m_line, &QLineSeries::hovered, this, [this](const QPointF& point, bool state) {
             // The day nearest the pointer.
             const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date();
             int nearest = -1;
@@ -158,7 +190,14 @@ QChart* fTongJiChart::chartOf(const QString& title)
             showDay(state, nearest);
         });
     }
-    return chart;
+    m_dayLabels.clear();
+    QList<QPointF> points;
+    points.reserve(m_dates.size());
+    for (int i = 0; i < m_dates.size(); ++i)
+        points << QPointF(double(QDateTime(m_dates.at(i), QTime(12, 0)).toMSecsSinceEpoch()),
+            m_totals.at(i).toDouble());
+    m_line->replace(points);
+    m_dateAxis->setRange(m_start, m_end);
 }
 
 QString fTongJiChart::dayText(int index) const

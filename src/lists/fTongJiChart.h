@@ -7,10 +7,15 @@
 class AppContext;
 class ListPrinter;
 class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
 class QChart;
 class QChartView;
+class QDateTimeAxis;
 class QLabel;
+class QLineSeries;
 class QPushButton;
+class QValueAxis;
 
 // The takings of a summary's period day by day, as a chart that can be printed: a month
 // or a year read at a glance. One chart window shows the latest period asked for; a day's
@@ -37,7 +42,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QChart* chartOf(const QString& title);
+    bool showsBars() const;
+    void showBars();
+    void showLine();
+    void dropSeries();
     void thinDayLabels();
     void showDay(bool hovering, int index);
 
@@ -51,6 +59,12 @@ private:
     QDateTime m_end;
     QList<QDate> m_dates; // one a bar or point
     QList<Money> m_totals;
-    QBarCategoryAxis* m_dayAxis = nullptr; // bars only
+    QValueAxis* m_yuan = nullptr;
+    // Bars for up to two months, a line for longer: the other kind is not kept.
+    QBarSeries* m_bars = nullptr;
+    QBarSet* m_takings = nullptr;
+    QBarCategoryAxis* m_dayAxis = nullptr;
+    QLineSeries* m_line = nullptr;
+    QDateTimeAxis* m_dateAxis = nullptr;
     QStringList m_dayLabels;
 };

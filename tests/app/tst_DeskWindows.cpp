@@ -29,10 +29,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -586,6 +591,24 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     QCOMPARE(labels.size(), 31);
     QCOMPARE(labels.first(), QStringLiteral("03-01"));
     QVERIFY(labels.filter(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$"))).size() < 31);
+    // A year is drawn as a line and a month as bars again, in the same chart: the other
+    // kind's series and date axis go, nothing is drawn twice.
+    QChart* drawn = chart->chartView()->chart();
+    summary->Options_Click(3); // this year
+    summary->cmdOk_Click();
+    QCOMPARE(chart->chartView()->chart(), drawn);
+    QCOMPARE(drawn->series().size(), 1);
+    QVERIFY(qobject_cast<QLineSeries*>(drawn->series().first()));
+    QCOMPARE(drawn->axes().size(), 2);
+    QVERIFY(chart->shownDayLabels().isEmpty());
+    QCOMPARE(chart->dayText(0).left(10), QStringLiteral("2008-03-15"));
+    summary->Options_Click(1);
+    summary->cmdOk_Click();
+    QCOMPARE(drawn->series().size(), 1);
+    QVERIFY(qobject_cast<QBarSeries*>(drawn->series().first()));
+    QCOMPARE(drawn->axes().size(), 2);
+    QCOMPARE(chart->shownDayLabels().size(), 31);
+    QCOMPARE(static_cast<QBarSeries*>(drawn->series().first())->barSets().first()->count(), 31);
     chart->close();
 }
 
