@@ -1,31 +1,54 @@
 #include "FillList.h"
 
+#include "ColumnFitter.h"
 #include "HiddenColumns.h"
 #include "ListCells.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
-#include <QStyle>
 #include <QTableWidget>
 
-bool FillList(const QList<ListRow>& rows, const QList<ListColumn>& columns,
-    const HiddenColumns& hidden, QTableWidget* lv)
+namespace {
+
+bool hasTitles(const QTableWidget* lv, const QStringList& titles)
 {
-    lv->clear();
-    lv->setRowCount(0);
-    lv->setColumnCount(0);
-    if (rows.isEmpty())
+    if (lv->columnCount() != titles.size())
         return false;
+    for (int column = 0; column < titles.size(); ++column) {
+        const QTableWidgetItem* item = lv->horizontalHeaderItem(column);
+        if (!item || item->text() != titles.at(column))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FillList(const QList<ListRow>& rows, const QList<ListColumn>& columns,
+    const HiddenColumns& hidden, QTableWidget* lv, ColumnFitter& fitter)
+{
+    if (rows.isEmpty()) {
+        lv->clear();
+        lv->setRowCount(0);
+        lv->setColumnCount(0);
+        return false;
+    }
     QList<int> shown;
     for (int field = 0; field < columns.size(); ++field) {
         if (field == 0 || !hidden.isHidden(field))
             shown << field;
     }
-    lv->setColumnCount(int(shown.size()));
     QStringList headers;
     for (int field : shown)
         headers << columns.at(field).title;
-    lv->setHorizontalHeaderLabels(headers);
+    // A search with the same columns as the one before keeps the titles: setting them anew
+    // lays the whole header out again.
+    lv->clearContents();
+    lv->setRowCount(0);
+    if (!hasTitles(lv, headers)) {
+        lv->setColumnCount(0);
+        lv->setColumnCount(int(shown.size()));
+        lv->setHorizontalHeaderLabels(headers);
+    }
     lv->setRowCount(int(rows.size()));
     // Each column as wide as its title and its widest text. Only the texts with the most
     // characters (a wide character counting twice) are measured: asking every cell for its
@@ -53,15 +76,11 @@ bool FillList(const QList<ListRow>& rows, const QList<ListColumn>& columns,
             lv->setItem(row, column, item);
         }
     }
-    const QFontMetrics metrics(lv->font());
-    const int margin
-        = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1)
-        + (lv->showGrid() ? 1 : 0) + metrics.averageCharWidth();
     for (int column = 0; column < shown.size(); ++column) {
-        int width = lv->horizontalHeader()->sectionSizeHint(column);
+        QStringList texts;
         for (const auto& [weight, text] : std::as_const(widest.at(column)))
-            width = qMax(width, metrics.horizontalAdvance(text) + margin);
-        lv->setColumnWidth(column, width);
+            texts << text;
+        lv->setColumnWidth(column, fitter.width(column, texts));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "FeeCategories.h"
+#include "ColumnFitter.h"
 #include "FillList.h"
 #include "FormHelpers.h"
 #include "FrozenColumns.h"
@@ -134,6 +135,7 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
 
     LV = new QTableWidget(this);
     LV->setObjectName(QStringLiteral("LV"));
+    m_fitter = std::make_unique<ColumnFitter>(LV);
     LV->setAccessibleName(QStringLiteral("查找结果"));
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -261,7 +263,7 @@ void fFind::search(const ListSource& source)
         return;
     }
     if (!more) {
-        FillList(rows, source.columns, m_lists.hiddenColumns(), LV);
+        FillList(rows, source.columns, m_lists.hiddenColumns(), LV, *m_fitter);
         return;
     }
     // More than the window's own list takes: the list viewer pages through them.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppContext;
+class ColumnFitter;
 class ListPager;
 class ListWindows;
 struct ListRow;
@@ -72,4 +73,5 @@ private:
     QPushButton* Command1 = nullptr;
     QLabel* Label2 = nullptr;
     QTableWidget* LV = nullptr;
+    std::unique_ptr<ColumnFitter> m_fitter;
 };

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "ColumnFitter.h"
 #include "ColumnSets.h"
 #include "ExportFolder.h"
 #include "FormHelpers.h"
@@ -25,7 +26,6 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -99,6 +99,7 @@ fPView::fPView(AppContext& ctx, HiddenColumns& hidden, ListPrinter& printer, QWi
     Lvw->horizontalHeader()->setSectionsClickable(true);
     Lvw->horizontalHeader()->setSortIndicatorShown(true);
     m_frozen = new FrozenColumns(Lvw, 2); // 单号 and 姓名 stay in view
+    m_fitter = std::make_unique<ColumnFitter>(Lvw);
 
     cmdPrV = button(this, "cmdPrV", QStringLiteral("预览 &V"), { .autoDefault = false });
     cmdPrint = button(this, "cmdPrint", QStringLiteral("打印 &P"), { .autoDefault = false });
@@ -314,23 +315,9 @@ void fPView::fitColumns()
     // As wide as their texts (the totals' too) and their titles, and never wider than a
     // long name needs. A page of thousands of rows is not measured row by row: the texts
     // with the most characters stand for the rest.
-    // The cell's text margins and grid line, and a character to spare: a text laid out in
-    // its cell may take a few points more than its measured advance.
-    const QFontMetrics plain(Lvw->font());
-    const int margin
-        = 2 * (Lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Lvw) + 1)
-        + (Lvw->showGrid() ? 1 : 0) + plain.averageCharWidth();
-    QFont boldFont = Lvw->font();
-    boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ListPageModel::WidthCandidates texts = m_model->widthCandidates(c);
-        int width = Lvw->horizontalHeader()->sectionSizeHint(c);
-        for (const QString& text : texts.rows)
-            width = qMax(width, plain.horizontalAdvance(text) + margin);
-        for (const QString& text : texts.totals)
-            width = qMax(width, bold.horizontalAdvance(text) + margin);
-        Lvw->setColumnWidth(c, qMin(width, 320));
+        Lvw->setColumnWidth(c, qMin(m_fitter->width(c, texts.rows, texts.totals), 320));
     }
     m_frozen->refresh();
 }

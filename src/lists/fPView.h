@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppContext;
+class ColumnFitter;
 class HiddenColumns;
 class ListPageModel;
 class ListPrinter;
@@ -84,6 +85,7 @@ private:
     ListPageModel* m_model = nullptr;
     QTableView* Lvw = nullptr;
     FrozenColumns* m_frozen = nullptr;
+    std::unique_ptr<ColumnFitter> m_fitter;
     QLabel* LblTitle[2] {};
     QLabel* lblNUM[2] {};
     QPushButton* cmdPrV = nullptr;

@@ -20,6 +20,7 @@ class tst_ChargeQuery : public QObject {
 private slots:
     void upTo1000HitsHereMoreInTheViewer();
     void noHitAndView();
+    void eachSearchShowsTheColumnsShownNow();
     void viewShowsTheLastSearchAsFound();
     void enterSearchesByNumberOrName();
     void clearAndDoubleClick();
@@ -99,6 +100,35 @@ void tst_ChargeQuery::noHitAndView()
     q.button("cmdView")->click();
     QCOMPARE(f.countLabel(), QStringLiteral("查询结果  总数: 5"));
     QCOMPARE(f.model().rowTexts(5).value(0), QStringLiteral("小计:"));
+}
+
+void tst_ChargeQuery::eachSearchShowsTheColumnsShownNow()
+{
+    // A search keeps the titles of the one before only when they are the same columns.
+    ListViewerFixture f;
+    f.addCharges(3);
+    QueryWindow q(f);
+    const auto titles = [&] {
+        QStringList shown;
+        for (int c = 0; c < q.list()->columnCount(); ++c)
+            shown << q.list()->horizontalHeaderItem(c)->text();
+        return shown;
+    };
+    HiddenColumns& hidden = f.lists.hiddenColumns();
+    hidden.reset(40);
+    hidden.setHidden(2, true);
+    q.box("txtName")->setText(QStringLiteral("名"));
+    q.button("cmdBeginFind")->click();
+    const QStringList before = titles();
+    hidden.setHidden(2, false);
+    hidden.setHidden(3, true); // as many columns, another one of them
+    q.button("cmdBeginFind")->click();
+    const QStringList after = titles();
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after.value(2) != before.value(2));
+    QVERIFY(!after.contains(before.value(2)) && !before.contains(after.value(2)));
+    QCOMPARE(after.mid(3), before.mid(3));
+    QCOMPARE(q.list()->rowCount(), 3);
 }
 
 void tst_ChargeQuery::viewShowsTheLastSearchAsFound()

@@ -1,3 +1,4 @@
+#include "ColumnFitter.h"
 #include "ColumnSets.h"
 #include "HiddenColumns.h"
 #include "ListPageModel.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -49,6 +51,7 @@ private slots:
     void awkwardValues();
     void widestTextsOfAColumn_data();
     void widestTextsOfAColumn();
+    void fittedWidthsFollowTheFontAndTheSortMark();
     void formulaLikeTextStaysText_data();
     void formulaLikeTextStaysText();
 };
@@ -530,6 +533,28 @@ void tst_ListViewer::widestTextsOfAColumn()
     QVERIFY2(candidates.rows.contains(widest), qPrintable(candidates.rows.join(u' ')));
     QVERIFY(candidates.rows.size() <= 3);
     QCOMPARE(candidates.totals, QStringList { QStringLiteral("小计:") });
+}
+
+void tst_ListViewer::fittedWidthsFollowTheFontAndTheSortMark()
+{
+    // Widths are remembered between pages; a larger font or a sort mark beside the titles
+    // must not be fitted with widths measured before.
+    QTableWidget table(1, 2);
+    table.setHorizontalHeaderLabels({ QStringLiteral("单号"), QStringLiteral("父亲姓名父亲姓名") });
+    ColumnFitter fitter(&table);
+    const QStringList texts { QStringLiteral("1234567890") };
+    const int small = fitter.width(0, texts);
+    QCOMPARE(fitter.width(0, texts), small);
+    QVERIFY(small > QFontMetrics(table.font()).horizontalAdvance(texts.first()));
+    const int title = fitter.width(1, {});
+    table.horizontalHeader()->setSortIndicatorShown(true);
+    QVERIFY2(fitter.width(1, {}) > title, "the title measured with room for the mark");
+    QFont larger = table.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table.setFont(larger);
+    QVERIFY2(fitter.width(0, texts) > small + small / 2, "the cell texts measured again");
+    // Totals are bold: never narrower than the same text plain.
+    QVERIFY(fitter.width(0, {}, texts) >= fitter.width(0, texts));
 }
 
 void tst_ListViewer::formulaLikeTextStaysText_data()
