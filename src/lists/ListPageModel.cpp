@@ -63,6 +63,7 @@ void ListPageModel::setColumns(const QList<ListColumn>& columns, const HiddenCol
     }
     m_rows.clear();
     m_totals.clear();
+    m_heaviestTexts.clear();
     endResetModel();
 }
 
@@ -71,6 +72,7 @@ void ListPageModel::setRows(const QList<ListRow>& rows)
     beginResetModel();
     m_rows = rows;
     m_totals.clear();
+    m_heaviestTexts.clear();
     endResetModel();
 }
 
@@ -148,10 +150,27 @@ QVariant ListPageModel::exportValue(int row, int column) const
 
 ListPageModel::WidthCandidates ListPageModel::widthCandidates(int column) const
 {
-    constexpr int kept = 3;
     WidthCandidates candidates;
     if (column < 0 || column >= m_shown.size())
         return candidates;
+    // A page's rows are weighed once: totals rows added below it ask again.
+    if (m_heaviestTexts.size() != m_shown.size())
+        m_heaviestTexts = QList<std::optional<QStringList>>(m_shown.size());
+    std::optional<QStringList>& heaviest = m_heaviestTexts[column];
+    if (!heaviest)
+        heaviest = heaviestTexts(column);
+    candidates.rows = *heaviest;
+    const int field = m_shown.at(column);
+    for (const QStringList& totals : m_totals)
+        candidates.totals << totals.value(column);
+    if (!m_closing.isEmpty())
+        candidates.totals << m_closing.value(field);
+    return candidates;
+}
+
+QStringList ListPageModel::heaviestTexts(int column) const
+{
+    constexpr int kept = 3;
     const int field = m_shown.at(column);
     const ListColumn& kind = m_columns.at(field);
     const bool plainAmounts = kind.kind == ListValueKind::Money && kind.title != QStringLiteral("计费状态");
@@ -178,13 +197,10 @@ ListPageModel::WidthCandidates ListPageModel::widthCandidates(int column) const
         if (heaviest.size() > kept)
             heaviest.removeLast();
     }
+    QStringList texts;
     for (const auto& [weight, row] : heaviest)
-        candidates.rows << cellText(row, column);
-    for (const QStringList& totals : m_totals)
-        candidates.totals << totals.value(column);
-    if (!m_closing.isEmpty())
-        candidates.totals << m_closing.value(field);
-    return candidates;
+        texts << cellText(row, column);
+    return texts;
 }
 
 int ListPageModel::rowCount(const QModelIndex& parent) const

@@ -61,10 +61,12 @@ public:
 
 private:
     QString cellText(int row, int column) const;
+    QStringList heaviestTexts(int column) const;
 
     QList<ListColumn> m_columns;
     QList<int> m_shown;
     QList<ListRow> m_rows;
     QList<QStringList> m_totals;
     QStringList m_closing;
+    mutable QList<std::optional<QStringList>> m_heaviestTexts; // by column, once weighed
 };

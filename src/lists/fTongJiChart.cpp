@@ -191,10 +191,16 @@ void fTongJiChart::showLine()
         });
     }
     m_dayLabels.clear();
+    // Each day at noon, local time. The offset from UTC is taken once: asking the C library
+    // for each of ten years of days took half of a summary's time, and a daylight-saving hour
+    // more or less still leaves each point on its own day.
+    const qint64 day = 24 * 3600 * 1000LL;
+    const qint64 noonOfEpochDay = 12 * 3600 * 1000LL - qint64(m_start.offsetFromUtc()) * 1000;
+    const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
     QList<QPointF> points;
     points.reserve(m_dates.size());
     for (int i = 0; i < m_dates.size(); ++i)
-        points << QPointF(double(QDateTime(m_dates.at(i), QTime(12, 0)).toMSecsSinceEpoch()),
+        points << QPointF(double((m_dates.at(i).toJulianDay() - epochDay) * day + noonOfEpochDay),
             m_totals.at(i).toDouble());
     m_line->replace(points);
     m_dateAxis->setRange(m_start, m_end);

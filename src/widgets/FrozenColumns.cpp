@@ -94,9 +94,11 @@ void FrozenColumns::refresh()
     int width = 0;
     for (int c = 0; c < columns; ++c) {
         const bool frozen = c < m_count && !m_table->isColumnHidden(c);
-        m_frozen->setColumnHidden(c, !frozen);
+        if (m_frozen->isColumnHidden(c) == frozen)
+            m_frozen->setColumnHidden(c, !frozen);
         if (frozen) {
-            m_frozen->setColumnWidth(c, m_table->columnWidth(c));
+            if (m_frozen->columnWidth(c) != m_table->columnWidth(c))
+                m_frozen->setColumnWidth(c, m_table->columnWidth(c));
             width += m_table->columnWidth(c);
         }
     }

@@ -42,6 +42,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <ctime>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -595,10 +597,23 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     // kind's series and date axis go, nothing is drawn twice.
     QChart* drawn = chart->chartView()->chart();
     summary->Options_Click(3); // this year
-    summary->cmdOk_Click();
+    {
+        // A day's point stands at its noon, local time, east of Greenwich too.
+        const QByteArray zone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+            tzset();
+        });
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        summary->cmdOk_Click();
+        auto* line = qobject_cast<QLineSeries*>(drawn->series().value(0));
+        QVERIFY(line);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(line->at(0).x())),
+            QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
+    }
     QCOMPARE(chart->chartView()->chart(), drawn);
     QCOMPARE(drawn->series().size(), 1);
-    QVERIFY(qobject_cast<QLineSeries*>(drawn->series().first()));
     QCOMPARE(drawn->axes().size(), 2);
     QVERIFY(chart->shownDayLabels().isEmpty());
     QCOMPARE(chart->dayText(0).left(10), QStringLiteral("2008-03-15"));
