@@ -54,7 +54,7 @@ public:
 
     // How many rows the first stretch of a scan that stops early should check: a round trip
     // to a server costs as much as checking thousands of rows, a read of the file little.
-    int firstScanRows() const { return m_engine == Engine::File ? 64 : 4096; }
+    int firstScanRows() const { return m_engine == Engine::File ? 128 : 4096; }
 
     // Ends a statement that reads a row about to be changed: the server holds the row for
     // the transaction, so another desk's change waits instead of being overwritten. The
