@@ -133,9 +133,8 @@ void DayCloseReport_Records(benchmark::State& state)
     for (auto _ : state) {
         const FeeCategories categories
             = FeeCategories::load(world().db).valueOr(FeeCategories::unnamed());
-        benchmark::DoNotOptimize(
-            DayCloseReport::table(
-                reader.read(world().busiestDay, std::nullopt).valueOr({}), categories));
+        benchmark::DoNotOptimize(DayCloseReport::table(
+            reader.read(world().busiestDay, std::nullopt).valueOr({}), categories));
     }
 }
 
@@ -152,8 +151,8 @@ void TrailMonth_Plan(benchmark::State& state)
         QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ?"));
     QStringList columns;
     for (const ListColumn& column :
-        TrailListSource::make(FeeCategories::load(world().db).valueOr(FeeCategories::unnamed()),
-            {}, {}, std::nullopt)
+        TrailListSource::make(
+            FeeCategories::load(world().db).valueOr(FeeCategories::unnamed()), {}, {}, std::nullopt)
             .columns)
         columns << column.expression;
     const Plan page(QStringLiteral("SELECT %1 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? ORDER "
@@ -201,18 +200,23 @@ void TrailMonth_Window(benchmark::State& state)
 void registerCash()
 {
     BenchWorld& w = world();
+    // A file whose busiest day has no trail is from before the trail was kept (the few rows
+    // that bench-charge's saves leave today do not make it one that was).
     const auto trailRows
-        = w.db.firstRow(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).valueOr({});
+        = w.db.firstRow(
+                  QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ?"),
+                  { dayStart(w.busiestDay), dayStart(w.busiestDay.addDays(1)) })
+              .valueOr({});
     if (!w.server && trailRows && trailRows->value(0).toLongLong() == 0) {
         if (const QString failure = fillTrail(w.db); !failure.isEmpty())
             fprintf(stderr, "the trail: %s\n", qPrintable(failure));
     }
     // The operator with the most rows in the trail of that day, whatever the data calls them.
-    if (const auto busiest = w.db.firstRow(
-            QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? "
-                           "GROUP BY 操作员 ORDER BY count(*) DESC, 操作员 LIMIT 1"),
-            { dayStart(w.busiestDay), dayStart(w.busiestDay.addDays(1)) })
-                               .valueOr({}))
+    if (const auto busiest
+        = w.db.firstRow(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 时间 >= ? AND 时间 < ? "
+                                       "GROUP BY 操作员 ORDER BY count(*) DESC, 操作员 LIMIT 1"),
+                  { dayStart(w.busiestDay), dayStart(w.busiestDay.addDays(1)) })
+              .valueOr({}))
         w.busiestOperator = busiest->value(0).toString();
     printf("the day close of %s; busiest operator %s\n",
         qPrintable(w.busiestDay.toString(Qt::ISODate)), qPrintable(w.busiestOperator));

@@ -173,7 +173,8 @@ QStringList ListPageModel::heaviestTexts(int column) const
     constexpr int kept = 3;
     const int field = m_shown.at(column);
     const ListColumn& kind = m_columns.at(field);
-    const bool plainAmounts = kind.kind == ListValueKind::Money && kind.title != QStringLiteral("计费状态");
+    const bool plainAmounts
+        = kind.kind == ListValueKind::Money && kind.title != QStringLiteral("计费状态");
     const bool plainText = kind.kind == ListValueKind::Text || kind.kind == ListValueKind::Date
         || kind.kind == ListValueKind::DateTime || kind.kind == ListValueKind::Integer;
     // The heaviest few rows, heaviest first.

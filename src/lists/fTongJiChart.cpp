@@ -16,8 +16,8 @@
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -126,8 +126,8 @@ void fTongJiChart::dropSeries()
     m_bars = nullptr;
     m_takings = nullptr;
     m_line = nullptr;
-    for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(m_dayAxis),
-             static_cast<QAbstractAxis*>(m_dateAxis) }) {
+    for (QAbstractAxis* axis :
+        { static_cast<QAbstractAxis*>(m_dayAxis), static_cast<QAbstractAxis*>(m_dateAxis) }) {
         if (axis) {
             chart->removeAxis(axis);
             delete axis;
@@ -184,7 +184,8 @@ void fTongJiChart::showLine()
             int nearest = -1;
             for (int i = 0; i < m_dates.size(); ++i) {
                 if (nearest < 0
-                    || std::abs(m_dates.at(i).daysTo(day)) < std::abs(m_dates.at(nearest).daysTo(day)))
+                    || std::abs(m_dates.at(i).daysTo(day))
+                        < std::abs(m_dates.at(nearest).daysTo(day)))
                     nearest = i;
             }
             showDay(state, nearest);
@@ -234,8 +235,8 @@ void fTongJiChart::thinDayLabels()
         return;
     QChart* chart = m_view->chart();
     // Before the first layout the plot is taken as the view less the value axis.
-    const double plot = chart->plotArea().width() > 0 ? chart->plotArea().width()
-                                                      : double(m_view->width() - 100);
+    const double plot
+        = chart->plotArea().width() > 0 ? chart->plotArea().width() : double(m_view->width() - 100);
     const double label
         = QFontMetrics(m_dayAxis->labelsFont()).horizontalAdvance(QStringLiteral("00-00"));
     const QStringList labels = ChartScale::thinnedLabels(

@@ -28,7 +28,8 @@ void ColumnFitter::forgetOnChange()
     m_style = m_table->style();
     // The cell's text margins and grid line, and a character to spare: a text laid out in its
     // cell may take a few points more than its measured advance.
-    m_margin = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1)
+    m_margin
+        = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1)
         + (m_table->showGrid() ? 1 : 0) + QFontMetrics(m_font).averageCharWidth();
     m_titles.clear();
     m_plain.clear();
