@@ -200,6 +200,7 @@ void Database::closeConnection()
     m_engine.reset();
     m_location = {};
     m_inTransaction = false;
+    m_readingTogether = false;
     m_savepoints = 0;
 }
 
@@ -285,6 +286,30 @@ DbError Database::Transaction::commit()
     if (error.failed())
         m_db.m_engine->rollback();
     return error;
+}
+
+Database::SharedRead::SharedRead(Database& db)
+    : m_db(db)
+{
+    if (!m_db.m_engine || m_db.isServer() || m_db.m_inTransaction || m_db.m_readingTogether)
+        return;
+    // Without it each statement locks and unlocks on its own: still correct.
+    if (m_db.m_engine->begin().failed())
+        return;
+    m_began = m_db.m_engine.get();
+    m_db.m_readingTogether = true;
+}
+
+Database::SharedRead::~SharedRead()
+{
+    if (!m_began)
+        return;
+    m_db.m_readingTogether = false;
+    // The connection may have been closed (or replaced) while it lasted, ending it.
+    if (m_db.m_engine.get() != m_began)
+        return;
+    if (m_db.m_engine->commit().failed())
+        m_db.m_engine->rollback();
 }
 
 Database::Savepoint::Savepoint(Database& db)

@@ -142,6 +142,23 @@ public:
         bool m_active = true;
     };
 
+    // Reads that belong together (a search's names of categories, its count and its first
+    // page) see one state of the file and take its read lock once, rather than once a
+    // statement. Only reads may run while it lasts: a write would need a transaction of its
+    // own. On a server (where BEGIN and COMMIT would add two round trips to a few
+    // statements), inside a transaction and inside another one, it does nothing.
+    class SharedRead {
+    public:
+        explicit SharedRead(Database& db);
+        ~SharedRead();
+        SharedRead(const SharedRead&) = delete;
+        SharedRead& operator=(const SharedRead&) = delete;
+
+    private:
+        Database& m_db;
+        const DatabaseEngine* m_began = nullptr; // the connection it began on, if it did
+    };
+
     // Inside a transaction, a statement that may fail by design (a receipt number already
     // taken, tried again with the next) runs under a savepoint: on failure the savepoint is
     // rolled back and the transaction goes on. Without one, the server would refuse every
@@ -169,5 +186,6 @@ private:
     const SqlDialect* m_dialect;
     std::unordered_set<Query*> m_liveQueries;
     bool m_inTransaction = false;
+    bool m_readingTogether = false;
     int m_savepoints = 0;
 };

@@ -2,9 +2,9 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "ColumnFitter.h"
 #include "Database.h"
 #include "FeeCategories.h"
-#include "ColumnFitter.h"
 #include "FillList.h"
 #include "FormHelpers.h"
 #include "FrozenColumns.h"
@@ -200,12 +200,9 @@ void fFind::cmdBeginFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
-    if (categories.failed()) {
-        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
-        return;
-    }
-    search(ChargeSearch::fuzzy(m_ctx.db, *categories, input()));
+    search([this](const FeeCategories& categories) {
+        return ChargeSearch::fuzzy(m_ctx.db, categories, input());
+    });
 }
 
 void fFind::cmdFind_Click()
@@ -215,12 +212,9 @@ void fFind::cmdFind_Click()
             QStringLiteral("收费日期的开始时间晚于结束时间，请重新选择！"), PromptIcon::Warning);
         return;
     }
-    const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
-    if (categories.failed()) {
-        m_ctx.prompter.message(categories.error().text, PromptIcon::Critical);
-        return;
-    }
-    search(ChargeSearch::exact(m_ctx.db, *categories, input()));
+    search([this](const FeeCategories& categories) {
+        return ChargeSearch::exact(m_ctx.db, categories, input());
+    });
 }
 
 DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
@@ -239,17 +233,32 @@ DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
     return error;
 }
 
-void fFind::search(const ListSource& source)
+void fFind::search(const std::function<ListSource(const FeeCategories&)>& sourceOf)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cmdView->setEnabled(true);
     // A list that fits a page is read at once, without counting it; a longer one is
-    // counted, then read into the window's own list when it takes it all.
-    auto pager = std::make_unique<ListPager>(m_ctx.db, source);
+    // counted, then read into the window's own list when it takes it all. The names of the
+    // categories, the count and the rows come from one state of the database; nothing is
+    // shown before that read ends.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<ListSource> source;
+    std::unique_ptr<ListPager> pager;
     QList<ListRow> rows;
     bool more = false;
-    DbError error = readHits(*pager, rows, more);
+    DbError error;
+    {
+        Database::SharedRead together(m_ctx.db);
+        const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
+        if (categories.failed()) {
+            error = categories.error();
+        } else {
+            source = sourceOf(*categories);
+            pager = std::make_unique<ListPager>(m_ctx.db, *source);
+            error = readHits(*pager, rows, more);
+        }
+    }
     QApplication::restoreOverrideCursor();
+    if (source)
+        cmdView->setEnabled(true);
     if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
@@ -263,7 +272,7 @@ void fFind::search(const ListSource& source)
         return;
     }
     if (!more) {
-        FillList(rows, source.columns, m_lists.hiddenColumns(), LV, *m_fitter);
+        FillList(rows, source->columns, m_lists.hiddenColumns(), LV, *m_fitter);
         return;
     }
     // More than the window's own list takes: the list viewer pages through them.

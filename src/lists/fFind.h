@@ -5,10 +5,12 @@
 #include "ListSource.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class AppContext;
 class ColumnFitter;
+class FeeCategories;
 class ListPager;
 class ListWindows;
 struct ListRow;
@@ -46,7 +48,7 @@ protected:
 private:
     ChargeSearchInput input() const;
     // The search steps shared by both searches.
-    void search(const ListSource& source);
+    void search(const std::function<ListSource(const FeeCategories&)>& sourceOf);
     void cmdKong_Click();
     void cmdView_Click();
     void Check1_Click();

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 #include <atomic>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -82,6 +82,7 @@ private slots:
     void refusedLoginNamesTheServerWithoutThePassword();
     void brokenConnectionIsRenewed();
     void savepointKeepsTheTransactionGoing();
+    void readsTogetherSeeOneStateOfTheFile();
     void openWaitsForAFileHeldByAnotherProgram();
     void statisticsAfterACopyIgnoreOtherSchemas();
 };
@@ -222,8 +223,8 @@ void tst_Database::fieldState()
     systemRow = env.db.firstRow(QStringLiteral("SELECT * FROM System")).value();
     QCOMPARE(FieldState(systemRow, QStringLiteral("Ver")), 2);
     env.sql(QStringLiteral("DELETE FROM System"));
-    QCOMPARE(
-        FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")).value(), QStringLiteral("Ver")),
+    QCOMPARE(FieldState(env.db.firstRow(QStringLiteral("SELECT * FROM System")).value(),
+                 QStringLiteral("Ver")),
         0);
 }
 
@@ -464,10 +465,12 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     QVERIFY(progressCalls >= SchemaSteps::latest());
     QCOMPARE(SchemaSteps::appliedStep(db).value(), SchemaSteps::latest());
     QVERIFY(SchemaSteps::isOurs(db));
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(), 2);
+    QCOMPARE(
+        db.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(), 2);
     // The charges already there are found by their fragments and counted in their day.
     QCOMPARE(db.firstRow(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?"),
-                   { qint64(QChar(u'李').unicode()) }).value()
+                   { qint64(QChar(u'李').unicode()) })
+                 .value()
                  ->value(0)
                  .toInt(),
         2);
@@ -543,10 +546,12 @@ void tst_Database::operatorsFromBeforeRolesGetThem()
     while (rows.next())
         found << rows.text(0);
     QCOMPARE(found, administrators);
-    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'")).value()
+    QCOMPARE(db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser WHERE 角色 = '收费员'"))
+                 .value()
                  ->value(0)
                  .toLongLong(),
-        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser")).value()->value(0).toLongLong() - 1);
+        db.firstRow(QStringLiteral("SELECT count(*) FROM Sysuser")).value()->value(0).toLongLong()
+            - 1);
 }
 
 void tst_Database::serverDatabaseNotOursStaysUntouched_data()
@@ -566,9 +571,10 @@ void tst_Database::serverDatabaseNotOursStaysUntouched()
         const auto engine = PostgresEngine::connect(DatabaseLocation::parse(foreign.location));
         if (engine.failed())
             return QStringLiteral("?");
-        const auto rows = (*engine)->query(QStringLiteral("SELECT string_agg(tablename, ',') FROM "
-                                                          "pg_tables WHERE schemaname = current_schema()"),
-            {});
+        const auto rows
+            = (*engine)->query(QStringLiteral("SELECT string_agg(tablename, ',') FROM "
+                                              "pg_tables WHERE schemaname = current_schema()"),
+                {});
         return !rows.failed() && (*rows)->next().valueOr(false) ? (*rows)->text(0)
                                                                 : QStringLiteral("?");
     };
@@ -718,6 +724,30 @@ void tst_Database::savepointKeepsTheTransactionGoing()
     QVERIFY(!env.db.run(insert, { 3 }).failed());
 }
 
+void tst_Database::readsTogetherSeeOneStateOfTheFile()
+{
+    CoreTestEnvironment env;
+    Database other;
+    QVERIFY(!other.open(env.location()).failed());
+    const QString count = QStringLiteral("SELECT count(*) FROM jimian");
+    const QString insert = QStringLiteral("INSERT INTO jimian (单号) VALUES (?)");
+    QVERIFY(!env.db.run(insert, { 1 }).failed());
+    {
+        Database::SharedRead together(env.db);
+        QCOMPARE(env.value(count).toInt(), 1);
+        // Another desk saves meanwhile, without waiting for these reads to end.
+        QVERIFY(!other.run(insert, { 2 }).failed());
+        // A file's reads still see the state they began with; a server's each see the latest.
+        QCOMPARE(env.value(count).toInt(), CoreTestEnvironment::onServer() ? 2 : 1);
+        Database::SharedRead inner(env.db); // within the first: nothing more
+    }
+    QCOMPARE(env.value(count).toInt(), 2);
+    // Ended, it leaves the connection free to write.
+    Database::Transaction transaction(env.db);
+    QVERIFY(!env.db.run(insert, { 3 }).failed());
+    QVERIFY(!transaction.commit().failed());
+}
+
 void tst_Database::openWaitsForAFileHeldByAnotherProgram()
 {
     if (CoreTestEnvironment::onServer())
@@ -740,7 +770,6 @@ void tst_Database::openWaitsForAFileHeldByAnotherProgram()
     release.join();
     QVERIFY2(!error.failed(), qPrintable(error.text));
 }
-
 
 void tst_Database::statisticsAfterACopyIgnoreOtherSchemas()
 {
