@@ -50,11 +50,12 @@ void ListWindows::openList(const ListSource& source, const QString& title)
         openList(std::move(pager), title);
 }
 
-void ListWindows::openList(std::unique_ptr<ListPager> pager, const QString& title)
+void ListWindows::openList(
+    std::unique_ptr<ListPager> pager, const QString& title, const StartRows* start)
 {
     fPView& window = viewer();
     window.setStitle(title);
-    window.doFill(std::move(pager));
+    window.doFill(std::move(pager), start);
     showViewer();
 }
 

@@ -12,6 +12,7 @@
 
 class AppContext;
 class fPView;
+struct StartRows;
 class QWidget;
 
 // The list viewer of the program (one window for every list), list printing and the
@@ -25,8 +26,10 @@ public:
 
     // Shows a list under its title when it has rows; says nothing when it has none.
     void openList(const ListSource& source, const QString& title) override;
-    // The same for a list opened and counted already (it has rows).
-    void openList(std::unique_ptr<ListPager> pager, const QString& title);
+    // The same for a list opened and counted already (it has rows), with the rows of its
+    // start read already when given.
+    void openList(
+        std::unique_ptr<ListPager> pager, const QString& title, const StartRows* start = nullptr);
     // Shows a list under its title whatever it holds, with the totals of its first page
     // when asked: a list without rows shows its count 0 and a lone totals row.
     void showList(const ListSource& source, const QString& title, bool withTotals);

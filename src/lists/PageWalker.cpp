@@ -24,12 +24,28 @@ DbError PageWalker::fillFromStart()
     return next();
 }
 
+DbError PageWalker::fillFromStart(const StartRows& start)
+{
+    const int wanted = rowsPerPage();
+    if (!m_pager || (start.rows.size() < wanted && start.more))
+        return fillFromStart();
+    m_position = 0;
+    takePage(0, start.rows.mid(0, wanted), start.more || start.rows.size() > wanted, wanted);
+    steppedForward();
+    return {};
+}
+
 DbError PageWalker::next()
 {
     const DbError error = fillPage(m_position);
+    steppedForward();
+    return error;
+}
+
+void PageWalker::steppedForward()
+{
     if (m_position > m_pageRows)
         m_previousEnabled = true;
-    return error;
 }
 
 DbError PageWalker::previous()
@@ -52,6 +68,12 @@ DbError PageWalker::fillPage(qint64 position)
     const DbError error = rowsFrom(position, wanted, rows, more);
     if (error.failed())
         return error;
+    takePage(position, rows, more, wanted);
+    return {};
+}
+
+void PageWalker::takePage(qint64 position, const QList<ListRow>& rows, bool more, int wanted)
+{
     m_page = rows;
     m_pageStart = position;
     m_more = more;
@@ -66,7 +88,6 @@ DbError PageWalker::fillPage(qint64 position)
         m_position = position + filled;
         m_nextEnabled = true;
     }
-    return {};
 }
 
 DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows, bool& more)
@@ -97,8 +118,8 @@ DbError PageWalker::rowsFrom(qint64 position, int count, QList<ListRow>& rows, b
     }
     const qint64 skipped = qMax<qint64>(0, position - pageEnd);
     QList<ListRow> following;
-    error = m_pager->after(
-        m_page.last(), count - int(rows.size()) + int(skipped), following, &more);
+    error
+        = m_pager->after(m_page.last(), count - int(rows.size()) + int(skipped), following, &more);
     rows += following.mid(skipped);
     return error;
 }

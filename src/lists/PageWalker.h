@@ -5,6 +5,12 @@
 
 #include <QList>
 
+// Rows read already from a list's start, and whether rows follow them.
+struct StartRows {
+    QList<ListRow> rows;
+    bool more = false;
+};
+
 // Pages through a list the way the list viewer's buttons do: 下一页 fills the page from
 // the current row on, 上一页 goes back a page size from the start of the page shown, 全部
 // and 行数 change the page size and start again at the top. The current row and the rows
@@ -25,6 +31,9 @@ public:
 
     // Back to the first row, then the 下一页 action: the first page.
     DbError fillFromStart();
+    // The same from rows of the list's start read already, when they fill the first page
+    // (a search hands over the rows it looked at); read otherwise.
+    DbError fillFromStart(const StartRows& start);
     // 下一页: fills the page from the current row; 上一页 becomes usable once the current
     // row lies beyond the first page size.
     DbError next();
@@ -42,6 +51,10 @@ private:
     int rowsPerPage() const;
     // Fills the page from the row at `position`.
     DbError fillPage(qint64 position);
+    // Shows rows as the page from `position`, `wanted` rows asked for.
+    void takePage(qint64 position, const QList<ListRow>& rows, bool more, int wanted);
+    // 上一页 becomes usable once the current row lies beyond the first page size.
+    void steppedForward();
     // `count` rows of the list from `position`, read next to the page shown where they lie;
     // `more` tells whether rows follow them.
     DbError rowsFrom(qint64 position, int count, QList<ListRow>& rows, bool& more);

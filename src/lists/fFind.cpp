@@ -276,7 +276,8 @@ void fFind::search(const std::function<ListSource(const FeeCategories&)>& source
         return;
     }
     // More than the window's own list takes: the list viewer pages through them.
-    m_lists.openList(std::move(pager), QStringLiteral("计免凭证单据查询"));
+    const StartRows start { rows, more };
+    m_lists.openList(std::move(pager), QStringLiteral("计免凭证单据查询"), &start);
 }
 
 void fFind::cmdKong_Click()

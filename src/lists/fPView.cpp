@@ -24,8 +24,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -184,7 +184,7 @@ bool fPView::doFill(const ListSource& source)
     return true;
 }
 
-void fPView::doFill(std::unique_ptr<ListPager> pager)
+void fPView::doFill(std::unique_ptr<ListPager> pager, const StartRows* start)
 {
     m_model->setClosingRow({});
     m_pager = std::move(pager);
@@ -207,7 +207,7 @@ void fPView::doFill(std::unique_ptr<ListPager> pager)
     }
     show();
     m_hidden.reset(int(m_pager->source().columns.size()));
-    doListFill();
+    doListFill(start);
     // Every list opens at its top left, whatever the one before showed.
     Lvw->scrollToTop();
     Lvw->horizontalScrollBar()->setValue(0);
@@ -220,11 +220,11 @@ void fPView::FillHeaders()
         m_model->setColumns(m_pager->source().columns, m_hidden);
 }
 
-void fPView::doListFill()
+void fPView::doListFill(const StartRows* start)
 {
     FillHeaders();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DbError error = m_walker.fillFromStart();
+    const DbError error = start ? m_walker.fillFromStart(*start) : m_walker.fillFromStart();
     QApplication::restoreOverrideCursor();
     reportFailure(error);
     showPage();
@@ -441,7 +441,8 @@ void fPView::CmdToOut_Click()
             QStringLiteral("无法导出到“%1”：%2").arg(*path, failure), PromptIcon::Critical);
         return;
     }
-    m_ctx.prompter.message(
-        QStringLiteral("已导出 %1 行到 %2").arg(table.rows.size()).arg(QDir::toNativeSeparators(*path)),
+    m_ctx.prompter.message(QStringLiteral("已导出 %1 行到 %2")
+                               .arg(table.rows.size())
+                               .arg(QDir::toNativeSeparators(*path)),
         PromptIcon::Information);
 }

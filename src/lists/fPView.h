@@ -34,10 +34,11 @@ public:
     // Shows a list: counts it and shows its first page. A list without rows leaves the
     // window as it was, with the count 0. False when the list could not be read.
     bool doFill(const ListSource& source);
-    // The same for a list already opened and counted.
-    void doFill(std::unique_ptr<ListPager> pager);
+    // The same for a list already opened and counted; start, when given, holds rows of its
+    // start read already.
+    void doFill(std::unique_ptr<ListPager> pager, const StartRows* start = nullptr);
     // Column headers again, and the first page.
-    void doListFill();
+    void doListFill(const StartRows* start = nullptr);
     // The totals row "小计:" of the page shown.
     void TongJi();
     // A last row below every page of this list (the totals of a whole period), one text

@@ -71,7 +71,12 @@ void tst_ChargeQuery::upTo1000HitsHereMoreInTheViewer()
     QCOMPARE(f.viewer().title(), QStringLiteral("计免凭证单据查询"));
     QCOMPARE(f.countLabel(), QStringLiteral("计免凭证单据查询  总数: 1001"));
     QCOMPARE(f.model().pageRowCount(), 100);
+    QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("1001"));
     QCOMPARE(q.list()->rowCount(), 1000); // the window's own list as it was
+    // The page the search looked at is the viewer's first; the walk goes on from it.
+    f.button("cmdNext")->click();
+    QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("901"));
+    QCOMPARE(f.model().pageRowCount(), 100);
 }
 
 void tst_ChargeQuery::noHitAndView()

@@ -14,6 +14,8 @@ private slots:
     void pagesJoinUpToTheWholeList_data();
     void pagesJoinUpToTheWholeList();
     void aPageSizeWithAFraction();
+    void theFirstPageFromRowsReadAlready_data();
+    void theFirstPageFromRowsReadAlready();
     void rowsWrittenLaterStayOut();
     void conditionsAreBoundValues();
     void countedOnlyWhenAsked();
@@ -147,6 +149,49 @@ void tst_ListPaging::pagesJoinUpToTheWholeList()
     }
 }
 
+void tst_ListPaging::theFirstPageFromRowsReadAlready_data()
+{
+    QTest::addColumn<int>("receipts");
+    QTest::addColumn<int>("handed");
+    QTest::addColumn<int>("pageRows");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("next");
+    QTest::newRow("as many as the page") << 250 << 100 << 100 << true << true;
+    QTest::newRow("more than the page") << 250 << 150 << 100 << true << true;
+    QTest::newRow("fewer than the page: read") << 250 << 100 << 120 << false << true;
+    QTest::newRow("the whole list") << 30 << 30 << 100 << true << false;
+}
+
+void tst_ListPaging::theFirstPageFromRowsReadAlready()
+{
+    // A search hands the viewer the rows it looked at; the first page takes them when they
+    // fill it, and the walk goes on from them as from a page it read.
+    QFETCH(int, receipts);
+    QFETCH(int, handed);
+    QFETCH(int, pageRows);
+    QFETCH(bool, taken);
+    QFETCH(bool, next);
+    TestEnvironment env;
+    addCharges(env, receipts);
+    ListPager pager(env.db, numbersOf());
+    QVERIFY(!pager.open().failed());
+    StartRows start;
+    QVERIFY(!pager.first(handed, start.rows, &start.more).failed());
+    for (ListRow& row : start.rows)
+        row.cells[1] = QStringLiteral("handed");
+    PageWalker walker;
+    walker.setPager(&pager);
+    walker.setPageRows(pageRows);
+    QVERIFY(!walker.fillFromStart(start).failed());
+    const int shown = qMin(pageRows, receipts);
+    expectPage(walker, { 1, shown, next, false });
+    QCOMPARE(walker.page().first().cells.at(1).toString() == QStringLiteral("handed"), taken);
+    if (next) {
+        QVERIFY(!walker.next().failed());
+        expectPage(walker, { shown + 1, qMin(2 * shown, receipts), 2 * shown < receipts, true });
+    }
+}
+
 void tst_ListPaging::aPageSizeWithAFraction()
 {
     TestEnvironment env;
@@ -246,8 +291,8 @@ void tst_ListPaging::rowsBeyondTheLimit()
     TestEnvironment env;
     addCharges(env, 10);
     env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = NULL WHERE 单号 > 7"));
-    ListPager pager(env.db,
-        dated ? numbersOf({ { QStringLiteral("收费日期"), true } }) : numbersOf());
+    ListPager pager(
+        env.db, dated ? numbersOf({ { QStringLiteral("收费日期"), true } }) : numbersOf());
     QVERIFY(!pager.open(ListPager::Counting::Later).failed());
     QList<ListRow> all;
     QVERIFY(!pager.first(100, all).failed());
