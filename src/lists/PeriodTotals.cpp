@@ -4,6 +4,8 @@
 #include "FeeCategories.h"
 #include "SqlDialect.h"
 
+#include <algorithm>
+
 namespace {
 
 QString sumList(const QString& source)
@@ -89,13 +91,10 @@ DbError PeriodTotals::days(QList<Day>& out)
 {
     out.clear();
     const Parts p = parts(m_from, m_to);
-    QMap<QString, Day> byDay;
     const auto add = [&](Query& query) {
         while (query.next()) {
-            Day& day = byDay[query.text(0)];
-            day.day = SqlDialect::dateFromText(query.text(0));
-            day.receipts += query.int64(1);
-            day.total += Money::fromUnits(query.int64(2));
+            out << Day { SqlDialect::dateFromText(query.text(0)), query.int64(1),
+                Money::fromUnits(query.int64(2)) };
         }
         return query.error();
     };
@@ -114,8 +113,18 @@ DbError PeriodTotals::days(QList<Day>& out)
         if (const DbError error = add(piece); error.failed())
             return error;
     }
-    for (const Day& day : std::as_const(byDay))
-        out << day;
+    // In date order, a day read in two parts once.
+    std::sort(out.begin(), out.end(), [](const Day& a, const Day& b) { return a.day < b.day; });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (kept > 0 && out.at(kept - 1).day == out.at(i).day) {
+            out[kept - 1].receipts += out.at(i).receipts;
+            out[kept - 1].total += out.at(i).total;
+        } else {
+            out[kept++] = out.at(i);
+        }
+    }
+    out.resize(kept);
     return {};
 }
 

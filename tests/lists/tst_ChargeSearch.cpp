@@ -444,6 +444,9 @@ void tst_ChargeSearch::periodTotalsEqualTheReceipts()
         QCOMPARE(days.size(), perDay.size());
         for (const PeriodTotals::Day& d : days)
             QCOMPARE(d.total.units(), perDay.value(d.day.toString(Qt::ISODate)));
+        // In date order, the period's partial first and last days in their places.
+        for (qsizetype i = 1; i < days.size(); ++i)
+            QVERIFY(days.at(i - 1).day < days.at(i).day);
     }
 }
 
