@@ -127,15 +127,6 @@ QStringList ListPageModel::rowTexts(int row) const
     return texts;
 }
 
-QList<QStringList> ListPageModel::pageTexts() const
-{
-    QList<QStringList> rows;
-    rows.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row)
-        rows << rowTexts(row);
-    return rows;
-}
-
 QVariant ListPageModel::exportValue(int row, int column) const
 {
     if (isTotalsRow(row)) {

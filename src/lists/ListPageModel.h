@@ -32,8 +32,8 @@ public:
     QStringList headers() const;
     // The texts of row `row`, column by column (a totals row too).
     QStringList rowTexts(int row) const;
-    // The page's rows (without totals rows) as texts.
-    QList<QStringList> pageTexts() const;
+    // The text of a cell (of a totals row too).
+    QString text(int row, int column) const { return cellText(row, column); }
     // The value of a cell as a spreadsheet takes it; totals rows give their texts as
     // numbers where they are numbers.
     QVariant exportValue(int row, int column) const;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // The totals row "小计:" of the rows shown: every column after the second whose first row
 // holds a number gets the sum of the numbers in it, as plain decimal text; the first
@@ -11,8 +12,9 @@ namespace PageTotals {
 
 inline const QString caption = QStringLiteral("小计:");
 
-// rows: the texts of the rows shown, column by column.
-QStringList of(const QList<QStringList>& rows, int columns);
+// text(row, column): the text of a cell of the rows shown. Only the columns whose first row
+// holds a number are read further.
+QStringList of(int rows, int columns, const std::function<QString(int row, int column)>& text);
 // Whether a cell's text reads as a number ("12.5", "-3", "803150"; not "2008-03-15").
 bool readsAsNumber(const QString& text);
 

@@ -300,7 +300,8 @@ void fPView::cmdListCol_Click()
 
 void fPView::TongJi()
 {
-    m_model->appendTotalsRow(PageTotals::of(m_model->pageTexts(), m_model->columnCount()));
+    m_model->appendTotalsRow(PageTotals::of(m_model->pageRowCount(), m_model->columnCount(),
+        [this](int row, int column) { return m_model->text(row, column); }));
     fitColumns();
 }
 

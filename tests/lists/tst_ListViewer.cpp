@@ -3,6 +3,7 @@
 #include "HiddenColumns.h"
 #include "ListPageModel.h"
 #include "ListViewerFixture.h"
+#include "PageTotals.h"
 #include "PdfText.h"
 #include "SettingKeys.h"
 #include "fToList.h"
@@ -43,6 +44,8 @@ private slots:
     void columnChooser();
     void totalsOfTheColumnsShown_data();
     void totalsOfTheColumnsShown();
+    void cellsThatReadAsNumbers_data();
+    void cellsThatReadAsNumbers();
     void openListOfNothingSaysNothing();
     void exportWorkbookAndText();
     void exportToAFolderThatCannotBeWritten();
@@ -319,6 +322,26 @@ void tst_ListViewer::totalsOfTheColumnsShown()
     chooser.findChild<QPushButton*>(QStringLiteral("CmdList"))->click();
     f.viewer().TongJi(); // as the summary closes its list
     QCOMPARE(f.model().rowTexts(3).mid(0, 3), totals);
+}
+
+void tst_ListViewer::cellsThatReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    const std::pair<const char*, bool> cases[]
+        = { { "12.5", true }, { "-3", true }, { "+2", true }, { "803150", true }, { " 7 ", true },
+              { "5.", true }, { ".5", true }, { "0.0001", true }, { "", false }, { " ", false },
+              { ".", false }, { "-", false }, { "2008-03-15", false }, { "1e5", false },
+              { "12a", false }, { "1.2.3", false }, { "--1", false }, { "共2张", false } };
+    for (const auto& [text, number] : cases)
+        QTest::newRow(text[0] ? text : "empty") << QString::fromUtf8(text) << number;
+}
+
+void tst_ListViewer::cellsThatReadAsNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(PageTotals::readsAsNumber(text), number);
 }
 
 void tst_ListViewer::openListOfNothingSaysNothing()
