@@ -56,6 +56,7 @@ DbError ListPager::open(Counting counting)
     const bool counts = !m_counted && counting == Counting::Now;
     const bool asksEmpty
         = !m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first());
+    m_lastRowPending = false;
     QStringList read { QStringLiteral("last.id") };
     QVariantList values;
     if (counts) {
@@ -88,10 +89,41 @@ DbError ListPager::open(Counting counting)
     return {};
 }
 
+DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more)
+{
+    // Without rows of an empty first key to look for, the statement of the first rows fixes
+    // the list itself.
+    if (!m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first())) {
+        if (const DbError error = open(Counting::Later); error.failed())
+            return error;
+        return first(limit, rows, more);
+    }
+    m_counted = m_source.knownCount >= 0;
+    m_count = m_counted ? m_source.knownCount : 0;
+    m_hasEmptyFirstKey = false;
+    m_lastRowPending = true;
+    return first(limit, rows, more);
+}
+
+DbError ListPager::fixLastRow()
+{
+    if (!m_lastRowPending)
+        return {};
+    const auto last = m_db.firstRow(
+        QStringLiteral("SELECT max(%1) FROM %2").arg(SqlDialect::rowIdColumn(), m_source.table));
+    if (last.failed())
+        return last.error();
+    m_lastRowId = *last && !(*last)->isNull(0) ? (*last)->value(0).toLongLong() : 0;
+    m_lastRowPending = false;
+    return {};
+}
+
 DbError ListPager::countRows()
 {
     if (m_counted)
         return {};
+    if (const DbError error = fixLastRow(); error.failed())
+        return error;
     const auto [sql, values] = countStatement(
         m_source.countSql.isEmpty() ? QStringLiteral("?") : QString::number(m_lastRowId));
     QVariantList bound = values;
@@ -108,9 +140,12 @@ DbError ListPager::countRows()
 DbError ListPager::openLike(const ListPager& opened)
 {
     m_lastRowId = opened.m_lastRowId;
+    m_lastRowPending = opened.m_lastRowPending;
     m_count = opened.m_count;
     m_counted = opened.m_counted;
     m_hasEmptyFirstKey = false;
+    if (const DbError error = fixLastRow(); error.failed())
+        return error;
     if (m_source.order.isEmpty() || m_source.neverEmpty.contains(m_keys.first()))
         return {};
     const QString condition = m_source.condition.isEmpty()
@@ -127,15 +162,31 @@ DbError ListPager::openLike(const ListPager& opened)
     return found.error();
 }
 
+QString ListPager::fixingStatement()
+{
+    // The newest row id bounds the rows and is read after the columns.
+    if (m_fixingStatement.isEmpty()) {
+        const QString newest = QStringLiteral("(SELECT max(%1) FROM %2)")
+                                   .arg(SqlDialect::rowIdColumn(), m_source.table);
+        m_fixingStatement = compose(false, false, Direction::Forward, newest, newest);
+    }
+    return m_fixingStatement;
+}
+
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
 {
     const int slot
         = (emptyFirstKey ? 4 : 0) + (fromRow ? 2 : 0) + (direction == Direction::Backward ? 1 : 0);
     QString& sql = m_statements[slot];
-    if (!sql.isEmpty())
-        return sql;
+    if (sql.isEmpty())
+        sql = compose(emptyFirstKey, fromRow, direction, QStringLiteral("?"), QString());
+    return sql;
+}
 
-    QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ?") };
+QString ListPager::compose(bool emptyFirstKey, bool fromRow, Direction direction,
+    const QString& lastRow, const QString& alsoRead) const
+{
+    QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ") + lastRow };
     if (!m_source.condition.isEmpty())
         conditions << u'(' + m_source.condition + u')';
     // The empty first key takes no part in the order within its part.
@@ -154,10 +205,12 @@ QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction directi
     QStringList ordering;
     for (const QString& key : keys)
         ordering << key + (reverse ? QStringLiteral(" DESC") : QString());
-    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-              .arg(m_selected.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
-                  ordering.join(u','));
-    return sql;
+    QStringList read = m_selected;
+    if (!alsoRead.isEmpty())
+        read << alsoRead;
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+        .arg(read.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
+            ordering.join(u','));
 }
 
 DbError ListPager::read(
@@ -165,16 +218,32 @@ DbError ListPager::read(
 {
     if (limit <= 0)
         return {};
-    QVariantList values { m_lastRowId };
+    // Only the list's first rows fix its last row; any other read needs it fixed.
+    const bool fixing = m_lastRowPending && !from && direction == Direction::Forward;
+    if (!fixing) {
+        if (const DbError error = fixLastRow(); error.failed())
+            return error;
+    }
+    QVariantList values;
+    if (!fixing)
+        values << m_lastRowId;
     values += m_source.values;
     if (from)
         values += from->keys.mid(emptyFirstKey ? 1 : 0);
     values << limit;
-    Query query = m_db.query(statement(emptyFirstKey, from, direction), values);
+    Query query = m_db.query(
+        fixing ? fixingStatement() : statement(emptyFirstKey, from, direction), values);
     const int columns = int(m_source.columns.size());
     QList<ListRow> found;
     found.reserve(limit);
+    if (fixing) {
+        // A list without rows as it stands now is fixed as one without rows.
+        m_lastRowId = 0;
+        m_lastRowPending = false;
+    }
     while (query.next()) {
+        if (fixing && found.isEmpty())
+            m_lastRowId = query.int64(int(m_selected.size()));
         ListRow row;
         row.cells.reserve(columns);
         for (int i = 0; i < columns; ++i)

@@ -32,6 +32,9 @@ public:
     // Fixes the list as it stands now and counts its rows (unless the source knows their
     // number, or counting is left for later).
     DbError open(Counting counting = Counting::Now);
+    // Opens the list without counting it and reads its first rows (as first()), in one
+    // statement when it can: the list is the one that stood when they were read.
+    DbError openWithFirst(int limit, QList<ListRow>& rows, bool* more = nullptr);
     // Counts the rows of a list opened without counting them.
     DbError countRows();
     bool isCounted() const { return m_counted; }
@@ -61,6 +64,15 @@ private:
     // the condition's values, the keys of the row to start from (when there is one) and
     // the number of rows.
     QString statement(bool emptyFirstKey, bool fromRow, Direction direction);
+    // A statement of one part and direction, bounded by lastRow, reading alsoRead (when
+    // given) after the columns and keys.
+    QString compose(bool emptyFirstKey, bool fromRow, Direction direction, const QString& lastRow,
+        const QString& alsoRead) const;
+    // The statement of the first rows of a list whose last row is not fixed yet: it fixes it
+    // in the same statement (the newest row id, read after the columns).
+    QString fixingStatement();
+    // Fixes the list's last row when opening left it to the first read.
+    DbError fixLastRow();
 
     Database& m_db;
     ListSource m_source;
@@ -68,7 +80,11 @@ private:
     QStringList m_selected; // what each row reads: the columns, then keys that are no column
     QList<int> m_keyColumns; // where each key stands among what is read
     QString m_statements[8];
+    QString m_fixingStatement;
     qint64 m_lastRowId = 0;
+    // Opening left fixing the last row to the first rows read (one statement less, a round
+    // trip to a server): until then m_lastRowId means nothing.
+    bool m_lastRowPending = false;
     qint64 m_count = 0;
     bool m_counted = false;
     bool m_hasEmptyFirstKey = false; // some row of the list has an empty first order key

@@ -220,9 +220,7 @@ void fFind::cmdFind_Click()
 DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
 {
     constexpr int firstLook = 100;
-    DbError error = pager.open(ListPager::Counting::Later);
-    if (!error.failed())
-        error = pager.first(firstLook, rows, &more);
+    DbError error = pager.openWithFirst(firstLook, rows, &more);
     if (error.failed() || !more)
         return error;
     error = pager.countRows();

@@ -19,6 +19,7 @@ private slots:
     void rowsWrittenLaterStayOut();
     void conditionsAreBoundValues();
     void countedOnlyWhenAsked();
+    void fixedByItsFirstRows();
     void rowsBeyondTheLimit_data();
     void rowsBeyondTheLimit();
     void theLastPageEndsWhereTheRowsEnd_data();
@@ -269,6 +270,40 @@ void tst_ListPaging::countedOnlyWhenAsked()
     QVERIFY(!known.open(ListPager::Counting::Later).failed());
     QVERIFY(known.isCounted());
     QCOMPARE(known.count(), 5);
+}
+
+void tst_ListPaging::fixedByItsFirstRows()
+{
+    // Opened with its first rows in one statement, a list is the one those rows were read
+    // from: rows written afterwards stay out of its count and its later pages.
+    TestEnvironment env;
+    addCharges(env, 20);
+    ListSource source = numbersOf();
+    source.condition = QStringLiteral("单号 > ?");
+    source.values = { 15 };
+    ListPager pager(env.db, source);
+    QList<ListRow> rows;
+    bool more = false;
+    QVERIFY(!pager.openWithFirst(2, rows, &more).failed());
+    QCOMPARE(numbers(rows), (QList<qint64> { 16, 17 }));
+    QVERIFY(more);
+    QVERIFY(!pager.isCounted());
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (99, '新')"));
+    QVERIFY(!pager.countRows().failed());
+    QCOMPARE(pager.count(), 5);
+    QList<ListRow> rest;
+    QVERIFY(!pager.after(rows.last(), 10, rest).failed());
+    QCOMPARE(numbers(rest), (QList<qint64> { 18, 19, 20 }));
+
+    // A list without rows then stays without them.
+    source.values = { 100 };
+    ListPager none(env.db, source);
+    QVERIFY(!none.openWithFirst(2, rows, &more).failed());
+    QVERIFY(rows.isEmpty());
+    env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (101, '新')"));
+    QVERIFY(!none.first(2, rows).failed());
+    QVERIFY(rows.isEmpty());
+    QCOMPARE(none.count(), 0);
 }
 
 void tst_ListPaging::rowsBeyondTheLimit_data()
