@@ -25,6 +25,11 @@ ListPager::ListPager(Database& db, ListSource source)
     }
 }
 
+bool ListPager::mayHaveEmptyFirstKey() const
+{
+    return !m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first());
+}
+
 bool ListPager::descending() const
 {
     // One direction for every key (the lists of the program never mix them).
@@ -54,8 +59,7 @@ DbError ListPager::open(Counting counting)
     m_counted = m_source.knownCount >= 0;
     m_count = m_counted ? m_source.knownCount : 0;
     const bool counts = !m_counted && counting == Counting::Now;
-    const bool asksEmpty
-        = !m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first());
+    const bool asksEmpty = mayHaveEmptyFirstKey();
     m_lastRowPending = false;
     QStringList read { QStringLiteral("last.id") };
     QVariantList values;
@@ -93,7 +97,7 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more)
 {
     // Without rows of an empty first key to look for, the statement of the first rows fixes
     // the list itself.
-    if (!m_source.order.isEmpty() && !m_source.neverEmpty.contains(m_keys.first())) {
+    if (mayHaveEmptyFirstKey()) {
         if (const DbError error = open(Counting::Later); error.failed())
             return error;
         return first(limit, rows, more);
@@ -146,7 +150,7 @@ DbError ListPager::openLike(const ListPager& opened)
     m_hasEmptyFirstKey = false;
     if (const DbError error = fixLastRow(); error.failed())
         return error;
-    if (m_source.order.isEmpty() || m_source.neverEmpty.contains(m_keys.first()))
+    if (!mayHaveEmptyFirstKey())
         return {};
     const QString condition = m_source.condition.isEmpty()
         ? QString()
@@ -254,6 +258,8 @@ DbError ListPager::read(
             row.keys << row.cells.value(m_keyColumns.at(i), query.value(m_keyColumns.at(i)));
         found << std::move(row);
     }
+    if (fixing && query.error().failed())
+        m_lastRowPending = true; // not fixed after all
     if (direction == Direction::Backward)
         std::reverse(found.begin(), found.end());
     rows = direction == Direction::Backward ? found + rows : rows + found;

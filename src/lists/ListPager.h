@@ -57,6 +57,9 @@ private:
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);
     bool descending() const;
+    // Whether rows with an empty first order key may be in the list (the order allows them
+    // and the condition does not rule them out).
+    bool mayHaveEmptyFirstKey() const;
     // The statement that counts the list's rows up to its last row id (an expression of
     // the statement that opens the list, or the number fixed by it), and its values.
     std::pair<QString, QVariantList> countStatement(const QString& lastRowId) const;
