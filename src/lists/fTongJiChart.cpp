@@ -237,10 +237,17 @@ void fTongJiChart::thinDayLabels()
     // Before the first layout the plot is taken as the view less the value axis.
     const double plot
         = chart->plotArea().width() > 0 ? chart->plotArea().width() : double(m_view->width() - 100);
-    const double label
-        = QFontMetrics(m_dayAxis->labelsFont()).horizontalAdvance(QStringLiteral("00-00"));
-    const QStringList labels = ChartScale::thinnedLabels(
-        m_dayLabels, ChartScale::labelEvery(int(m_dayLabels.size()), plot, label));
+    // A label is cut to the width of its day's bar, whatever its neighbours hold: labels
+    // too wide for it stand upright, and only those too many even so are thinned.
+    const QFontMetrics metrics(m_dayAxis->labelsFont());
+    const int days = int(m_dayLabels.size());
+    const double across = metrics.horizontalAdvance(QStringLiteral("00-00"));
+    const bool upright = ChartScale::labelEvery(days, plot, across) > 1;
+    const int angle = upright ? -90 : 0;
+    if (m_dayAxis->labelsAngle() != angle)
+        m_dayAxis->setLabelsAngle(angle);
+    const QStringList labels = ChartScale::thinnedLabels(m_dayLabels,
+        ChartScale::labelEvery(days, plot, upright ? double(metrics.height()) : across));
     if (labels == m_dayAxis->categories())
         return;
     m_dayAxis->setCategories(labels);

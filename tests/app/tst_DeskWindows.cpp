@@ -33,6 +33,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -43,13 +45,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <ctime>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 
 namespace {
 
@@ -116,8 +118,8 @@ QWidget* openWindow(Desk& desk, const QString& name, std::vector<std::unique_ptr
     }
     if (name == QStringLiteral("fToList")) {
         desk.windows.lists().showChargeList();
-        return own(new fToList(ctx, desk.windows.lists().viewer(),
-            desk.windows.lists().hiddenColumns(), &desk.main));
+        return own(new fToList(
+            ctx, desk.windows.lists().viewer(), desk.windows.lists().hiddenColumns(), &desk.main));
     }
     if (name == QStringLiteral("fFind")) {
         desk.windows.showQuery();
@@ -231,9 +233,9 @@ void tst_DeskWindows::initTestCase()
 void tst_DeskWindows::everyWindowFitsTheSmallScreen_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name : { "fEnter", "fMain", "fJM", "fXiangMu", "fJMHuaJia", "fPrint",
-             "fPView", "fToList", "fFind", "fTongJi", "fTongJiChart", "fOptions0", "fOptions1",
-             "fOptions2", "sAddUser", "sChangePassword", "fCaoZuoJiLu", "fRiJie", "AboutBox" })
+    for (const char* name : { "fEnter", "fMain", "fJM", "fXiangMu", "fJMHuaJia", "fPrint", "fPView",
+             "fToList", "fFind", "fTongJi", "fTongJiChart", "fOptions0", "fOptions1", "fOptions2",
+             "sAddUser", "sChangePassword", "fCaoZuoJiLu", "fRiJie", "AboutBox" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -252,8 +254,10 @@ void tst_DeskWindows::everyWindowFitsTheSmallScreen()
         const QSize needs = w->minimumSizeHint().expandedTo(w->minimumSize());
         QVERIFY2(needs.width() <= workspace.width() && needs.height() <= workspace.height(),
             qPrintable(QStringLiteral("needs %1×%2 of %3×%4")
-                           .arg(needs.width()).arg(needs.height())
-                           .arg(workspace.width()).arg(workspace.height())));
+                           .arg(needs.width())
+                           .arg(needs.height())
+                           .arg(workspace.width())
+                           .arg(workspace.height())));
     } else {
         const QSize needs = w->minimumSizeHint().expandedTo(w->minimumSize());
         QVERIFY2(needs.width() <= windowRoom.width() && needs.height() <= windowRoom.height(),
@@ -273,7 +277,8 @@ void tst_DeskWindows::everyWindowFitsTheSmallScreen()
             qPrintable(button->objectName() + QStringLiteral(" lies outside")));
         const bool fixedWidth = button->minimumWidth() == button->maximumWidth();
         QVERIFY2(fixedWidth
-                || button->width() >= qMin(button->minimumSizeHint().width(), button->sizeHint().width()),
+                || button->width()
+                    >= qMin(button->minimumSizeHint().width(), button->sizeHint().width()),
             qPrintable(button->objectName() + QStringLiteral(" is squeezed")));
     }
     // No list shows a number cut short, and every list starts at its left edge.
@@ -281,7 +286,8 @@ void tst_DeskWindows::everyWindowFitsTheSmallScreen()
         if (!view->isVisibleTo(w) || view->window() != w->window())
             continue;
         const QStringList cut = cutNumbers(view);
-        QVERIFY2(cut.isEmpty(), qPrintable(view->objectName() + QStringLiteral(": ") + cut.join(u' ')));
+        QVERIFY2(
+            cut.isEmpty(), qPrintable(view->objectName() + QStringLiteral(": ") + cut.join(u' ')));
         QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
     }
 }
@@ -324,25 +330,25 @@ void tst_DeskWindows::enterPressesTheFocusedButton_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
     QTest::newRow("query: 开始查找") << "fFind"
-                                 << "cmdBeginFind";
+                                     << "cmdBeginFind";
     QTest::newRow("query: 清空") << "fFind"
-                              << "cmdKong";
+                                 << "cmdKong";
     QTest::newRow("list: 行数") << "fPView"
-                             << "cmdListCount";
+                                << "cmdListCount";
     QTest::newRow("summary: 取消") << "fTongJi"
-                                << "cmdCanCel";
+                                   << "cmdCanCel";
     QTest::newRow("password: 取消") << "sChangePassword"
-                                 << "cmdCancel";
+                                    << "cmdCancel";
     QTest::newRow("operators: 取消") << "sAddUser"
-                                  << "CmdCanCel";
+                                     << "CmdCanCel";
     QTest::newRow("pricing: 取消") << "fJMHuaJia"
-                                << "cmdCancel";
+                                   << "cmdCancel";
     QTest::newRow("charge: 新增") << "fJM"
-                               << "cmdNew";
+                                  << "cmdNew";
     QTest::newRow("print: 设置") << "fPrint"
-                              << "cmdSetup";
+                                 << "cmdSetup";
     QTest::newRow("trail: 确定") << "fCaoZuoJiLu"
-                              << "cmdOk";
+                                 << "cmdOk";
 }
 
 void tst_DeskWindows::enterPressesTheFocusedButton()
@@ -399,7 +405,8 @@ void tst_DeskWindows::printJobsAreToldInTheStatusBar()
     desk.windows.showCharge();
     fJM* charge = desk.windows.chargeWindow();
     charge->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
-    charge->findChild<QLineEdit*>(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("王小明"));
+    charge->findChild<QLineEdit*>(QStringLiteral("txtMingCheng"))
+        ->setText(QStringLiteral("王小明"));
     desk.f.env.prompter.answerYes(); // print it
     charge->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
     const QString number = charge->findChild<QLineEdit*>(QStringLiteral("txtBanHao"))->text();
@@ -412,7 +419,8 @@ void tst_DeskWindows::printJobsAreToldInTheStatusBar()
         QStringLiteral("已送打印机 list.pdf：%1").arg(desk.windows.lists().viewer().title()));
     // The summary's chart.
     std::vector<std::unique_ptr<QWidget>> owned;
-    auto* chart = static_cast<fTongJiChart*>(openWindow(desk, QStringLiteral("fTongJiChart"), owned));
+    auto* chart
+        = static_cast<fTongJiChart*>(openWindow(desk, QStringLiteral("fTongJiChart"), owned));
     QVERIFY(chart->print());
     QCOMPARE(status->text(), QStringLiteral("已送打印机 list.pdf：每日收款图"));
 }
@@ -453,7 +461,8 @@ void tst_DeskWindows::disabledBoxesReadLikeEnabledOnes()
     fJM* charge = desk.windows.chargeWindow();
     QVERIFY(charge);
     charge->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
-    charge->findChild<QLineEdit*>(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("王小明"));
+    charge->findChild<QLineEdit*>(QStringLiteral("txtMingCheng"))
+        ->setText(QStringLiteral("王小明"));
     desk.f.env.prompter.answerNo(); // no print
     charge->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
     auto* name = charge->findChild<QLineEdit*>(QStringLiteral("txtMingCheng"));
@@ -489,8 +498,8 @@ void tst_DeskWindows::exportSaysWhatItWrote()
     viewer.findChild<QPushButton*>(QStringLiteral("CmdToOut"))->click();
     QVERIFY(QFile::exists(file));
     const int rows = viewer.model().rowCount();
-    QCOMPARE(desk.f.env.prompter.last().text,
-        QStringLiteral("已导出 %1 行到 %2").arg(rows).arg(file));
+    QCOMPARE(
+        desk.f.env.prompter.last().text, QStringLiteral("已导出 %1 行到 %2").arg(rows).arg(file));
     QCOMPARE(desk.f.env.prompter.last().icon, PromptIcon::Information);
 }
 
@@ -506,7 +515,8 @@ void tst_DeskWindows::pricingSearchThatFindsNothingSaysSo()
     input->setText(QStringLiteral("zzzq"));
     input->setFocus();
     QTest::keyClick(input, Qt::Key_Return);
-    QCOMPARE(found->text(), QStringLiteral("没有找到与“zzzq”相符的项目，请换个编号、名称或拼音码。"));
+    QCOMPARE(
+        found->text(), QStringLiteral("没有找到与“zzzq”相符的项目，请换个编号、名称或拼音码。"));
     // Changing the input takes the notice away.
     input->setText(QStringLiteral("zzz"));
     QCOMPARE(found->text(), caption);
@@ -550,13 +560,17 @@ void tst_DeskWindows::splashNamesTheDesktop_data()
     QTest::addColumn<QString>("windowSystem");
     QTest::addColumn<QString>("line");
     QTest::newRow("GNOME") << "GNOME"
-                           << "wayland" << "运行于 Linux GNOME 桌面";
+                           << "wayland"
+                           << "运行于 Linux GNOME 桌面";
     QTest::newRow("distribution's GNOME") << "ubuntu:GNOME"
-                                          << "xcb" << "运行于 Linux GNOME 桌面";
+                                          << "xcb"
+                                          << "运行于 Linux GNOME 桌面";
     QTest::newRow("no desktop, X11") << ""
-                                     << "xcb" << "运行于 Linux（X11）";
+                                     << "xcb"
+                                     << "运行于 Linux（X11）";
     QTest::newRow("nothing known") << ""
-                                   << "offscreen" << "运行于 Linux 桌面";
+                                   << "offscreen"
+                                   << "运行于 Linux 桌面";
 }
 
 void tst_DeskWindows::splashNamesTheDesktop()
@@ -586,6 +600,21 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     // The day's takings as the pointer rests on a bar: 15 March holds the 140 receipts.
     QCOMPARE(chart->dayText(14).left(10), QStringLiteral("2008-03-15"));
     QVERIFY(chart->dayText(14).endsWith(QStringLiteral(" 元")));
+    // Thirty-one days on the window as it opens: every day's label drawn whole (upright),
+    // none cut to "…".
+    chart->resize(900, 520);
+    const auto drawnDayLabels = [&] {
+        int whole = 0;
+        for (QGraphicsItem* item : chart->chartView()->scene()->items()) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->isVisible() && text->toPlainText().contains(u'-'))
+                whole += QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$"))
+                             .match(text->toPlainText())
+                             .hasMatch();
+        }
+        return whole;
+    };
+    QTRY_COMPARE(drawnDayLabels(), 31);
     // Thirty-one days on a narrow window: labels thinned, each one shown whole.
     chart->resize(600, 400);
     QApplication::processEvents();
