@@ -6,21 +6,30 @@ namespace PageTotals {
 
 bool readsAsNumber(const QString& text)
 {
-    // [-+]digits[.digits], or [-+].digits, with spaces about it: checked by hand, as every
-    // cell of a page is asked.
-    const QStringView s = QStringView(text).trimmed();
+    // [-+]digits[.digits], or [-+].digits, with spaces about it, in ASCII only (a full-width
+    // digit is text: amounts are read in ASCII): checked by hand, as every cell of a page is
+    // asked.
+    const auto space = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
+    qsizetype end = text.size();
+    while (i < end && space(text.at(i)))
+        ++i;
+    while (end > i && space(text.at(end - 1)))
+        --end;
+    if (i < end && (text.at(i) == u'-' || text.at(i) == u'+'))
         ++i;
     qsizetype whole = 0;
-    for (; i < s.size() && s.at(i).isDigit(); ++i)
+    for (; i < end && digit(text.at(i)); ++i)
         ++whole;
     qsizetype fraction = 0;
-    if (i < s.size() && s.at(i) == u'.') {
-        for (++i; i < s.size() && s.at(i).isDigit(); ++i)
+    if (i < end && text.at(i) == u'.') {
+        for (++i; i < end && digit(text.at(i)); ++i)
             ++fraction;
     }
-    return i == s.size() && (whole > 0 || fraction > 0);
+    return i == end && (whole > 0 || fraction > 0);
 }
 
 QStringList of(int rows, int columns, const std::function<QString(int row, int column)>& text)

@@ -328,11 +328,15 @@ void tst_ListViewer::cellsThatReadAsNumbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("number");
-    const std::pair<const char*, bool> cases[]
-        = { { "12.5", true }, { "-3", true }, { "+2", true }, { "803150", true }, { " 7 ", true },
-              { "5.", true }, { ".5", true }, { "0.0001", true }, { "", false }, { " ", false },
-              { ".", false }, { "-", false }, { "2008-03-15", false }, { "1e5", false },
-              { "12a", false }, { "1.2.3", false }, { "--1", false }, { "共2张", false } };
+    const std::pair<const char*, bool> cases[] = { { "12.5", true }, { "-3", true }, { "+2", true },
+        { "803150", true }, { " 7 ", true }, { "5.", true }, { ".5", true }, { "0.0001", true },
+        { "", false }, { " ", false }, { ".", false }, { "-", false }, { "2008-03-15", false },
+        { "1e5", false }, { "12a", false }, { "1.2.3", false }, { "--1", false },
+        { "共2张", false }, { "１２", false },
+        { "\u3000"
+          "5",
+            false },
+        { "\t42\n", true } };
     for (const auto& [text, number] : cases)
         QTest::newRow(text[0] ? text : "empty") << QString::fromUtf8(text) << number;
 }
