@@ -38,6 +38,15 @@ ListSource numbersOf(const QList<ListSource::OrderKey>& order = {})
     return source;
 }
 
+// The numbers above `number`, in row order.
+ListSource numbersAbove(qint64 number)
+{
+    ListSource source = numbersOf();
+    source.condition = QStringLiteral("单号 > ?");
+    source.values = { number };
+    return source;
+}
+
 void addCharges(TestEnvironment& env, int count)
 {
     env.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
@@ -252,9 +261,7 @@ void tst_ListPaging::countedOnlyWhenAsked()
 {
     TestEnvironment env;
     addCharges(env, 20);
-    ListSource source = numbersOf();
-    source.condition = QStringLiteral("单号 > ?");
-    source.values = { 15 };
+    ListSource source = numbersAbove(15);
     ListPager pager(env.db, source);
     QVERIFY(!pager.open(ListPager::Counting::Later).failed());
     QVERIFY(!pager.isCounted());
@@ -278,10 +285,7 @@ void tst_ListPaging::fixedByItsFirstRows()
     // from: rows written afterwards stay out of its count and its later pages.
     TestEnvironment env;
     addCharges(env, 20);
-    ListSource source = numbersOf();
-    source.condition = QStringLiteral("单号 > ?");
-    source.values = { 15 };
-    ListPager pager(env.db, source);
+    ListPager pager(env.db, numbersAbove(15));
     QList<ListRow> rows;
     bool more = false;
     QVERIFY(!pager.openWithFirst(2, rows, &more).failed());
@@ -296,8 +300,7 @@ void tst_ListPaging::fixedByItsFirstRows()
     QCOMPARE(numbers(rest), (QList<qint64> { 18, 19, 20 }));
 
     // A list without rows then stays without them.
-    source.values = { 100 };
-    ListPager none(env.db, source);
+    ListPager none(env.db, numbersAbove(100));
     QVERIFY(!none.openWithFirst(2, rows, &more).failed());
     QVERIFY(rows.isEmpty());
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (101, '新')"));
