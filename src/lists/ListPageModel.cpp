@@ -45,6 +45,19 @@ int moneyWeight(qint64 units)
     return weight;
 }
 
+// A row's value in a field, without copying it; nothing where a row is short of the field.
+const QVariant& valueIn(const ListRow& row, int field)
+{
+    static const QVariant none;
+    return field < row.cells.size() ? row.cells.at(field) : none;
+}
+
+// An amount shown as a plain number: every money column but the switch 计费状态.
+bool isPlainAmount(const ListColumn& column)
+{
+    return column.kind == ListValueKind::Money && column.title != QStringLiteral("计费状态");
+}
+
 } // namespace
 
 ListPageModel::ListPageModel(QObject* parent)
@@ -127,6 +140,20 @@ QStringList ListPageModel::rowTexts(int row) const
     return texts;
 }
 
+std::optional<Money> ListPageModel::number(int row, int column) const
+{
+    // An amount is its own number: writing it out to read it back took a fifth of a page.
+    const int field = m_shown.at(column);
+    const ListColumn& kind = m_columns.at(field);
+    if (isPlainAmount(kind)) {
+        const QVariant& value = valueIn(m_rows.at(row), field);
+        if (value.isNull())
+            return std::nullopt;
+        return Money::fromUnits(value.toLongLong());
+    }
+    return PageTotals::numberIn(cellText(row, column));
+}
+
 QVariant ListPageModel::exportValue(int row, int column) const
 {
     if (isTotalsRow(row)) {
@@ -164,20 +191,21 @@ QStringList ListPageModel::heaviestTexts(int column) const
     constexpr int kept = 3;
     const int field = m_shown.at(column);
     const ListColumn& kind = m_columns.at(field);
-    const bool plainAmounts
-        = kind.kind == ListValueKind::Money && kind.title != QStringLiteral("计费状态");
-    const bool plainText = kind.kind == ListValueKind::Text || kind.kind == ListValueKind::Date
-        || kind.kind == ListValueKind::DateTime || kind.kind == ListValueKind::Integer;
+    const bool plainAmounts = isPlainAmount(kind);
+    const bool plainText
+        = (kind.kind == ListValueKind::Text || kind.kind == ListValueKind::Date
+              || kind.kind == ListValueKind::DateTime || kind.kind == ListValueKind::Integer)
+        && kind.title != QStringLiteral("计费状态");
     // The heaviest few rows, heaviest first.
     QList<std::pair<int, int>> heaviest; // weight, row
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QVariant value = m_rows.at(row).cells.value(field);
+        const QVariant& value = valueIn(m_rows.at(row), field);
         if (value.isNull())
             continue;
         int weight = 0;
         if (plainAmounts)
             weight = moneyWeight(value.toLongLong());
-        else if (plainText && kind.title != QStringLiteral("计费状态"))
+        else if (plainText)
             weight = textWeight(value.toString());
         else
             weight = textWeight(ListCells::text(value, kind));

@@ -2,6 +2,7 @@
 
 #include "ListPager.h"
 #include "ListSource.h"
+#include "Money.h"
 
 #include <QAbstractTableModel>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     QStringList rowTexts(int row) const;
     // The text of a cell (of a totals row too).
     QString text(int row, int column) const { return cellText(row, column); }
+    // The number a cell of the page's rows holds, as its totals row reads it.
+    std::optional<Money> number(int row, int column) const;
     // The value of a cell as a spreadsheet takes it; totals rows give their texts as
     // numbers where they are numbers.
     QVariant exportValue(int row, int column) const;

@@ -1,7 +1,5 @@
 #include "PageTotals.h"
 
-#include "Money.h"
-
 namespace PageTotals {
 
 bool readsAsNumber(const QString& text)
@@ -32,7 +30,15 @@ bool readsAsNumber(const QString& text)
     return i == end && (whole > 0 || fraction > 0);
 }
 
-QStringList of(int rows, int columns, const std::function<QString(int row, int column)>& text)
+std::optional<Money> numberIn(const QString& text)
+{
+    if (!readsAsNumber(text))
+        return std::nullopt;
+    return Money::leading(text.trimmed());
+}
+
+QStringList of(
+    int rows, int columns, const std::function<std::optional<Money>(int row, int column)>& number)
 {
     QStringList totals;
     totals.reserve(columns);
@@ -43,14 +49,11 @@ QStringList of(int rows, int columns, const std::function<QString(int row, int c
     if (rows <= 0)
         return totals;
     for (int c = 2; c < columns; ++c) {
-        if (!readsAsNumber(text(0, c)))
+        if (!number(0, c))
             continue;
         Money sum;
-        for (int row = 0; row < rows; ++row) {
-            const QString cell = text(row, c);
-            if (readsAsNumber(cell))
-                sum += Money::leading(cell.trimmed());
-        }
+        for (int row = 0; row < rows; ++row)
+            sum += number(row, c).value_or(Money());
         totals[c] = sum.toPlainText();
     }
     return totals;

@@ -301,7 +301,7 @@ void fPView::cmdListCol_Click()
 void fPView::TongJi()
 {
     m_model->appendTotalsRow(PageTotals::of(m_model->pageRowCount(), m_model->columnCount(),
-        [this](int row, int column) { return m_model->text(row, column); }));
+        [this](int row, int column) { return m_model->number(row, column); }));
     fitColumns();
 }
 
