@@ -2,6 +2,8 @@
 
 #include "Database.h"
 
+#include <utility>
+
 const std::array<QString, FeeCategories::count>& FeeCategories::fields()
 {
     static const std::array<QString, count> names {
@@ -35,30 +37,38 @@ FeeCategories FeeCategories::unnamed()
 Result<FeeCategories> FeeCategories::load(Database& db)
 {
     FeeCategories categories = unnamed();
-
-    Query names = db.query(QStringLiteral("SELECT Item, 项目名称 FROM Item ORDER BY rowid"));
-    while (names.next()) {
-        const QString slot = names.text(0);
-        for (int i = FeeCategory::fixedCount; i < count; ++i) {
-            FeeCategory& category = categories.m_categories[size_t(i)];
-            if (slot.compare(category.field, Qt::CaseInsensitive) == 0
-                && category.displayName == category.field)
-                category.displayName = names.text(1);
+    // The slots' names (Item, in the order written) and then the switches (Setup) in one
+    // statement: each statement is a round trip to a database server, and every list asks.
+    QStringList noSwitches;
+    QStringList switches;
+    for (const QString& field : fields()) {
+        noSwitches << QStringLiteral("NULL");
+        switches << field;
+    }
+    Query read = db.query(QStringLiteral("SELECT 0, rowid, Item, 项目名称, %1 FROM Item UNION ALL "
+                                         "SELECT 1, 0, NULL, NULL, %2 FROM Setup ORDER BY 1, 2")
+                              .arg(noSwitches.join(u','), switches.join(u',')));
+    constexpr int firstSwitch = 4;
+    bool switchesRead = false;
+    while (read.next()) {
+        if (read.int64(0) == 0) {
+            const QString slot = read.text(2);
+            for (int i = FeeCategory::fixedCount; i < count; ++i) {
+                FeeCategory& category = categories.m_categories[size_t(i)];
+                if (slot.compare(category.field, Qt::CaseInsensitive) == 0
+                    && category.displayName == category.field)
+                    category.displayName = read.text(3);
+            }
+        } else if (!std::exchange(switchesRead, true)) {
+            for (int i = 0; i < count; ++i) {
+                const int column = firstSwitch + i;
+                categories.m_categories[size_t(i)].enabled
+                    = !read.isNull(column) && read.value(column).toInt() != 0;
+            }
         }
     }
-    DbError error = names.error();
-    if (error.failed())
+    if (const DbError error = read.error(); error.failed())
         return error;
-
-    const auto read = db.firstRow(QStringLiteral("SELECT * FROM Setup"));
-    if (read.failed())
-        return read.error();
-    const std::optional<Row>& setup = *read;
-    for (int i = 0; setup && i < count; ++i) {
-        const int column = setup->indexOf(fields()[size_t(i)]);
-        categories.m_categories[size_t(i)].enabled
-            = column >= 0 && !setup->isNull(column) && setup->value(column).toInt() != 0;
-    }
     return categories;
 }
 
