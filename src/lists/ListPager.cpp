@@ -69,11 +69,7 @@ DbError ListPager::open(Counting counting)
         values += countValues;
     }
     if (asksEmpty) {
-        const QString condition = m_source.condition.isEmpty()
-            ? QString()
-            : QStringLiteral(" AND (") + m_source.condition + u')';
-        read << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL%3)")
-                    .arg(m_source.table, m_keys.first(), condition);
+        read << emptyKeyCheck();
         values += m_source.values;
     }
     const auto last
@@ -93,12 +89,12 @@ DbError ListPager::open(Counting counting)
     return {};
 }
 
-DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more)
+DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Counting counting)
 {
-    // Without rows of an empty first key to look for, the statement of the first rows fixes
-    // the list itself.
-    if (mayHaveEmptyFirstKey()) {
-        if (const DbError error = open(Counting::Later); error.failed())
+    // Rows of an empty first key come first in an ascending order: whether there are any
+    // is asked before the first rows can be read.
+    if (mayHaveEmptyFirstKey() && !descending()) {
+        if (const DbError error = open(counting); error.failed())
             return error;
         return first(limit, rows, more);
     }
@@ -106,6 +102,15 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more)
     m_count = m_counted ? m_source.knownCount : 0;
     m_hasEmptyFirstKey = false;
     m_lastRowPending = true;
+    m_fixingCounts = !m_counted && counting == Counting::Now;
+    const DbError error = first(limit, rows, more);
+    m_fixingCounts = false;
+    if (error.failed() || !rows.isEmpty() || !mayHaveEmptyFirstKey())
+        return error;
+    // Not one row with the first key set: only a look of its own tells whether there are
+    // rows without it.
+    if (const DbError opened = open(counting); opened.failed())
+        return opened;
     return first(limit, rows, more);
 }
 
@@ -168,13 +173,37 @@ DbError ListPager::openLike(const ListPager& opened)
 
 QString ListPager::fixingStatement()
 {
-    // The newest row id bounds the rows and is read after the columns.
-    if (m_fixingStatement.isEmpty()) {
+    QString& sql = m_fixingStatements[m_fixingCounts ? 1 : 0];
+    if (sql.isEmpty()) {
         const QString newest = QStringLiteral("(SELECT max(%1) FROM %2)")
                                    .arg(SqlDialect::rowIdColumn(), m_source.table);
-        m_fixingStatement = compose(false, false, Direction::Forward, newest, newest);
+        QStringList alsoRead { newest };
+        if (m_fixingCounts)
+            alsoRead << u'(' + countStatement(newest).first + u')';
+        if (mayHaveEmptyFirstKey())
+            alsoRead << emptyKeyCheck();
+        sql = compose(false, false, Direction::Forward, newest, alsoRead.join(u','));
     }
-    return m_fixingStatement;
+    return sql;
+}
+
+QVariantList ListPager::fixingValues() const
+{
+    QVariantList values;
+    if (m_fixingCounts)
+        values += countStatement(QString()).second;
+    if (mayHaveEmptyFirstKey())
+        values += m_source.values;
+    return values;
+}
+
+QString ListPager::emptyKeyCheck() const
+{
+    const QString condition = m_source.condition.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND (") + m_source.condition + u')';
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL%3)")
+        .arg(m_source.table, m_keys.first(), condition);
 }
 
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
@@ -212,7 +241,7 @@ QString ListPager::compose(bool emptyFirstKey, bool fromRow, Direction direction
     QStringList read = m_selected;
     if (!alsoRead.isEmpty())
         read << alsoRead;
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ")
         .arg(read.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
             ordering.join(u','));
 }
@@ -228,15 +257,17 @@ DbError ListPager::read(
         if (const DbError error = fixLastRow(); error.failed())
             return error;
     }
-    QVariantList values;
-    if (!fixing)
-        values << m_lastRowId;
+    QVariantList values = fixing ? fixingValues() : QVariantList { m_lastRowId };
     values += m_source.values;
     if (from)
         values += from->keys.mid(emptyFirstKey ? 1 : 0);
-    values << limit;
-    Query query = m_db.query(
-        fixing ? fixingStatement() : statement(emptyFirstKey, from, direction), values);
+    // The number of rows is written into the statement, not bound: a database server plans
+    // a statement with a bound limit afresh for every run (a plan for any limit must reckon
+    // with a tenth of the table), which took as long as the run itself.
+    Query query
+        = m_db.query((fixing ? fixingStatement() : statement(emptyFirstKey, from, direction))
+                + QString::number(limit),
+            values);
     const int columns = int(m_source.columns.size());
     QList<ListRow> found;
     found.reserve(limit);
@@ -246,8 +277,16 @@ DbError ListPager::read(
         m_lastRowPending = false;
     }
     while (query.next()) {
-        if (fixing && found.isEmpty())
-            m_lastRowId = query.int64(int(m_selected.size()));
+        if (fixing && found.isEmpty()) {
+            int column = int(m_selected.size());
+            m_lastRowId = query.int64(column);
+            if (m_fixingCounts) {
+                m_count = query.value(++column).toLongLong();
+                m_counted = true;
+            }
+            if (mayHaveEmptyFirstKey())
+                m_hasEmptyFirstKey = query.value(++column).toLongLong() != 0; // a truth value
+        }
         ListRow row;
         row.cells.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -258,8 +297,11 @@ DbError ListPager::read(
             row.keys << row.cells.value(m_keyColumns.at(i), query.value(m_keyColumns.at(i)));
         found << std::move(row);
     }
-    if (fixing && query.error().failed())
+    if (fixing && query.error().failed()) {
         m_lastRowPending = true; // not fixed after all
+        m_counted = m_source.knownCount >= 0;
+        m_hasEmptyFirstKey = false;
+    }
     if (direction == Direction::Backward)
         std::reverse(found.begin(), found.end());
     rows = direction == Direction::Backward ? found + rows : rows + found;
@@ -306,7 +348,13 @@ DbError ListPager::first(int limit, QList<ListRow>& rows, bool* more)
 {
     rows.clear();
     const int wanted = rowsToRead(limit, more);
-    for (const bool empty : partsInOrder(m_hasEmptyFirstKey, descending())) {
+    // Rows read while fixing the list tell whether it has rows of an empty first key (which
+    // then come after them).
+    const QList<bool> parts = m_lastRowPending ? QList<bool> { false, true }
+                                               : partsInOrder(m_hasEmptyFirstKey, descending());
+    for (const bool empty : parts) {
+        if (empty && !m_hasEmptyFirstKey)
+            continue;
         const DbError error
             = read(empty, nullptr, Direction::Forward, wanted - int(rows.size()), rows);
         if (error.failed())

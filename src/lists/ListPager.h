@@ -32,9 +32,11 @@ public:
     // Fixes the list as it stands now and counts its rows (unless the source knows their
     // number, or counting is left for later).
     DbError open(Counting counting = Counting::Now);
-    // Opens the list without counting it and reads its first rows (as first()), in one
-    // statement when it can: the list is the one that stood when they were read.
-    DbError openWithFirst(int limit, QList<ListRow>& rows, bool* more = nullptr);
+    // Opens the list and reads its first rows (as first()), in one statement when it can,
+    // counting in the same statement when counting now: the list is the one that stood when
+    // they were read.
+    DbError openWithFirst(
+        int limit, QList<ListRow>& rows, bool* more = nullptr, Counting counting = Counting::Later);
     // Counts the rows of a list opened without counting them.
     DbError countRows();
     bool isCounted() const { return m_counted; }
@@ -63,17 +65,23 @@ private:
     // The statement that counts the list's rows up to its last row id (an expression of
     // the statement that opens the list, or the number fixed by it), and its values.
     std::pair<QString, QVariantList> countStatement(const QString& lastRowId) const;
-    // The statement of one part and direction, made once: values are the upper row id,
-    // the condition's values, the keys of the row to start from (when there is one) and
-    // the number of rows.
+    // The statement of one part and direction, made once, ending in "LIMIT " for the number
+    // of rows to follow: values are the upper row id, the condition's values and the keys
+    // of the row to start from (when there is one).
     QString statement(bool emptyFirstKey, bool fromRow, Direction direction);
     // A statement of one part and direction, bounded by lastRow, reading alsoRead (when
     // given) after the columns and keys.
     QString compose(bool emptyFirstKey, bool fromRow, Direction direction, const QString& lastRow,
         const QString& alsoRead) const;
-    // The statement of the first rows of a list whose last row is not fixed yet: it fixes it
-    // in the same statement (the newest row id, read after the columns).
+    // The statement of the first rows of a list whose last row is not fixed yet, and its
+    // values before the condition's: it fixes the list in the same statement, reading after
+    // the columns and keys the newest row id, the count up to it (when counting with it)
+    // and whether any row has an empty first key (when one may).
     QString fixingStatement();
+    QVariantList fixingValues() const;
+    // Whether any row of the list has an empty first order key, as an expression (the
+    // condition's values bound to it).
+    QString emptyKeyCheck() const;
     // Fixes the list's last row when opening left it to the first read.
     DbError fixLastRow();
 
@@ -83,7 +91,8 @@ private:
     QStringList m_selected; // what each row reads: the columns, then keys that are no column
     QList<int> m_keyColumns; // where each key stands among what is read
     QString m_statements[8];
-    QString m_fixingStatement;
+    QString m_fixingStatements[2]; // by whether they count
+    bool m_fixingCounts = false; // the first rows read count the list too
     qint64 m_lastRowId = 0;
     // Opening left fixing the last row to the first rows read (one statement less, a round
     // trip to a server): until then m_lastRowId means nothing.

@@ -3,10 +3,9 @@
 #include "AppContext.h"
 #include "ChargeListSource.h"
 #include "FeeCategories.h"
+#include "PageWalker.h"
 #include "Prompter.h"
 #include "fPView.h"
-
-#include <QApplication>
 
 ListWindows::ListWindows(AppContext& ctx, std::function<void(QWidget*)> showInFrame)
     : m_ctx(ctx)
@@ -39,15 +38,13 @@ void ListWindows::showViewer()
 void ListWindows::openList(const ListSource& source, const QString& title)
 {
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DbError error = pager->open();
-    QApplication::restoreOverrideCursor();
-    if (error.failed()) {
+    StartRows start;
+    if (const DbError error = viewer().openWithFirstPage(*pager, start); error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
     if (pager->count() > 0)
-        openList(std::move(pager), title);
+        openList(std::move(pager), title, &start);
 }
 
 void ListWindows::openList(

@@ -28,6 +28,8 @@ public:
     // number rounded, halves to even).
     double pageRows() const { return m_pageRows; }
     void setPageRows(double rows) { m_pageRows = rows; }
+    // The rows a page holds.
+    int rowsPerPage() const;
 
     // Back to the first row, then the 下一页 action: the first page.
     DbError fillFromStart();
@@ -48,7 +50,6 @@ public:
     qint64 rowsSteppedOver() const { return m_shown; }
 
 private:
-    int rowsPerPage() const;
     // Fills the page from the row at `position`.
     DbError fillPage(qint64 position);
     // Shows rows as the page from `position`, `wanted` rows asked for.

@@ -172,15 +172,22 @@ bool fPView::reportFailure(const DbError& error)
     return true;
 }
 
+DbError fPView::openWithFirstPage(ListPager& pager, StartRows& start) const
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbError error = pager.openWithFirst(
+        m_walker.rowsPerPage(), start.rows, &start.more, ListPager::Counting::Now);
+    QApplication::restoreOverrideCursor();
+    return error;
+}
+
 bool fPView::doFill(const ListSource& source)
 {
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DbError error = pager->open();
-    QApplication::restoreOverrideCursor();
-    if (reportFailure(error))
+    StartRows start;
+    if (reportFailure(openWithFirstPage(*pager, start)))
         return false;
-    doFill(std::move(pager));
+    doFill(std::move(pager), &start);
     return true;
 }
 

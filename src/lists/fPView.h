@@ -37,6 +37,9 @@ public:
     // The same for a list already opened and counted; start, when given, holds rows of its
     // start read already.
     void doFill(std::unique_ptr<ListPager> pager, const StartRows* start = nullptr);
+    // Opens and counts a list and reads its first page as this window shows it, in one
+    // statement where the list allows, for doFill.
+    DbError openWithFirstPage(ListPager& pager, StartRows& start) const;
     // Column headers again, and the first page.
     void doListFill(const StartRows* start = nullptr);
     // The totals row "小计:" of the page shown.

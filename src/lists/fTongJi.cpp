@@ -6,6 +6,7 @@
 #include "DialogButtons.h"
 #include "FeeCategories.h"
 #include "ListWindows.h"
+#include "PageWalker.h"
 #include "PeriodTotals.h"
 #include "Prompter.h"
 #include "SqlDialect.h"
@@ -143,13 +144,14 @@ void fTongJi::cmdOk_Click()
         return; // a period without charges shows nothing
     source.knownCount = sums.receipts;
 
+    fPView& viewer = m_lists.viewer();
     auto pager = std::make_unique<ListPager>(m_ctx.db, source);
-    if (const DbError error = pager->open(); error.failed()) {
+    StartRows firstPage;
+    if (const DbError error = viewer.openWithFirstPage(*pager, firstPage); error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
-    m_lists.openList(std::move(pager), QStringLiteral("收费汇总表"));
-    fPView& viewer = m_lists.viewer();
+    m_lists.openList(std::move(pager), QStringLiteral("收费汇总表"), &firstPage);
     viewer.TongJi();
     viewer.setClosingRow(PeriodTotals::closingRow(source.columns, sums));
 
