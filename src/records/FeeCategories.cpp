@@ -34,30 +34,49 @@ FeeCategories FeeCategories::unnamed()
     return categories;
 }
 
+namespace {
+
+// The slots' names (Item) and the switches (Setup) in one statement, without an order to
+// sort by: each statement is a round trip to a database server, and every list asks.
+const QString& categoriesStatement()
+{
+    static const QString sql = [] {
+        QStringList noSwitches;
+        QStringList switches;
+        for (const QString& field : FeeCategories::fields()) {
+            noSwitches << QStringLiteral("NULL");
+            switches << field;
+        }
+        return QStringLiteral("SELECT 0, rowid, Item, 项目名称, %1 FROM Item UNION ALL "
+                              "SELECT 1, 0, NULL, NULL, %2 FROM Setup")
+            .arg(noSwitches.join(u','), switches.join(u','));
+    }();
+    return sql;
+}
+
+} // namespace
+
 Result<FeeCategories> FeeCategories::load(Database& db)
 {
     FeeCategories categories = unnamed();
-    // The slots' names (Item, in the order written) and then the switches (Setup) in one
-    // statement: each statement is a round trip to a database server, and every list asks.
-    QStringList noSwitches;
-    QStringList switches;
-    for (const QString& field : fields()) {
-        noSwitches << QStringLiteral("NULL");
-        switches << field;
-    }
-    Query read = db.query(QStringLiteral("SELECT 0, rowid, Item, 项目名称, %1 FROM Item UNION ALL "
-                                         "SELECT 1, 0, NULL, NULL, %2 FROM Setup ORDER BY 1, 2")
-                              .arg(noSwitches.join(u','), switches.join(u',')));
+    Query read = db.query(categoriesStatement());
     constexpr int firstSwitch = 4;
     bool switchesRead = false;
+    // A slot named twice (in another case) takes the name written first.
+    std::array<qint64, count> namedBy;
+    namedBy.fill(-1);
     while (read.next()) {
         if (read.int64(0) == 0) {
             const QString slot = read.text(2);
+            const qint64 row = read.int64(1);
             for (int i = FeeCategory::fixedCount; i < count; ++i) {
                 FeeCategory& category = categories.m_categories[size_t(i)];
+                qint64& by = namedBy[size_t(i)];
                 if (slot.compare(category.field, Qt::CaseInsensitive) == 0
-                    && category.displayName == category.field)
+                    && (by < 0 || row < by)) {
                     category.displayName = read.text(3);
+                    by = row;
+                }
             }
         } else if (!std::exchange(switchesRead, true)) {
             for (int i = 0; i < count; ++i) {

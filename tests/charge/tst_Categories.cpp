@@ -57,6 +57,8 @@ void tst_Categories::namesAndSwitchesFromTheDatabase()
     TestEnvironment env;
     env.sql(QStringLiteral("UPDATE Setup SET 计免金 = 0, Item9 = 1, Item2 = 0"));
     env.sql(QStringLiteral("DELETE FROM Item WHERE Item = 'Item9'"));
+    // A slot named again in another case keeps the name written first.
+    env.sql(QStringLiteral("INSERT INTO Item (Item, 项目名称) VALUES ('item1', '另一个名字')"));
     const FeeCategories categories = FeeCategories::load(env.db).value();
     QCOMPARE(categories.at(0).displayName, QStringLiteral("疫苗款"));
     QVERIFY(categories.at(0).enabled);
