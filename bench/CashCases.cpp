@@ -173,10 +173,12 @@ void TrailMonth_Records(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(TrailListSource::hasRows(world().db, source));
         ListPager pager(world().db, source);
-        benchmark::DoNotOptimize(pager.open());
+        StartRows start;
+        benchmark::DoNotOptimize(
+            pager.openWithFirst(100, start.rows, &start.more, ListPager::Counting::Now));
         PageWalker walker;
         walker.setPager(&pager);
-        benchmark::DoNotOptimize(walker.fillFromStart());
+        benchmark::DoNotOptimize(walker.fillFromStart(start));
     }
 }
 

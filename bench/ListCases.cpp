@@ -75,10 +75,12 @@ void ListOpen_Records(benchmark::State& state)
 {
     for (auto _ : state) {
         ListPager pager(world().db, charges());
-        benchmark::DoNotOptimize(pager.open());
+        StartRows start;
+        benchmark::DoNotOptimize(
+            pager.openWithFirst(100, start.rows, &start.more, ListPager::Counting::Now));
         PageWalker walker;
         walker.setPager(&pager);
-        benchmark::DoNotOptimize(walker.fillFromStart());
+        benchmark::DoNotOptimize(walker.fillFromStart(start));
     }
 }
 

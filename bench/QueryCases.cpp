@@ -305,9 +305,9 @@ void summaryRecords(benchmark::State& state, PeriodOf periodOf)
         source.neverEmpty << QStringLiteral("收费日期");
         source.knownCount = sums.receipts;
         ListPager pager(world().db, source);
-        benchmark::DoNotOptimize(pager.open());
         QList<ListRow> rows;
-        benchmark::DoNotOptimize(pager.first(100, rows));
+        bool more = false;
+        benchmark::DoNotOptimize(pager.openWithFirst(100, rows, &more, ListPager::Counting::Now));
         QList<PeriodTotals::Day> days;
         benchmark::DoNotOptimize(totals.days(days));
     }
