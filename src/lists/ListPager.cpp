@@ -91,13 +91,6 @@ DbError ListPager::open(Counting counting)
 
 DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Counting counting)
 {
-    // Rows of an empty first key come first in an ascending order: whether there are any
-    // is asked before the first rows can be read.
-    if (mayHaveEmptyFirstKey() && !descending()) {
-        if (const DbError error = open(counting); error.failed())
-            return error;
-        return first(limit, rows, more);
-    }
     m_counted = m_source.knownCount >= 0;
     m_count = m_counted ? m_source.knownCount : 0;
     m_hasEmptyFirstKey = false;
@@ -348,13 +341,22 @@ DbError ListPager::first(int limit, QList<ListRow>& rows, bool* more)
 {
     rows.clear();
     const int wanted = rowsToRead(limit, more);
-    // Rows read while fixing the list tell whether it has rows of an empty first key (which
-    // then come after them).
-    const QList<bool> parts = m_lastRowPending ? QList<bool> { false, true }
-                                               : partsInOrder(m_hasEmptyFirstKey, descending());
+    QList<bool> parts = partsInOrder(m_hasEmptyFirstKey, descending());
+    if (m_lastRowPending) {
+        // The rows with the first key set fix the list and tell whether any row has an empty
+        // first key. Such rows come after them in a descending order; in an ascending one
+        // they come first, and the start is read again in order (seldom: keys are rarely
+        // empty).
+        if (const DbError error = read(false, nullptr, Direction::Forward, wanted, rows);
+            error.failed())
+            return error;
+        parts = partsInOrder(m_hasEmptyFirstKey, descending());
+        if (!m_hasEmptyFirstKey || descending())
+            parts.removeFirst();
+        else
+            rows.clear();
+    }
     for (const bool empty : parts) {
-        if (empty && !m_hasEmptyFirstKey)
-            continue;
         const DbError error
             = read(empty, nullptr, Direction::Forward, wanted - int(rows.size()), rows);
         if (error.failed())

@@ -32,9 +32,10 @@ public:
     // Fixes the list as it stands now and counts its rows (unless the source knows their
     // number, or counting is left for later).
     DbError open(Counting counting = Counting::Now);
-    // Opens the list and reads its first rows (as first()), in one statement when it can,
-    // counting in the same statement when counting now: the list is the one that stood when
-    // they were read.
+    // Opens the list and reads its first rows (as first()), counting in the same statement
+    // when counting now: the list is the one that stood when they were read. One statement
+    // unless the list has no row with its first order key set, or has rows without it that
+    // come first (an ascending order).
     DbError openWithFirst(
         int limit, QList<ListRow>& rows, bool* more = nullptr, Counting counting = Counting::Later);
     // Counts the rows of a list opened without counting them.

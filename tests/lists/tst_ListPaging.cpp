@@ -330,6 +330,8 @@ void tst_ListPaging::openedCountedAndReadInOneGo_data()
     QTest::newRow("the whole list")
         << 7 << true << 20 << QList<qint64> { 7, 6, 5, 4, 3, 2, 1, 10, 9, 8 } << false;
     QTest::newRow("none dated") << 0 << true << 3 << QList<qint64> { 10, 9, 8 } << true;
+    QTest::newRow("ascending, all dated")
+        << 10 << false << 4 << QList<qint64> { 1, 2, 3, 4 } << true;
     QTest::newRow("ascending, undated first")
         << 7 << false << 4 << QList<qint64> { 8, 9, 10, 1 } << true;
 }
