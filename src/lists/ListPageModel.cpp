@@ -142,7 +142,8 @@ QStringList ListPageModel::rowTexts(int row) const
 
 std::optional<Money> ListPageModel::number(int row, int column) const
 {
-    // An amount is its own number: writing it out to read it back took a fifth of a page.
+    // An amount is its own number: writing it out to read it back took a fifth of the time a page
+    // took to show.
     const int field = m_shown.at(column);
     const ListColumn& kind = m_columns.at(field);
     if (isPlainAmount(kind)) {

@@ -36,16 +36,19 @@ bool ListPager::descending() const
     return !m_source.order.isEmpty() && m_source.order.first().descending;
 }
 
+QString ListPager::andCondition() const
+{
+    return m_source.condition.isEmpty() ? QString()
+                                        : QStringLiteral(" AND (") + m_source.condition + u')';
+}
+
 std::pair<QString, QVariantList> ListPager::countStatement(const QString& lastRowId) const
 {
     if (!m_source.countSql.isEmpty())
         return { QString(m_source.countSql).replace(ListSource::lastRowMark(), lastRowId),
             m_source.countValues };
-    const QString condition = m_source.condition.isEmpty()
-        ? QString()
-        : QStringLiteral(" AND (") + m_source.condition + u')';
     return { QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= %3%4")
-                 .arg(m_source.table, SqlDialect::rowIdColumn(), lastRowId, condition),
+                 .arg(m_source.table, SqlDialect::rowIdColumn(), lastRowId, andCondition()),
         m_source.values };
 }
 
@@ -98,10 +101,12 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Co
     m_fixingCounts = !m_counted && counting == Counting::Now;
     const DbError error = first(limit, rows, more);
     m_fixingCounts = false;
-    if (error.failed() || !rows.isEmpty() || !mayHaveEmptyFirstKey())
+    if (error.failed())
         return error;
-    // Not one row with the first key set: only a look of its own tells whether there are
-    // rows without it.
+    if (!m_lastRowPending && (m_lastRowId != 0 || !mayHaveEmptyFirstKey()))
+        return {};
+    // Not one row with the first key set (or none asked for): only a look of its own tells
+    // whether there are rows without it.
     if (const DbError opened = open(counting); opened.failed())
         return opened;
     return first(limit, rows, more);
@@ -150,14 +155,10 @@ DbError ListPager::openLike(const ListPager& opened)
         return error;
     if (!mayHaveEmptyFirstKey())
         return {};
-    const QString condition = m_source.condition.isEmpty()
-        ? QString()
-        : QStringLiteral(" AND (") + m_source.condition + u')';
     QVariantList values { m_lastRowId };
     values += m_source.values;
-    const auto found = m_db.firstRow(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 <= ? AND %3 IS NULL%4)")
-            .arg(m_source.table, SqlDialect::rowIdColumn(), m_keys.first(), condition),
+    const auto found = m_db.firstRow(QStringLiteral("SELECT ")
+            + emptyKeyCheck(SqlDialect::rowIdColumn() + QStringLiteral(" <= ? AND ")),
         values);
     const std::optional<Row> row = found.valueOr(std::nullopt);
     m_hasEmptyFirstKey = row && row->value(0).toLongLong() != 0;
@@ -175,7 +176,12 @@ QString ListPager::fixingStatement()
             alsoRead << u'(' + countStatement(newest).first + u')';
         if (mayHaveEmptyFirstKey())
             alsoRead << emptyKeyCheck();
+        // The number of rows is written into the statement, not bound: a database server
+        // plans a statement with a bound limit afresh for every run (a plan for any limit
+        // must reckon with a tenth of the table), which took as long as the run itself. First
+        // rows are read a page at a time, so few of these are made.
         sql = compose(false, false, Direction::Forward, newest, alsoRead.join(u','));
+        sql.chop(1); // the "?"
     }
     return sql;
 }
@@ -190,13 +196,10 @@ QVariantList ListPager::fixingValues() const
     return values;
 }
 
-QString ListPager::emptyKeyCheck() const
+QString ListPager::emptyKeyCheck(const QString& bound) const
 {
-    const QString condition = m_source.condition.isEmpty()
-        ? QString()
-        : QStringLiteral(" AND (") + m_source.condition + u')';
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL%3)")
-        .arg(m_source.table, m_keys.first(), condition);
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2%3 IS NULL%4)")
+        .arg(m_source.table, bound, m_keys.first(), andCondition());
 }
 
 QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction direction)
@@ -234,7 +237,7 @@ QString ListPager::compose(bool emptyFirstKey, bool fromRow, Direction direction
     QStringList read = m_selected;
     if (!alsoRead.isEmpty())
         read << alsoRead;
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ")
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
         .arg(read.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
             ordering.join(u','));
 }
@@ -254,13 +257,11 @@ DbError ListPager::read(
     values += m_source.values;
     if (from)
         values += from->keys.mid(emptyFirstKey ? 1 : 0);
-    // The number of rows is written into the statement, not bound: a database server plans
-    // a statement with a bound limit afresh for every run (a plan for any limit must reckon
-    // with a tenth of the table), which took as long as the run itself.
-    Query query
-        = m_db.query((fixing ? fixingStatement() : statement(emptyFirstKey, from, direction))
-                + QString::number(limit),
-            values);
+    if (!fixing)
+        values << limit;
+    Query query = m_db.query(fixing ? fixingStatement() + QString::number(limit)
+                                    : statement(emptyFirstKey, from, direction),
+        values);
     const int columns = int(m_source.columns.size());
     QList<ListRow> found;
     found.reserve(limit);
@@ -293,6 +294,7 @@ DbError ListPager::read(
     if (fixing && query.error().failed()) {
         m_lastRowPending = true; // not fixed after all
         m_counted = m_source.knownCount >= 0;
+        m_count = m_counted ? m_source.knownCount : 0;
         m_hasEmptyFirstKey = false;
     }
     if (direction == Direction::Backward)

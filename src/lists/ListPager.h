@@ -34,8 +34,7 @@ public:
     DbError open(Counting counting = Counting::Now);
     // Opens the list and reads its first rows (as first()), counting in the same statement
     // when counting now: the list is the one that stood when they were read. One statement
-    // unless the list has no row with its first order key set, or has rows without it that
-    // come first (an ascending order).
+    // unless rows without a first order key are among its first rows (or no row has one).
     DbError openWithFirst(
         int limit, QList<ListRow>& rows, bool* more = nullptr, Counting counting = Counting::Later);
     // Counts the rows of a list opened without counting them.
@@ -66,23 +65,26 @@ private:
     // The statement that counts the list's rows up to its last row id (an expression of
     // the statement that opens the list, or the number fixed by it), and its values.
     std::pair<QString, QVariantList> countStatement(const QString& lastRowId) const;
-    // The statement of one part and direction, made once, ending in "LIMIT " for the number
-    // of rows to follow: values are the upper row id, the condition's values and the keys
-    // of the row to start from (when there is one).
+    // The statement of one part and direction, made once: values are the upper row id,
+    // the condition's values, the keys of the row to start from (when there is one) and
+    // the number of rows.
     QString statement(bool emptyFirstKey, bool fromRow, Direction direction);
     // A statement of one part and direction, bounded by lastRow, reading alsoRead (when
     // given) after the columns and keys.
     QString compose(bool emptyFirstKey, bool fromRow, Direction direction, const QString& lastRow,
         const QString& alsoRead) const;
-    // The statement of the first rows of a list whose last row is not fixed yet, and its
-    // values before the condition's: it fixes the list in the same statement, reading after
-    // the columns and keys the newest row id, the count up to it (when counting with it)
-    // and whether any row has an empty first key (when one may).
+    // The statement of the first rows of a list whose last row is not fixed yet, ending in
+    // "LIMIT " for the number of rows to follow, and its values before the condition's: it
+    // fixes the list in the same statement, reading after the columns and keys the newest
+    // row id, the count up to it (when counting with it) and whether any row has an empty
+    // first key (when one may).
     QString fixingStatement();
     QVariantList fixingValues() const;
     // Whether any row of the list has an empty first order key, as an expression (the
-    // condition's values bound to it).
-    QString emptyKeyCheck() const;
+    // condition's values bound to it), within a bound written before the key's test.
+    QString emptyKeyCheck(const QString& bound = {}) const;
+    // " AND (condition)", or nothing for a list without a condition.
+    QString andCondition() const;
     // Fixes the list's last row when opening left it to the first read.
     DbError fixLastRow();
 

@@ -315,31 +315,40 @@ void tst_ListPaging::openedCountedAndReadInOneGo_data()
 {
     // Ten numbers by charge date; the numbers above `undatedAbove` have no date and come
     // after the dated ones in a descending order, before them in an ascending one (among
-    // themselves in row order, the same way).
+    // themselves in row order, the same way). A list from a number above 1 has a condition
+    // and a count of its own, each with its own value.
     QTest::addColumn<int>("undatedAbove");
     QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("from");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QList<qint64>>("expected");
     QTest::addColumn<bool>("more");
     QTest::newRow("all dated, a full page")
-        << 10 << true << 4 << QList<qint64> { 10, 9, 8, 7 } << true;
+        << 10 << true << 1 << 4 << QList<qint64> { 10, 9, 8, 7 } << true;
     QTest::newRow("undated after a full page")
-        << 7 << true << 4 << QList<qint64> { 7, 6, 5, 4 } << true;
+        << 7 << true << 1 << 4 << QList<qint64> { 7, 6, 5, 4 } << true;
     QTest::newRow("undated ending the page")
-        << 7 << true << 9 << QList<qint64> { 7, 6, 5, 4, 3, 2, 1, 10, 9 } << true;
+        << 7 << true << 1 << 9 << QList<qint64> { 7, 6, 5, 4, 3, 2, 1, 10, 9 } << true;
     QTest::newRow("the whole list")
-        << 7 << true << 20 << QList<qint64> { 7, 6, 5, 4, 3, 2, 1, 10, 9, 8 } << false;
-    QTest::newRow("none dated") << 0 << true << 3 << QList<qint64> { 10, 9, 8 } << true;
+        << 7 << true << 1 << 20 << QList<qint64> { 7, 6, 5, 4, 3, 2, 1, 10, 9, 8 } << false;
+    QTest::newRow("none dated") << 0 << true << 1 << 3 << QList<qint64> { 10, 9, 8 } << true;
+    QTest::newRow("a condition and a count of its own")
+        << 7 << true << 3 << 6 << QList<qint64> { 7, 6, 5, 4, 3, 10 } << true;
     QTest::newRow("ascending, all dated")
-        << 10 << false << 4 << QList<qint64> { 1, 2, 3, 4 } << true;
+        << 10 << false << 1 << 4 << QList<qint64> { 1, 2, 3, 4 } << true;
     QTest::newRow("ascending, undated first")
-        << 7 << false << 4 << QList<qint64> { 8, 9, 10, 1 } << true;
+        << 7 << false << 1 << 4 << QList<qint64> { 8, 9, 10, 1 } << true;
+    QTest::newRow("ascending, none dated")
+        << 0 << false << 1 << 3 << QList<qint64> { 1, 2, 3 } << true;
+    QTest::newRow("ascending, a condition and a count of its own")
+        << 7 << false << 3 << 4 << QList<qint64> { 8, 9, 10, 3 } << true;
 }
 
 void tst_ListPaging::openedCountedAndReadInOneGo()
 {
     QFETCH(int, undatedAbove);
     QFETCH(bool, descending);
+    QFETCH(int, from);
     QFETCH(int, limit);
     QFETCH(QList<qint64>, expected);
     QFETCH(bool, more);
@@ -347,19 +356,28 @@ void tst_ListPaging::openedCountedAndReadInOneGo()
     addCharges(env, 10);
     env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = '2008-03-15 10:00:' || (10 + 单号)"));
     env.sql(QStringLiteral("UPDATE jimian SET 收费日期 = NULL WHERE 单号 > ?"), { undatedAbove });
-    ListPager pager(env.db, numbersOf({ { QStringLiteral("收费日期"), descending } }));
+    ListSource source = numbersOf({ { QStringLiteral("收费日期"), descending } });
+    if (from > 1) {
+        source.condition = QStringLiteral("单号 >= ?");
+        source.values = { from };
+        source.countSql
+            = QStringLiteral("SELECT count(*) FROM jimian WHERE rowid <= %1 AND 单号 > ?")
+                  .arg(ListSource::lastRowMark());
+        source.countValues = { from - 1 };
+    }
+    ListPager pager(env.db, source);
     QList<ListRow> rows;
     bool following = !more;
     QVERIFY(!pager.openWithFirst(limit, rows, &following, ListPager::Counting::Now).failed());
     QCOMPARE(numbers(rows), expected);
     QCOMPARE(following, more);
     QVERIFY(pager.isCounted());
-    QCOMPARE(pager.count(), 10);
+    QCOMPARE(pager.count(), 11 - from);
     // The list stays the one read: later rows stay out of its pages.
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (11, '新')"));
     QList<ListRow> rest;
     QVERIFY(!pager.after(rows.last(), 20, rest).failed());
-    QCOMPARE(rows.size() + rest.size(), 10);
+    QCOMPARE(rows.size() + rest.size(), 11 - from);
 }
 
 void tst_ListPaging::rowsBeyondTheLimit_data()
