@@ -57,8 +57,10 @@ void tst_Categories::namesAndSwitchesFromTheDatabase()
     TestEnvironment env;
     env.sql(QStringLiteral("UPDATE Setup SET 计免金 = 0, Item9 = 1, Item2 = 0"));
     env.sql(QStringLiteral("DELETE FROM Item WHERE Item = 'Item9'"));
-    // A slot named again in another case keeps the name written first.
+    // A slot named again in another case keeps the name written first, even where the
+    // database keeps the first row after the second (a server moves a row it rewrites).
     env.sql(QStringLiteral("INSERT INTO Item (Item, 项目名称) VALUES ('item1', '另一个名字')"));
+    env.sql(QStringLiteral("UPDATE Item SET 项目名称 = 项目名称 WHERE Item = 'Item1'"));
     const FeeCategories categories = FeeCategories::load(env.db).value();
     QCOMPARE(categories.at(0).displayName, QStringLiteral("疫苗款"));
     QVERIFY(categories.at(0).enabled);
