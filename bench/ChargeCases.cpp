@@ -7,6 +7,7 @@
 #include "ChargeTable.h"
 #include "LikePattern.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Bench {
@@ -81,8 +82,7 @@ void findPlan(benchmark::State& state, const QString& findSql, const QVariantLis
 }
 
 void findRecords(
-    benchmark::State& state,
-    const std::function<Result<std::optional<qint64>>(ChargeTable&)>& find)
+    benchmark::State& state, const std::function<Result<std::optional<qint64>>(ChargeTable&)>& find)
 {
     ChargeTable table(world().db);
     ChargeNavigator navigator(table);
@@ -92,12 +92,14 @@ void findRecords(
     }
 }
 
-const QString byNumber = QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1");
+const QString byNumber
+    = QStringLiteral("SELECT rowid FROM jimian WHERE 单号 = ? ORDER BY rowid LIMIT 1");
 
 QString byName()
 {
     return onEngine(
-        QStringLiteral("SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+        QStringLiteral(
+            "SELECT rowid FROM jimian WHERE 姓名 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         QStringLiteral("SELECT rowid FROM jimian WHERE lower(姓名) = lower(? COLLATE \"C\") ORDER "
                        "BY rowid LIMIT 1"));
 }
@@ -242,16 +244,22 @@ void Save_Plan(benchmark::State& state)
     const QString values = QStringLiteral("?,").repeated(25).chopped(1);
     const QString trailColumns = QStringLiteral("时间,操作员,操作,单号,姓名,") + amounts;
     const Plan insert(world().server
-            ? QStringLiteral("WITH c AS (INSERT INTO jimian (%1) VALUES (%2) RETURNING *) "
-                             "INSERT INTO CaoZuoJiLu (%3) SELECT 收费日期,收费员,'新增',单号,姓名,%4 "
-                             "FROM c")
+            ? QStringLiteral(
+                "WITH c AS (INSERT INTO jimian (%1) VALUES (%2) RETURNING *) "
+                "INSERT INTO CaoZuoJiLu (%3) SELECT 收费日期,收费员,'新增',单号,姓名,%4 "
+                "FROM c")
                   .arg(columns, values, trailColumns, amounts)
             : QStringLiteral("INSERT INTO jimian (%1) VALUES (%2)").arg(columns, values));
     const Plan begin(QStringLiteral("BEGIN"));
     const Plan commit(QStringLiteral("COMMIT"));
     const Plan trail(QStringLiteral("INSERT INTO CaoZuoJiLu (%1) VALUES (%2)")
                          .arg(trailColumns, QStringLiteral("?,").repeated(21).chopped(1)));
+    // Above every token saved before, by earlier runs on the same database too: a token met
+    // again would make each insert fail, and a failed insert is quick.
+    const auto saved = world().db.firstRow(QStringLiteral("SELECT max(SaveToken) FROM jimian"));
     qint64 token = 9'000'000'000'000;
+    if (!saved.failed() && *saved && !(*saved)->isNull(0))
+        token = std::max(token, (*saved)->value(0).toLongLong() + 1);
     for (auto _ : state) {
         const qint64 number = world().nextNumber++;
         const QString moment = QStringLiteral("2099-01-01 10:00:00");
