@@ -23,6 +23,7 @@ const char* const stepFiles[] = {
     "04-save-token.sql",
     "05-roles-shifts.sql",
     "06-date-order.sql",
+    "07-trail-order.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");

@@ -1,0 +1,3 @@
+-- The trail is read by moment and, within one moment, by row id. The file's index of
+-- moments holds the row id of each entry already, in that order: nothing to change here
+-- (the server's index gains the row id in this step).
