@@ -106,9 +106,16 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Co
     if (!m_lastRowPending && (m_lastRowId != 0 || !mayHaveEmptyFirstKey()))
         return {};
     // Not one row with the first key set (or none asked for): only a look of its own tells
-    // whether there are rows without it.
-    if (const DbError opened = open(counting); opened.failed())
+    // whether there are rows without it. It counts them too, so that a list without rows (a
+    // search without hits) ends there.
+    if (const DbError opened = open(Counting::Now); opened.failed())
         return opened;
+    if (m_count == 0) {
+        rows.clear();
+        if (more)
+            *more = false;
+        return {};
+    }
     return first(limit, rows, more);
 }
 

@@ -301,14 +301,24 @@ void tst_ListPaging::fixedByItsFirstRows()
     QVERIFY(!pager.after(rows.last(), 10, rest).failed());
     QCOMPARE(numbers(rest), (QList<qint64> { 18, 19, 20 }));
 
-    // A list without rows then stays without them.
+    // A list without rows then stays without them, in row order and in an order that
+    // leaves room for rows without its first key.
     ListPager none(env.db, numbersAbove(100));
-    QVERIFY(!none.openWithFirst(2, rows, &more).failed());
-    QVERIFY(rows.isEmpty());
+    ListSource byDate = numbersAbove(100);
+    byDate.order = { { QStringLiteral("收费日期"), true } };
+    ListPager noneByDate(env.db, byDate);
+    for (ListPager* empty : { &none, &noneByDate }) {
+        more = true;
+        QVERIFY(!empty->openWithFirst(2, rows, &more).failed());
+        QVERIFY(rows.isEmpty());
+        QVERIFY(!more);
+    }
     env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名) VALUES (101, '新')"));
-    QVERIFY(!none.first(2, rows).failed());
-    QVERIFY(rows.isEmpty());
-    QCOMPARE(none.count(), 0);
+    for (ListPager* empty : { &none, &noneByDate }) {
+        QVERIFY(!empty->first(2, rows).failed());
+        QVERIFY(rows.isEmpty());
+        QCOMPARE(empty->count(), 0);
+    }
 }
 
 void tst_ListPaging::openedCountedAndReadInOneGo_data()
