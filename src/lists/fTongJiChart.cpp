@@ -147,6 +147,10 @@ void fTongJiChart::showBars()
         m_bars->append(m_takings);
         chart->addSeries(m_bars);
         m_dayAxis = new QBarCategoryAxis;
+        // The labels are stood upright and thinned to fit (thinDayLabels); cut by Qt Charts
+        // as well, to a bar's width less its padding, they read "…" in a font with a tall
+        // line, such as the program's.
+        m_dayAxis->setTruncateLabels(false);
         chart->addAxis(m_dayAxis, Qt::AlignBottom);
         m_bars->attachAxis(m_dayAxis);
         m_bars->attachAxis(m_yuan);

@@ -9,6 +9,7 @@
 #include "FrozenColumns.h"
 #include "ListPrinter.h"
 #include "ProgramWindows.h"
+#include "UiFonts.h"
 #include "fCaoZuoJiLu.h"
 #include "fEnter.h"
 #include "fFind.h"
@@ -223,6 +224,7 @@ private slots:
     void splashNamesTheDesktop_data();
     void splashNamesTheDesktop();
     void summaryShowsOneChartUpdatedInPlace();
+    void dayLabelsWholeInTheProgramsFont();
 };
 
 void tst_DeskWindows::initTestCase()
@@ -581,6 +583,22 @@ void tst_DeskWindows::splashNamesTheDesktop()
     QCOMPARE(fSplash::platformLine(desktop, windowSystem), line);
 }
 
+namespace {
+
+// The day labels ("03-15") a chart draws whole.
+int wholeDayLabels(fTongJiChart* chart)
+{
+    static const QRegularExpression day(QStringLiteral("^\\d\\d-\\d\\d$"));
+    int whole = 0;
+    for (QGraphicsItem* item : chart->chartView()->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            whole += day.match(text->toPlainText()).hasMatch();
+    }
+    return whole;
+}
+
+} // namespace
+
 void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
 {
     Desk desk;
@@ -603,18 +621,7 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     // Thirty-one days on the window as it opens: every day's label drawn whole (upright),
     // none cut to "…".
     chart->resize(900, 520);
-    const auto drawnDayLabels = [&] {
-        int whole = 0;
-        for (QGraphicsItem* item : chart->chartView()->scene()->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-                text && text->isVisible() && text->toPlainText().contains(u'-'))
-                whole += QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$"))
-                             .match(text->toPlainText())
-                             .hasMatch();
-        }
-        return whole;
-    };
-    QTRY_COMPARE(drawnDayLabels(), 31);
+    QTRY_COMPARE(wholeDayLabels(chart), 31);
     // Thirty-one days on a narrow window: labels thinned, each one shown whole.
     chart->resize(600, 400);
     QApplication::processEvents();
@@ -653,6 +660,30 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     QCOMPARE(drawn->axes().size(), 2);
     QCOMPARE(chart->shownDayLabels().size(), 31);
     QCOMPARE(static_cast<QBarSeries*>(drawn->series().first())->barSets().first()->count(), 31);
+    chart->close();
+}
+
+void tst_DeskWindows::dayLabelsWholeInTheProgramsFont()
+{
+    // The program's font has a taller line than the default one: the day labels, upright
+    // and thinned to fit, are still each drawn whole, none cut to "…".
+    const QFont font = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
+    UiFonts::install();
+    Desk desk;
+    desk.windows.showSummary();
+    fTongJi* summary = desk.windows.summaryDialog();
+    QVERIFY(summary);
+    summary->Options_Click(1); // this month
+    summary->cmdOk_Click();
+    fTongJiChart* chart = summary->chartWindow();
+    QVERIFY(chart);
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    const qsizetype shown = chart->shownDayLabels()
+                                .filter(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$")))
+                                .size();
+    QVERIFY(shown > 0);
+    QTRY_COMPARE(wholeDayLabels(chart), shown);
     chart->close();
 }
 
