@@ -1,5 +1,6 @@
 #include "ChartScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ChartScale {
@@ -29,15 +30,6 @@ int labelEvery(int days, double plotWidth, double labelWidth)
     const double room = plotWidth / days; // the width of one day's bar and its gap
     const double needed = labelWidth * 1.25; // a little space between two labels
     return std::max(1, int(std::ceil(needed / room - 1e-9)));
-}
-
-QStringList thinnedLabels(const QStringList& labels, int every)
-{
-    every = std::max(every, 1);
-    QStringList shown;
-    for (int i = 0; i < labels.size(); ++i)
-        shown << (i % every == 0 ? labels.at(i) : QString(i + 1, QChar(0x200B)));
-    return shown;
 }
 
 } // namespace ChartScale

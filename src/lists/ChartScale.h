@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 // The scales of the takings chart: a value axis in round steps, and day labels thinned so
 // that each one shown can be read whole.
 namespace ChartScale {
@@ -22,10 +18,5 @@ ValueAxis valueAxis(double highest);
 // Every how many days a label is shown, when days labels share a plot of plotWidth pixels
 // and one label is labelWidth wide: 1 when all fit, never 0.
 int labelEvery(int days, double plotWidth, double labelWidth);
-
-// The labels of the days' bars with only every every-th shown (the first always). The
-// bars need labels that differ from each other, so a label not shown is as many
-// zero-width spaces as its place.
-QStringList thinnedLabels(const QStringList& labels, int every);
 
 } // namespace ChartScale

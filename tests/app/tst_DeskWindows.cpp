@@ -9,6 +9,7 @@
 #include "FrozenColumns.h"
 #include "ListPrinter.h"
 #include "ProgramWindows.h"
+#include "TakingsChart.h"
 #include "UiFonts.h"
 #include "fCaoZuoJiLu.h"
 #include "fEnter.h"
@@ -30,19 +31,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -52,7 +48,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <ctime>
 
 namespace {
 
@@ -585,16 +580,13 @@ void tst_DeskWindows::splashNamesTheDesktop()
 
 namespace {
 
-// The day labels ("03-15") a chart draws whole.
-int wholeDayLabels(fTongJiChart* chart)
+// What the chart window says with the pointer at a point of the chart.
+QString pointedAt(fTongJiChart* chart, QPointF at)
 {
-    static const QRegularExpression day(QStringLiteral("^\\d\\d-\\d\\d$"));
-    int whole = 0;
-    for (QGraphicsItem* item : chart->chartView()->scene()->items()) {
-        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
-            whole += day.match(text->toPlainText()).hasMatch();
-    }
-    return whole;
+    QMouseEvent move(QEvent::MouseMove, at, chart->chart()->mapToGlobal(at), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart->chart(), &move);
+    return chart->findChild<QLabel*>(QStringLiteral("lblDay"))->text();
 }
 
 } // namespace
@@ -616,57 +608,46 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
         charts += qobject_cast<fTongJiChart*>(w) && w->isVisible() ? 1 : 0;
     QCOMPARE(charts, 1);
     // The day's takings as the pointer rests on a bar: 15 March holds the 140 receipts.
+    QVERIFY(chart->chart()->layout().showsBars());
     QCOMPARE(chart->dayText(14).left(10), QStringLiteral("2008-03-15"));
     QVERIFY(chart->dayText(14).endsWith(QStringLiteral(" 元")));
-    // Thirty-one days on the window as it opens: every day's label drawn whole (upright),
-    // none cut to "…".
     chart->resize(900, 520);
-    QTRY_COMPARE(wholeDayLabels(chart), 31);
-    // Thirty-one days on a narrow window: labels thinned, each one shown whole.
+    QCOMPARE(pointedAt(chart, chart->chart()->layout().dayPoint(14) + QPointF(0, 2)),
+        chart->dayText(14));
+    QCOMPARE(pointedAt(chart, QPointF(1, 1)), QString());
+    // The arrow keys step from day to day.
+    QTest::keyClick(chart->chart(), Qt::Key_Right);
+    QCOMPARE(chart->findChild<QLabel*>(QStringLiteral("lblDay"))->text(), chart->dayText(0));
+    QTest::keyClick(chart->chart(), Qt::Key_End);
+    QVERIFY(chart->findChild<QLabel*>(QStringLiteral("lblDay"))
+                ->text()
+                .startsWith(QStringLiteral("2008-03-31")));
+    // Thirty-one days on the window as it opens: every day labelled; on a narrow window
+    // the labels are thinned, the first kept.
+    QCOMPARE(chart->shownDayLabels().size(), 31);
     chart->resize(600, 400);
-    QApplication::processEvents();
     const QStringList labels = chart->shownDayLabels();
-    QCOMPARE(labels.size(), 31);
     QCOMPARE(labels.first(), QStringLiteral("03-01"));
-    QVERIFY(labels.filter(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$"))).size() < 31);
-    // A year is drawn as a line and a month as bars again, in the same chart: the other
-    // kind's series and date axis go, nothing is drawn twice.
-    QChart* drawn = chart->chartView()->chart();
+    QVERIFY(labels.size() < 31);
+    // A year is drawn as a line with dates along it, and a month as bars again.
     summary->Options_Click(3); // this year
-    {
-        // A day's point stands at its noon, local time, east of Greenwich too.
-        const QByteArray zone = qgetenv("TZ");
-        const auto restore = qScopeGuard([&] {
-            zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-            tzset();
-        });
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
-        summary->cmdOk_Click();
-        auto* line = qobject_cast<QLineSeries*>(drawn->series().value(0));
-        QVERIFY(line);
-        QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(line->at(0).x())),
-            QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
-    }
-    QCOMPARE(chart->chartView()->chart(), drawn);
-    QCOMPARE(drawn->series().size(), 1);
-    QCOMPARE(drawn->axes().size(), 2);
-    QVERIFY(chart->shownDayLabels().isEmpty());
+    summary->cmdOk_Click();
+    QCOMPARE(summary->chartWindow(), chart);
+    QVERIFY(!chart->chart()->layout().showsBars());
+    QCOMPARE(chart->shownDayLabels().first(), QStringLiteral("2008-01-01"));
     QCOMPARE(chart->dayText(0).left(10), QStringLiteral("2008-03-15"));
+    QCOMPARE(pointedAt(chart, chart->chart()->layout().dayPoint(0)), chart->dayText(0));
     summary->Options_Click(1);
     summary->cmdOk_Click();
-    QCOMPARE(drawn->series().size(), 1);
-    QVERIFY(qobject_cast<QBarSeries*>(drawn->series().first()));
-    QCOMPARE(drawn->axes().size(), 2);
-    QCOMPARE(chart->shownDayLabels().size(), 31);
-    QCOMPARE(static_cast<QBarSeries*>(drawn->series().first())->barSets().first()->count(), 31);
+    QVERIFY(chart->chart()->layout().showsBars());
+    QCOMPARE(chart->chart()->layout().bars().size(), 31);
     chart->close();
 }
 
 void tst_DeskWindows::dayLabelsWholeInTheProgramsFont()
 {
-    // The program's font has a taller line than the default one: the day labels, upright
-    // and thinned to fit, are still each drawn whole, none cut to "…".
+    // The program's font has a taller line than the default one: the day labels, laid out
+    // at the window's own size, are each drawn whole inside the chart, none on another.
     const QFont font = QApplication::font();
     const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
     UiFonts::install();
@@ -679,11 +660,19 @@ void tst_DeskWindows::dayLabelsWholeInTheProgramsFont()
     fTongJiChart* chart = summary->chartWindow();
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowExposed(chart));
-    const qsizetype shown = chart->shownDayLabels()
-                                .filter(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$")))
-                                .size();
-    QVERIFY(shown > 0);
-    QTRY_COMPARE(wholeDayLabels(chart), shown);
+    const TakingsLayout& layout = chart->chart()->layout();
+    QCOMPARE(layout.size(), QSizeF(chart->chart()->size()));
+    const QFontMetricsF metrics(chart->chart()->font());
+    const QList<TakingsLayout::Text>& labels = layout.dayLabels();
+    QVERIFY(labels.size() > 1);
+    for (int i = 0; i < labels.size(); ++i) {
+        const TakingsLayout::Text& label = labels.at(i);
+        QVERIFY(QRectF(chart->chart()->rect()).contains(label.box));
+        QVERIFY((label.upright ? label.box.height() : label.box.width()) + 0.01
+            >= metrics.horizontalAdvance(label.text));
+        if (i > 0)
+            QVERIFY(!label.box.intersects(labels.at(i - 1).box));
+    }
     chart->close();
 }
 

@@ -1,8 +1,7 @@
-// The takings chart's scales: round steps on the value axis, day labels thinned when they
-// would not fit.
+// The takings chart's scales: round steps on the value axis, every how many day labels are
+// shown when they would not all fit.
 #include "ChartScale.h"
 
-#include <QSet>
 #include <QTest>
 
 class tst_ChartScale : public QObject {
@@ -13,7 +12,6 @@ private slots:
     void valueAxis();
     void labelEvery_data();
     void labelEvery();
-    void thinnedLabelsStayDistinct();
 };
 
 void tst_ChartScale::valueAxis_data()
@@ -67,19 +65,6 @@ void tst_ChartScale::labelEvery()
     QFETCH(double, labelWidth);
     QFETCH(int, every);
     QCOMPARE(ChartScale::labelEvery(days, plotWidth, labelWidth), every);
-}
-
-void tst_ChartScale::thinnedLabelsStayDistinct()
-{
-    const QStringList days { "03-01", "03-02", "03-03", "03-04", "03-05" };
-    const QStringList shown = ChartScale::thinnedLabels(days, 2);
-    QCOMPARE(shown.size(), 5);
-    QCOMPARE(shown.at(0), QStringLiteral("03-01"));
-    QCOMPARE(shown.at(2), QStringLiteral("03-03"));
-    QCOMPARE(shown.at(4), QStringLiteral("03-05"));
-    QCOMPARE(shown.at(1).trimmed().remove(QChar(0x200B)), QString());
-    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 5);
-    QCOMPARE(ChartScale::thinnedLabels(days, 1), days);
 }
 
 QTEST_MAIN(tst_ChartScale)
