@@ -2,7 +2,6 @@
 
 #include "UiFonts.h"
 
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,19 +12,21 @@ const QColor barColour(32, 159, 223);
 const QColor markColour(209, 84, 0);
 const QColor markBand(255, 236, 200);
 
-// Fonts in pixels, so that a painter scaled to a page scales them with everything else.
-QFont inPixels(QFont font)
+// Fonts in whole pixels, so that a painter scaled to a page scales them with everything
+// else.
+QFont inPixels(QFont font, int dpi)
 {
-    font.setPixelSize(QFontInfo(font).pixelSize());
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * dpi / 72)));
     return font;
 }
 
-QFont titleFont()
+QFont titleFont(int dpi)
 {
     QFont font(UiFonts::songFace());
     font.setPointSize(14);
     font.setBold(true);
-    return inPixels(font);
+    return inPixels(font, dpi);
 }
 
 void drawText(QPainter& painter, const TakingsLayout::Text& text, Qt::Alignment align)
@@ -58,14 +59,19 @@ TakingsChart::TakingsChart(QWidget* parent)
 void TakingsChart::setDays(const TakingsLayout::Days& days)
 {
     m_days = days;
-    m_shown = -1;
     m_layout = layOut(size());
     update();
+    showDay(-1);
+}
+
+QFont TakingsChart::labelFont() const
+{
+    return inPixels(font(), logicalDpiY());
 }
 
 TakingsLayout TakingsChart::layOut(QSizeF size) const
 {
-    return TakingsLayout(m_days, inPixels(font()), titleFont(), size);
+    return TakingsLayout(m_days, labelFont(), titleFont(logicalDpiY()), size);
 }
 
 void TakingsChart::paintChart(QPainter& painter, QSizeF size) const
@@ -79,19 +85,17 @@ void TakingsChart::draw(QPainter& painter, const TakingsLayout& layout, int mark
     painter.fillRect(QRectF(QPointF(), layout.size()), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
-    painter.setFont(titleFont());
+    painter.setFont(titleFont(logicalDpiY()));
     drawText(painter, layout.title(), Qt::AlignCenter);
 
     const QRectF plot = layout.plot();
     if (marked >= 0) {
         // The marked day's column, so that a day without takings shows as marked too.
         const double x = layout.dayPoint(marked).x();
-        const double half = layout.showsBars() && !layout.bars().isEmpty()
-            ? plot.width() / layout.bars().size() / 2
-            : 1;
+        const double half = layout.showsBars() ? layout.slot() / 2 : 1;
         painter.fillRect(QRectF(x - half, plot.top(), 2 * half, plot.height()), markBand);
     }
-    painter.setFont(inPixels(font()));
+    painter.setFont(labelFont());
     painter.setPen(QColor(220, 220, 220));
     for (const double y : layout.gridLines())
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -133,6 +137,15 @@ void TakingsChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_layout = layOut(size());
+}
+
+void TakingsChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_layout = layOut(size());
+        update();
+    }
 }
 
 void TakingsChart::mouseMoveEvent(QMouseEvent* event)

@@ -14,7 +14,9 @@ public:
 
     void setDays(const TakingsLayout::Days& days);
     // As drawn at the widget's size.
-    const TakingsLayout& layout() const { return m_layout; }
+    const TakingsLayout& chartLayout() const { return m_layout; }
+    // The font of the chart's labels, in whole pixels as laid out and drawn.
+    QFont labelFont() const;
     int shownDay() const { return m_shown; }
     // Draws the chart across size, in the painter's own units: a printed chart is laid out
     // again at the page's proportions, its fonts sized to match.
@@ -27,6 +29,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

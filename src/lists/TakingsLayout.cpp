@@ -50,9 +50,18 @@ TakingsLayout::TakingsLayout(
     const QFontMetricsF titleMetrics(titleFont);
     const double line = metrics.height();
 
-    const double titleWidth = titleMetrics.horizontalAdvance(days.title);
-    m_title = { days.title,
-        QRectF((size.width() - titleWidth) / 2, margin, titleWidth, titleMetrics.height()) };
+    // A title too wide for the chart goes on two lines, the period's end under its start.
+    QStringList titleLines { days.title };
+    if (titleMetrics.horizontalAdvance(days.title) > size.width() - 2 * margin)
+        titleLines = days.title.split(QStringLiteral(" 至 "));
+    if (titleLines.size() == 2)
+        titleLines[1].prepend(QStringLiteral("至 "));
+    double titleWidth = 0;
+    for (const QString& titleLine : std::as_const(titleLines))
+        titleWidth = std::max(titleWidth, titleMetrics.horizontalAdvance(titleLine));
+    m_title = { titleLines.join(u'\n'),
+        QRectF((size.width() - titleWidth) / 2, margin, titleWidth,
+            titleMetrics.height() * titleLines.size()) };
 
     double highest = 0;
     for (const double yuan : days.yuan)
@@ -75,10 +84,14 @@ TakingsLayout::TakingsLayout(
     else
         layOutLine(days, metrics, top);
 
+    // A grid line at every step; on a low chart only every so many labelled, 0 always.
+    const int labelEvery = ChartScale::labelEvery(int(values.size()) - 1, m_plot.height(), line);
     for (int i = 0; i < values.size(); ++i) {
         const double y = yOf(i * scale.step);
-        const double width = metrics.horizontalAdvance(values.at(i));
         m_gridLines << y;
+        if (i % labelEvery != 0)
+            continue;
+        const double width = metrics.horizontalAdvance(values.at(i));
         m_valueLabels << Text { values.at(i),
             QRectF(left - gap - width, y - line / 2, width, line) };
     }
@@ -104,14 +117,14 @@ void TakingsLayout::layOutBars(const Days& days, const QFontMetricsF& metrics, d
     m_plot.setBottom(bottom);
     const double labelsTop = bottom + labelsGap(line);
 
-    const double slot = count > 0 ? width / count : width;
-    const double bar = std::min(slot * 0.7, widestBar); // a few days' bars stay bars
+    m_slot = count > 0 ? width / count : width;
+    const double bar = std::min(m_slot * 0.7, widestBar); // a few days' bars stay bars
     for (int i = 0; i < count; ++i) {
         const double y = yOf(days.yuan.value(i));
-        m_bars << QRectF(m_plot.left() + (i + 0.5) * slot - bar / 2, y, bar, bottom - y);
+        m_bars << QRectF(m_plot.left() + (i + 0.5) * m_slot - bar / 2, y, bar, bottom - y);
         if (i % every != 0)
             continue;
-        const double centre = m_plot.left() + (i + 0.5) * slot;
+        const double centre = m_plot.left() + (i + 0.5) * m_slot;
         const QString label = days.dates.at(i).toString(format);
         m_dayLabels << (standUp
                 ? Text { label, upright(centre, labelsTop, line, across), true }
@@ -136,7 +149,8 @@ void TakingsLayout::layOutLine(const Days& days, const QFontMetricsF& metrics, d
     // move in by up to half a label, so they are spaced for that too.
     const QString format = QStringLiteral("yyyy-MM-dd");
     const double across = dateWidth(metrics, format);
-    const int steps = std::clamp(int(m_plot.width() / (across * 1.75)), 0, 6);
+    const int steps
+        = std::clamp(int(m_plot.width() / (across * 1.75)), 0, int(std::min<double>(6, span)));
     for (int k = 0; k <= steps; ++k) {
         const qint64 day = steps == 0 ? first : first + qint64(std::llround(k * span / steps));
         const double x = std::clamp(xOf(day) - across / 2, m_plot.left(),
@@ -163,8 +177,7 @@ int TakingsLayout::dayAt(QPointF position) const
         if (m_bars.isEmpty())
             return -1;
         const int count = int(m_bars.size());
-        const double slot = m_plot.width() / count;
-        return std::clamp(int((position.x() - m_plot.left()) / slot), 0, count - 1);
+        return std::clamp(int((position.x() - m_plot.left()) / m_slot), 0, count - 1);
     }
     if (m_points.isEmpty())
         return -1;

@@ -33,14 +33,17 @@ public:
 
     QSizeF size() const { return m_size; }
     QRectF plot() const { return m_plot; }
-    const Text& title() const { return m_title; }
+    const Text& title() const { return m_title; } // on two lines when too wide for one
     const Text& yuanTitle() const { return m_yuanTitle; }
-    // The value axis: a label and a grid line at each step, 0 at the bottom.
+    // The value axis: a grid line at each step, 0 at the bottom, and their labels (every
+    // second or more only, when the chart is too low for all).
     const QList<Text>& valueLabels() const { return m_valueLabels; }
     const QList<double>& gridLines() const { return m_gridLines; } // y of each step
     // The labels under the plot: days under bars, dates along a line.
     const QList<Text>& dayLabels() const { return m_dayLabels; }
     const QList<QRectF>& bars() const { return m_bars; }
+    // The width of one day's bar and the gaps beside it.
+    double slot() const { return m_slot; }
     const QList<QPointF>& points() const { return m_points; }
     bool showsBars() const { return m_showsBars; }
 
@@ -58,6 +61,7 @@ private:
     QSizeF m_size;
     QRectF m_plot;
     double m_top = 0; // the value at the top of the plot
+    double m_slot = 0;
     bool m_showsBars = true;
     Text m_title;
     Text m_yuanTitle;

@@ -89,7 +89,6 @@ void fTongJiChart::setPeriod(
     for (const Money& total : std::as_const(m_totals))
         drawn.yuan << total.toDouble();
     m_chart->setDays(drawn);
-    showDay(-1);
 }
 
 QString fTongJiChart::dayText(int index) const
@@ -112,7 +111,7 @@ void fTongJiChart::showDay(int index)
 QStringList fTongJiChart::shownDayLabels() const
 {
     QStringList labels;
-    for (const TakingsLayout::Text& label : m_chart->layout().dayLabels())
+    for (const TakingsLayout::Text& label : m_chart->chartLayout().dayLabels())
         labels << label.text;
     return labels;
 }

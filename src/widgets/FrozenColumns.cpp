@@ -68,8 +68,12 @@ FrozenColumns::FrozenColumns(QTableView* table, int count)
         table->verticalScrollBar(), &QScrollBar::setValue);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged,
         m_frozen->verticalScrollBar(), &QScrollBar::setValue);
-    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
-        &FrozenColumns::refresh);
+    // Only the frozen columns' widths move the overlay: a list fitting all its columns
+    // would refresh it once for each.
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column < m_count)
+            refresh();
+    });
     connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged,
         m_frozen->horizontalHeader(), &QHeaderView::setSortIndicator);
     connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked,

@@ -311,6 +311,9 @@ void tst_DeskWindows::listKeepsNumberAndNameInViewAndOpensAtItsLeftEdge()
     QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1));
     QVERIFY(frozen->isColumnHidden(2));
     QCOMPARE(frozen->width(), table->columnWidth(0) + table->columnWidth(1));
+    table->setColumnWidth(1, table->columnWidth(1) + 40); // 姓名 widened by hand
+    QCOMPARE(frozen->columnWidth(1), table->columnWidth(1));
+    QCOMPARE(frozen->width(), table->columnWidth(0) + table->columnWidth(1));
     QCOMPARE(frozen->visualRect(frozen->model()->index(0, 0)).left(), 0);
     // Cells scrolled under the frozen pair are drawn only where they show.
     QCOMPARE(WholeCellDelegate::visiblePart(QRect(50, 0, 100, 20), QRect(0, 0, 800, 400), 120),
@@ -608,11 +611,11 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
         charts += qobject_cast<fTongJiChart*>(w) && w->isVisible() ? 1 : 0;
     QCOMPARE(charts, 1);
     // The day's takings as the pointer rests on a bar: 15 March holds the 140 receipts.
-    QVERIFY(chart->chart()->layout().showsBars());
+    QVERIFY(chart->chart()->chartLayout().showsBars());
     QCOMPARE(chart->dayText(14).left(10), QStringLiteral("2008-03-15"));
     QVERIFY(chart->dayText(14).endsWith(QStringLiteral(" 元")));
     chart->resize(900, 520);
-    QCOMPARE(pointedAt(chart, chart->chart()->layout().dayPoint(14) + QPointF(0, 2)),
+    QCOMPARE(pointedAt(chart, chart->chart()->chartLayout().dayPoint(14) + QPointF(0, 2)),
         chart->dayText(14));
     QCOMPARE(pointedAt(chart, QPointF(1, 1)), QString());
     // The arrow keys step from day to day.
@@ -633,14 +636,17 @@ void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
     summary->Options_Click(3); // this year
     summary->cmdOk_Click();
     QCOMPARE(summary->chartWindow(), chart);
-    QVERIFY(!chart->chart()->layout().showsBars());
+    QVERIFY(!chart->chart()->chartLayout().showsBars());
+    // The day marked on the month is forgotten, and no longer told.
+    QCOMPARE(chart->chart()->shownDay(), -1);
+    QCOMPARE(chart->findChild<QLabel*>(QStringLiteral("lblDay"))->text(), QString());
     QCOMPARE(chart->shownDayLabels().first(), QStringLiteral("2008-01-01"));
     QCOMPARE(chart->dayText(0).left(10), QStringLiteral("2008-03-15"));
-    QCOMPARE(pointedAt(chart, chart->chart()->layout().dayPoint(0)), chart->dayText(0));
+    QCOMPARE(pointedAt(chart, chart->chart()->chartLayout().dayPoint(0)), chart->dayText(0));
     summary->Options_Click(1);
     summary->cmdOk_Click();
-    QVERIFY(chart->chart()->layout().showsBars());
-    QCOMPARE(chart->chart()->layout().bars().size(), 31);
+    QVERIFY(chart->chart()->chartLayout().showsBars());
+    QCOMPARE(chart->chart()->chartLayout().bars().size(), 31);
     chart->close();
 }
 
@@ -660,9 +666,9 @@ void tst_DeskWindows::dayLabelsWholeInTheProgramsFont()
     fTongJiChart* chart = summary->chartWindow();
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowExposed(chart));
-    const TakingsLayout& layout = chart->chart()->layout();
+    const TakingsLayout& layout = chart->chart()->chartLayout();
     QCOMPARE(layout.size(), QSizeF(chart->chart()->size()));
-    const QFontMetricsF metrics(chart->chart()->font());
+    const QFontMetricsF metrics(chart->chart()->labelFont());
     const QList<TakingsLayout::Text>& labels = layout.dayLabels();
     QVERIFY(labels.size() > 1);
     for (int i = 0; i < labels.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "ListViewerFixture.h"
+#include "PdfText.h"
 #include "fFind.h"
 #include "fTongJi.h"
 #include "fTongJiChart.h"
@@ -282,7 +283,18 @@ void tst_ChargeQuery::summaryOfToday()
     }
     QVERIFY(chart);
     QVERIFY(chart->print());
-    QVERIFY(QFile::exists(f.printedPdf()));
+    // Across a landscape page, its texts at a chart's sizes: the title about 14 pt,
+    // centred, and the day's label under its bar.
+    const QList<PdfWord> words = readPdfWords(f.printedPdf());
+    const PdfWord* title = findWord(words, QStringLiteral("每日收款"));
+    const PdfWord* day = findWord(words, QStringLiteral("03-15"));
+    QVERIFY(title && day);
+    QVERIFY2(title->bottom - title->top > 3 && title->bottom - title->top < 9,
+        qPrintable(QString::number(title->bottom - title->top)));
+    QVERIFY(day->bottom - day->top > 2 && day->bottom - day->top < 7);
+    const PdfWord* end = findWord(words, QStringLiteral("10:00"));
+    QVERIFY(end && qAbs((title->left + end->right) / 2 - 297.0 / 2) < 15);
+    QVERIFY(day->right < 297 && day->top > 150);
     chart->close();
 }
 

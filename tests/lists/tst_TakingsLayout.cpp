@@ -20,17 +20,18 @@ private slots:
 
 namespace {
 
-// Takings for each day from 1 March 2008 (bars), or for every third day (a line).
-TakingsLayout::Days daysOf(bool bars, int count)
+// Takings for each day from 1 March 2008 (bars), or for every third day (a line), the
+// highest day taking highest yuan.
+TakingsLayout::Days daysOf(bool bars, int count, double highest = 635.5)
 {
     TakingsLayout::Days days;
-    days.title = QStringLiteral("每日收款 2008-03-01 00:00 至 …");
+    days.title = QStringLiteral("每日收款 2008-03-01 00:00 至 2008-03-31 23:59");
     days.from = QDate(2008, 3, 1);
     days.bars = bars;
     const int step = bars ? 1 : 3;
     for (int i = 0; i < count; ++i) {
         days.dates << days.from.addDays(i * step);
-        days.yuan << 100.0 * (i % 7) + 35.5;
+        days.yuan << (100.0 * (i % 7) + 35.5) * highest / 635.5;
     }
     days.to = days.from.addDays((count - 1) * step);
     return days;
@@ -57,14 +58,17 @@ void tst_TakingsLayout::labelsWholeAndApart_data()
     QTest::addColumn<bool>("bars");
     QTest::addColumn<int>("days");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("highest"); // yuan on the busiest day
     QTest::addColumn<int>("labels"); // how many day labels are drawn; -1: fewer than days
-    QTest::newRow("a month, the window as it opens") << true << 31 << QSize(900, 520) << 31;
-    QTest::newRow("a month, a narrow window") << true << 31 << QSize(600, 400) << -1;
-    QTest::newRow("a week") << true << 7 << QSize(900, 520) << 7;
-    QTest::newRow("two months, the least size") << true << 62 << QSize(320, 200) << -1;
-    QTest::newRow("a day") << true << 1 << QSize(900, 520) << 1;
-    QTest::newRow("a year as a line") << false << 122 << QSize(900, 520) << -1;
-    QTest::newRow("ten years, the least size") << false << 1217 << QSize(320, 200) << -1;
+    QTest::newRow("a month, the window as it opens")
+        << true << 31 << QSize(900, 520) << 635.5 << 31;
+    QTest::newRow("a month, a narrow window") << true << 31 << QSize(600, 400) << 635.5 << -1;
+    QTest::newRow("a week") << true << 7 << QSize(900, 520) << 635.5 << 7;
+    QTest::newRow("two months, the least size") << true << 62 << QSize(320, 200) << 635.5 << -1;
+    QTest::newRow("five steps up a low chart") << true << 31 << QSize(320, 200) << 4500.0 << -1;
+    QTest::newRow("a day") << true << 1 << QSize(900, 520) << 635.5 << 1;
+    QTest::newRow("a year as a line") << false << 122 << QSize(900, 520) << 635.5 << -1;
+    QTest::newRow("ten years, the least size") << false << 1217 << QSize(320, 200) << 4500.0 << -1;
 }
 
 void tst_TakingsLayout::labelsWholeAndApart()
@@ -72,16 +76,19 @@ void tst_TakingsLayout::labelsWholeAndApart()
     QFETCH(bool, bars);
     QFETCH(int, days);
     QFETCH(QSize, size);
+    QFETCH(double, highest);
     QFETCH(int, labels);
     const QFont original = QApplication::font();
     const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
-    // The default font, then the program's own, whose line is taller.
+    // The default font, then the program's own, whose line is taller. Every text inside the
+    // chart (a title too wide goes on two lines), whole and clear of every other.
     for (const bool programFont : { false, true }) {
         if (programFont)
             UiFonts::install();
         const QFont font = QApplication::font();
         const QFontMetricsF metrics(font);
-        const TakingsLayout layout(daysOf(bars, days), font, titleFont(), size);
+        const QFontMetricsF titleMetrics(titleFont());
+        const TakingsLayout layout(daysOf(bars, days, highest), font, titleFont(), size);
         const QRectF chart(QPointF(), size);
         if (labels >= 0)
             QCOMPARE(layout.dayLabels().size(), labels);
@@ -92,10 +99,12 @@ void tst_TakingsLayout::labelsWholeAndApart()
         for (int i = 0; i < texts.size(); ++i) {
             const TakingsLayout::Text& text = texts.at(i);
             const QByteArray what = text.text.toUtf8();
+            const bool title = i == texts.size() - 1;
+            const QFontMetricsF& drawn = title ? titleMetrics : metrics;
             const double along = text.upright ? text.box.height() : text.box.width();
-            QVERIFY2(along + 0.01 >= metrics.horizontalAdvance(text.text), what.constData());
-            const bool title = i == texts.size() - 1; // it may run past a narrow chart
-            QVERIFY2(title || chart.contains(text.box), what.constData());
+            for (const QString& line : text.text.split(u'\n'))
+                QVERIFY2(along + 0.01 >= drawn.horizontalAdvance(line), what.constData());
+            QVERIFY2(chart.contains(text.box), what.constData());
             for (int j = i + 1; j < texts.size(); ++j)
                 QVERIFY2(!text.box.intersects(texts.at(j).box),
                     (what + " / " + texts.at(j).text.toUtf8()).constData());
