@@ -66,15 +66,21 @@ void narrowByGrams(
         = [&] { conditions.add(fragment.check, { fragment.pattern }); };
     if (grams.isEmpty())
         return checkFragment();
-    QList<std::pair<qint64, qint64>> byCount;
+    // Every gram counted (up to the common mark) in one statement: one trip to a server.
+    QStringList counts;
+    QVariantList countValues;
     for (qint64 gram : grams) {
-        const auto counted
-            = db.firstRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM "
-                                         "jimian_grams WHERE gram = ? LIMIT ?) AS g"),
-                  { gram, commonFragment })
-                  .valueOr(std::nullopt);
+        counts << QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM jimian_grams WHERE gram = "
+                                 "? LIMIT ?) AS g%1)")
+                      .arg(counts.size());
+        countValues << gram << commonFragment;
+    }
+    const auto counted = db.firstRow(QStringLiteral("SELECT ") + counts.join(u','), countValues)
+                             .valueOr(std::nullopt);
+    QList<std::pair<qint64, qint64>> byCount;
+    for (int i = 0; i < grams.size(); ++i) {
         // A failed count only orders the fragments: the search that follows reports it.
-        byCount << std::pair { counted ? counted->value(0).toLongLong() : 0, gram };
+        byCount << std::pair { counted ? counted->value(i).toLongLong() : 0, grams.at(i) };
     }
     std::sort(byCount.begin(), byCount.end());
     const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (?, 0)");
