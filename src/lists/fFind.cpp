@@ -173,6 +173,8 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
         dtp2->setEnabled(false);
     });
     connect(LV, &QTableWidget::cellDoubleClicked, this, &fFind::LV_DblClick);
+    // The window opens ready for a receipt number to be typed.
+    setFocusProxy(txtBanHao);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     setAttribute(Qt::WA_DeleteOnClose);

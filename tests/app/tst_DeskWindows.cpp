@@ -209,6 +209,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void chargeWindowKeepsItsEnterWalk();
+    void queryWindowOpensReadyForANumber();
     void printJobsAreToldInTheStatusBar();
     void secondPressWhileSendingPrintsNothingMore();
     void disabledBoxesReadLikeEnabledOnes();
@@ -394,6 +395,24 @@ void tst_DeskWindows::chargeWindowKeepsItsEnterWalk()
     name->setText(QStringLiteral("王小明"));
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtFuqing"));
+}
+
+void tst_DeskWindows::queryWindowOpensReadyForANumber()
+{
+    Desk desk;
+    QApplication::setActiveWindow(&desk.main);
+    QVERIFY(QTest::qWaitForWindowActive(&desk.main));
+    // Opened, and opened again from another window: what is typed goes into 单号.
+    for (int opening = 0; opening < 2; ++opening) {
+        desk.windows.showCharge();
+        desk.windows.showQuery();
+        auto* number
+            = desk.windows.queryWindow()->findChild<QLineEdit*>(QStringLiteral("txtBanHao"));
+        number->clear();
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2612"));
+        QCOMPARE(number->text(), QStringLiteral("2612"));
+    }
 }
 
 void tst_DeskWindows::printJobsAreToldInTheStatusBar()
