@@ -29,10 +29,12 @@ QFont titleFont(int dpi)
     return inPixels(font, dpi);
 }
 
+// Never cut: a printer's font may run a little wider than the screen's it was laid out in.
 void drawText(QPainter& painter, const TakingsLayout::Text& text, Qt::Alignment align)
 {
+    const int flags = int(align) | Qt::TextDontClip;
     if (!text.upright) {
-        painter.drawText(text.box, int(align), text.text);
+        painter.drawText(text.box, flags, text.text);
         return;
     }
     // Read from the bottom up, the end of the text next to the axis above it.
@@ -41,7 +43,7 @@ void drawText(QPainter& painter, const TakingsLayout::Text& text, Qt::Alignment 
     painter.rotate(-90);
     const QRectF turned(
         -text.box.height() / 2, -text.box.width() / 2, text.box.height(), text.box.width());
-    painter.drawText(turned, int(align), text.text);
+    painter.drawText(turned, flags, text.text);
     painter.restore();
 }
 
