@@ -66,7 +66,8 @@ void narrowByGrams(
         = [&] { conditions.add(fragment.check, { fragment.pattern }); };
     if (grams.isEmpty())
         return checkFragment();
-    // Every gram counted (up to the common mark) in one statement: one trip to a server.
+    // Every gram counted (up to the common mark) in one statement, one trip to a server;
+    // a single gram needs no order.
     QStringList counts;
     QVariantList countValues;
     for (qint64 gram : grams) {
@@ -75,8 +76,10 @@ void narrowByGrams(
                       .arg(counts.size());
         countValues << gram << commonFragment;
     }
-    const auto counted = db.firstRow(QStringLiteral("SELECT ") + counts.join(u','), countValues)
-                             .valueOr(std::nullopt);
+    const auto counted = grams.size() > 1
+        ? db.firstRow(QStringLiteral("SELECT ") + counts.join(u','), countValues)
+              .valueOr(std::nullopt)
+        : std::nullopt;
     QList<std::pair<qint64, qint64>> byCount;
     for (int i = 0; i < grams.size(); ++i) {
         // A failed count only orders the fragments: the search that follows reports it.

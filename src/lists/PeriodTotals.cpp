@@ -118,7 +118,7 @@ DbError PeriodTotals::read(Sums* sums, QList<Day>* days)
     for (const auto& [sql, values] : std::as_const(statements)) {
         Query query = m_db.query(sql, values);
         while (query.next()) {
-            if (!query.isNull(0)) {
+            if (!query.isNull(0)) { // only asked for with days
                 *days << Day { SqlDialect::dateFromText(query.text(0)), query.int64(1),
                     Money::fromUnits(query.int64(totalColumn)) };
                 continue;

@@ -84,6 +84,8 @@ FrozenColumns::FrozenColumns(QTableView* table, int count)
     connect(table->model(), &QAbstractItemModel::columnsInserted, this, &FrozenColumns::refresh);
     connect(table->model(), &QAbstractItemModel::columnsRemoved, this, &FrozenColumns::refresh);
     table->installEventFilter(this);
+    // The viewport shrinks and grows as the horizontal scroll bar comes and goes.
+    table->viewport()->installEventFilter(this);
     refresh();
 }
 
@@ -126,7 +128,8 @@ void FrozenColumns::placeOverlay()
 
 bool FrozenColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if ((watched == m_table && event->type() == QEvent::Show)
+        || (watched == m_table->viewport() && event->type() == QEvent::Resize))
         refresh();
     return QObject::eventFilter(watched, event);
 }

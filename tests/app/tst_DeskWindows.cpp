@@ -315,6 +315,13 @@ void tst_DeskWindows::listKeepsNumberAndNameInViewAndOpensAtItsLeftEdge()
     table->setColumnWidth(1, table->columnWidth(1) + 40); // 姓名 widened by hand
     QCOMPARE(frozen->columnWidth(1), table->columnWidth(1));
     QCOMPARE(frozen->width(), table->columnWidth(0) + table->columnWidth(1));
+    // The other columns narrowed by hand until the list fits: the scroll bar goes, and the
+    // frozen pair reaches down to the table's bottom again.
+    QCOMPARE(frozen->geometry().bottom(), table->viewport()->geometry().bottom());
+    for (int c = 2; c < table->model()->columnCount(); ++c)
+        table->setColumnWidth(c, 20);
+    QTRY_VERIFY(!across->isVisible());
+    QCOMPARE(frozen->geometry().bottom(), table->viewport()->geometry().bottom());
     QCOMPARE(frozen->visualRect(frozen->model()->index(0, 0)).left(), 0);
     // Cells scrolled under the frozen pair are drawn only where they show.
     QCOMPARE(WholeCellDelegate::visiblePart(QRect(50, 0, 100, 20), QRect(0, 0, 800, 400), 120),
