@@ -261,22 +261,15 @@ Period tenYearsPeriod(int back)
 using PeriodOf = Period (*)(int back);
 
 // The totals of every category, the first page in date order and the takings of each day
-// for the chart: all from the per-day totals but the page. A server is asked for the totals
-// and the days in one statement, saving a trip; a file reads them apart, saving the empty
-// amounts of each day's row.
+// for the chart: all from the per-day totals but the page.
 void summaryPlan(benchmark::State& state, PeriodOf periodOf)
 {
     QStringList sums { QStringLiteral("sum(receipts)") };
     for (const QString& field : FeeCategories::fields())
         sums << QStringLiteral("sum(%1)").arg(field);
     sums << QStringLiteral("sum(合计)");
-    const Plan totals(world().server
-            ? QStringLiteral("SELECT NULL, %1 FROM jimian_days WHERE day >= ? AND day <= ? UNION "
-                             "ALL SELECT day, receipts, %2合计 FROM jimian_days WHERE day >= ? AND "
-                             "day <= ? AND receipts > 0")
-                  .arg(sums.join(u','), QStringLiteral("NULL,").repeated(FeeCategories::count))
-            : QStringLiteral("SELECT %1 FROM jimian_days WHERE day >= ? AND day <= ?")
-                  .arg(sums.join(u',')));
+    const Plan totals(QStringLiteral("SELECT %1 FROM jimian_days WHERE day >= ? AND day <= ?")
+                          .arg(sums.join(u',')));
     const Plan days(QStringLiteral("SELECT day, receipts, 合计 FROM jimian_days WHERE day >= ? AND "
                                    "day <= ? AND receipts > 0"));
     const Plan rows(QStringLiteral("SELECT %1 FROM jimian WHERE 收费日期 >= ? AND 收费日期 <= ? "
@@ -288,12 +281,8 @@ void summaryPlan(benchmark::State& state, PeriodOf periodOf)
         back = 1 - back;
         const QString from = SqlDialect::dateText(period.from);
         const QString to = SqlDialect::dateText(period.to);
-        rows.run({ from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59") });
-        if (world().server) {
-            totals.run({ from, to, from, to });
-            continue;
-        }
         totals.run({ from, to });
+        rows.run({ from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59") });
         days.run({ from, to });
     }
 }
@@ -308,8 +297,7 @@ void summaryRecords(benchmark::State& state, PeriodOf periodOf)
         const QDateTime to(period.to, QTime(23, 59, 59));
         PeriodTotals totals(world().db, from, to);
         PeriodTotals::Sums sums;
-        QList<PeriodTotals::Day> days;
-        benchmark::DoNotOptimize(totals.read(&sums, &days));
+        benchmark::DoNotOptimize(totals.sums(sums));
         ListSource source = ChargeListSource::make(categories(),
             QStringLiteral("收费日期 >= ? AND 收费日期 <= ?"),
             { SqlDialect::dateTimeText(from), SqlDialect::dateTimeText(to) },
@@ -320,6 +308,8 @@ void summaryRecords(benchmark::State& state, PeriodOf periodOf)
         QList<ListRow> rows;
         bool more = false;
         benchmark::DoNotOptimize(pager.openWithFirst(100, rows, &more, ListPager::Counting::Now));
+        QList<PeriodTotals::Day> days;
+        benchmark::DoNotOptimize(totals.days(days));
     }
 }
 

@@ -8,20 +8,12 @@
 
 namespace {
 
-// A sum as a whole number: a server sums whole numbers as decimals, and a day's row read
-// with the sums would be turned into decimals as well.
-QString sumOf(const QString& field)
-{
-    return QStringLiteral("CAST(coalesce(sum(%1), 0) AS BIGINT)").arg(field);
-}
-
-// Every category's sum, then that of 合计.
-QString sumList()
+QString sumList(const QString& source)
 {
     QStringList sums;
     for (const QString& field : FeeCategories::fields())
-        sums << sumOf(field);
-    sums << sumOf(QStringLiteral("合计"));
+        sums << QStringLiteral("coalesce(sum(%1%2), 0)").arg(source, field);
+    sums << QStringLiteral("coalesce(sum(%1合计), 0)").arg(source);
     return sums.join(u',');
 }
 
@@ -65,86 +57,74 @@ PeriodTotals::Parts PeriodTotals::parts(const QDateTime& m_from, const QDateTime
 
 DbError PeriodTotals::sums(Sums& out)
 {
-    return read(&out, nullptr);
-}
-
-DbError PeriodTotals::days(QList<Day>& out)
-{
-    return read(nullptr, &out);
-}
-
-DbError PeriodTotals::read(Sums* sums, QList<Day>* days)
-{
-    if (sums)
-        *sums = {};
-    if (days)
-        days->clear();
-    // Each part of the period in one statement: its sums in a row without a day, then its
-    // days, every row as wide as the sums.
-    const QString noAmounts = QStringLiteral("NULL,").repeated(FeeCategories::count);
+    out = {};
     const Parts p = parts(m_from, m_to);
-    QList<std::pair<QString, QVariantList>> statements;
-    const auto add = [&](const QString& sumsOf, const QString& daysOf, const QVariantList& bounds) {
-        QStringList selects;
-        QVariantList values;
-        if (sums) {
-            selects << sumsOf;
-            values += bounds;
-        }
-        if (days) {
-            selects << daysOf;
-            values += bounds;
-        }
-        statements << std::pair { selects.join(QStringLiteral(" UNION ALL ")), values };
-    };
+    QStringList selects;
+    QVariantList values;
     if (!p.wholeFrom.isEmpty()) {
-        add(QStringLiteral("SELECT NULL, %1, %2 FROM jimian_days WHERE day >= ? AND day <= ?")
-                .arg(sumOf(QStringLiteral("receipts")), sumList()),
-            QStringLiteral("SELECT day, receipts, %1合计 FROM jimian_days WHERE day >= ? AND day "
-                           "<= ? AND receipts > 0")
-                .arg(noAmounts),
-            { p.wholeFrom, p.wholeTo });
+        selects << QStringLiteral("SELECT coalesce(sum(receipts), 0), %1 FROM jimian_days "
+                                  "WHERE day >= ? AND day <= ?")
+                       .arg(sumList(QString()));
+        values << p.wholeFrom << p.wholeTo;
     }
     for (const auto& [first, last] : p.pieces) {
-        add(QStringLiteral("SELECT NULL, count(*), %1 FROM jimian WHERE 收费日期 >= ? AND 收费日期 "
-                           "<= ?")
-                .arg(sumList()),
-            QStringLiteral("SELECT substr(收费日期, 1, 10), count(*), %1%2 FROM jimian WHERE "
-                           "收费日期 >= ? AND 收费日期 <= ? GROUP BY 1")
-                .arg(noAmounts, sumOf(QStringLiteral("合计"))),
-            { first, last });
+        selects << QStringLiteral("SELECT count(*), %1 FROM jimian WHERE 收费日期 >= ? AND "
+                                  "收费日期 <= ?")
+                       .arg(sumList(QString()));
+        values << first << last;
     }
-    constexpr int totalColumn = 2 + FeeCategories::count;
-    for (const auto& [sql, values] : std::as_const(statements)) {
-        Query query = m_db.query(sql, values);
-        while (query.next()) {
-            if (!query.isNull(0)) { // only asked for with days
-                *days << Day { SqlDialect::dateFromText(query.text(0)), query.int64(1),
-                    Money::fromUnits(query.int64(totalColumn)) };
-                continue;
-            }
-            sums->receipts += query.int64(1);
+    for (int part = 0; part < selects.size(); ++part) {
+        Query query = m_db.query(selects.at(part), values.mid(part * 2, 2));
+        if (query.next()) {
+            out.receipts += query.int64(0);
             for (int i = 0; i < FeeCategories::count; ++i)
-                sums->amounts[size_t(i)] += Money::fromUnits(query.int64(2 + i));
-            sums->total += Money::fromUnits(query.int64(totalColumn));
+                out.amounts[size_t(i)] += Money::fromUnits(query.int64(1 + i));
+            out.total += Money::fromUnits(query.int64(1 + FeeCategories::count));
         }
         if (query.error().failed())
             return query.error();
     }
-    if (!days)
-        return {};
+    return {};
+}
+
+DbError PeriodTotals::days(QList<Day>& out)
+{
+    out.clear();
+    const Parts p = parts(m_from, m_to);
+    const auto add = [&](Query& query) {
+        while (query.next()) {
+            out << Day { SqlDialect::dateFromText(query.text(0)), query.int64(1),
+                Money::fromUnits(query.int64(2)) };
+        }
+        return query.error();
+    };
+    if (!p.wholeFrom.isEmpty()) {
+        Query whole = m_db.query(QStringLiteral("SELECT day, receipts, 合计 FROM jimian_days "
+                                                "WHERE day >= ? AND day <= ? AND receipts > 0"),
+            { p.wholeFrom, p.wholeTo });
+        if (const DbError error = add(whole); error.failed())
+            return error;
+    }
+    for (const auto& [first, last] : p.pieces) {
+        Query piece = m_db.query(
+            QStringLiteral("SELECT substr(收费日期, 1, 10), count(*), coalesce(sum(合计), 0) "
+                           "FROM jimian WHERE 收费日期 >= ? AND 收费日期 <= ? GROUP BY 1"),
+            { first, last });
+        if (const DbError error = add(piece); error.failed())
+            return error;
+    }
     // In date order, a day read in two parts once.
-    std::sort(days->begin(), days->end(), [](const Day& a, const Day& b) { return a.day < b.day; });
+    std::sort(out.begin(), out.end(), [](const Day& a, const Day& b) { return a.day < b.day; });
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < days->size(); ++i) {
-        if (kept > 0 && days->at(kept - 1).day == days->at(i).day) {
-            (*days)[kept - 1].receipts += days->at(i).receipts;
-            (*days)[kept - 1].total += days->at(i).total;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (kept > 0 && out.at(kept - 1).day == out.at(i).day) {
+            out[kept - 1].receipts += out.at(i).receipts;
+            out[kept - 1].total += out.at(i).total;
         } else {
-            (*days)[kept++] = days->at(i);
+            out[kept++] = out.at(i);
         }
     }
-    days->resize(kept);
+    out.resize(kept);
     return {};
 }
 

@@ -34,9 +34,6 @@ public:
     DbError sums(Sums& out);
     // The takings of every day of the period that has receipts, in date order.
     DbError days(QList<Day>& out);
-    // Either or both in one go: a statement for each part of the period, not one for each
-    // kind of total.
-    DbError read(Sums* sums, QList<Day>* days);
 
     // The row "总计:" of a list of the period's charges: the count under the second column,
     // every category's total and the total of all under theirs, one text per field.

@@ -133,12 +133,10 @@ void fTongJi::cmdOk_Click()
             { SqlDialect::dateTimeText(start), SqlDialect::dateTimeText(end) },
             { { QStringLiteral("收费日期"), false } });
     source.neverEmpty << QStringLiteral("收费日期");
-    // The period's totals count its receipts: the list is not counted again. Its days,
-    // for the chart, are read with them.
+    // The period's totals count its receipts: the list is not counted again.
     PeriodTotals totals(m_ctx.db, start, end);
     PeriodTotals::Sums sums;
-    QList<PeriodTotals::Day> days;
-    if (const DbError error = totals.read(&sums, &days); error.failed()) {
+    if (const DbError error = totals.sums(sums); error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Critical);
         return;
     }
@@ -157,6 +155,11 @@ void fTongJi::cmdOk_Click()
     viewer.TongJi();
     viewer.setClosingRow(PeriodTotals::closingRow(source.columns, sums));
 
+    QList<PeriodTotals::Day> days;
+    if (const DbError error = totals.days(days); error.failed()) {
+        m_ctx.prompter.message(error.text, PromptIcon::Critical);
+        return;
+    }
     // One chart window, showing the latest period asked for.
     if (m_chart) {
         m_chart->setPeriod(start, end, days);

@@ -434,31 +434,19 @@ void tst_ChargeSearch::periodTotalsEqualTheReceipts()
         }
         PeriodTotals period(env.db, from, to);
         PeriodTotals::Sums sums;
-        QList<PeriodTotals::Day> days;
-        QVERIFY(!period.read(&sums, &days).failed());
+        QVERIFY(!period.sums(sums).failed());
         QCOMPARE(sums.receipts, receipts);
         QCOMPARE(sums.total.units(), total);
         const auto [sql, values] = PeriodTotals::countStatement(from, to);
         QCOMPARE(env.value(sql, values).toLongLong(), receipts);
+        QList<PeriodTotals::Day> days;
+        QVERIFY(!period.days(days).failed());
         QCOMPARE(days.size(), perDay.size());
         for (const PeriodTotals::Day& d : days)
             QCOMPARE(d.total.units(), perDay.value(d.day.toString(Qt::ISODate)));
         // In date order, the period's partial first and last days in their places.
         for (qsizetype i = 1; i < days.size(); ++i)
             QVERIFY(days.at(i - 1).day < days.at(i).day);
-        // Read alone, each kind of total is the same.
-        PeriodTotals::Sums alone;
-        QVERIFY(!period.sums(alone).failed());
-        QCOMPARE(alone.receipts, sums.receipts);
-        QCOMPARE(alone.amounts, sums.amounts);
-        QCOMPARE(alone.total, sums.total);
-        QList<PeriodTotals::Day> daysAlone;
-        QVERIFY(!period.days(daysAlone).failed());
-        QCOMPARE(daysAlone.size(), days.size());
-        for (qsizetype i = 0; i < days.size(); ++i)
-            QVERIFY(daysAlone.at(i).day == days.at(i).day
-                && daysAlone.at(i).total == days.at(i).total
-                && daysAlone.at(i).receipts == days.at(i).receipts);
     }
 }
 
