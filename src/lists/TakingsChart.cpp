@@ -61,14 +61,19 @@ TakingsChart::TakingsChart(QWidget* parent)
 void TakingsChart::setDays(const TakingsLayout::Days& days)
 {
     m_days = days;
-    m_layout = layOut(size());
-    update();
+    relayOut();
     showDay(-1);
 }
 
 QFont TakingsChart::labelFont() const
 {
     return inPixels(font(), logicalDpiY());
+}
+
+void TakingsChart::relayOut()
+{
+    m_layout = layOut(size());
+    update();
 }
 
 TakingsLayout TakingsChart::layOut(QSizeF size) const
@@ -138,16 +143,14 @@ void TakingsChart::paintEvent(QPaintEvent*)
 void TakingsChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_layout = layOut(size());
+    relayOut();
 }
 
 void TakingsChart::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_layout = layOut(size());
-        update();
-    }
+    if (event->type() == QEvent::FontChange)
+        relayOut();
 }
 
 void TakingsChart::mouseMoveEvent(QMouseEvent* event)

@@ -35,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void relayOut(); // at the widget's size, after the days, the size or the font change
     TakingsLayout layOut(QSizeF size) const;
     void draw(QPainter& painter, const TakingsLayout& layout, int marked) const;
     void showDay(int index);

@@ -618,18 +618,26 @@ QString pointedAt(fTongJiChart* chart, QPointF at)
     return chart->findChild<QLabel*>(QStringLiteral("lblDay"))->text();
 }
 
+// This month's summary asked for, and the chart window it opens.
+fTongJiChart* monthChart(Desk& desk)
+{
+    desk.windows.showSummary();
+    fTongJi* summary = desk.windows.summaryDialog();
+    if (!summary)
+        return nullptr;
+    summary->Options_Click(1); // this month
+    summary->cmdOk_Click();
+    return summary->chartWindow();
+}
+
 } // namespace
 
 void tst_DeskWindows::summaryShowsOneChartUpdatedInPlace()
 {
     Desk desk;
-    desk.windows.showSummary();
-    fTongJi* summary = desk.windows.summaryDialog();
-    QVERIFY(summary);
-    summary->Options_Click(1); // this month
-    summary->cmdOk_Click();
-    fTongJiChart* chart = summary->chartWindow();
+    fTongJiChart* chart = monthChart(desk);
     QVERIFY(chart);
+    fTongJi* summary = desk.windows.summaryDialog();
     summary->cmdOk_Click();
     QCOMPARE(summary->chartWindow(), chart);
     int charts = 0;
@@ -684,12 +692,7 @@ void tst_DeskWindows::dayLabelsWholeInTheProgramsFont()
     const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
     UiFonts::install();
     Desk desk;
-    desk.windows.showSummary();
-    fTongJi* summary = desk.windows.summaryDialog();
-    QVERIFY(summary);
-    summary->Options_Click(1); // this month
-    summary->cmdOk_Click();
-    fTongJiChart* chart = summary->chartWindow();
+    fTongJiChart* chart = monthChart(desk);
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowExposed(chart));
     const TakingsLayout& layout = chart->chart()->chartLayout();
