@@ -28,6 +28,19 @@ DbError errorOf(sqlite3* db)
     return DbError::other(EngineFailure::describe(EngineFailure::ofSqlite(code), text));
 }
 
+// Set before the library's first connection, once for the process. The engine's page
+// caches then take their pages one at a time instead of a block of twenty up front. A
+// search's IN list or subquery gets a temporary table with a cache of its own: a fresh
+// block for it, given back at the statement's end, made the allocator grow and shrink the
+// heap, about a millisecond of page faults per statement for a table of a page or two.
+void configureLibraryOnce()
+{
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    }();
+    Q_UNUSED(configured);
+}
+
 // One run of a prepared statement; the statement goes back to the cache (or is finalised
 // when it was prepared for this run alone) when the run ends.
 class SqliteCursor : public EngineCursor {
@@ -186,6 +199,7 @@ Result<std::unique_ptr<SqliteEngine>> SqliteEngine::open(const QString& path)
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return DbError::other(QStringLiteral("文件或所在的文件夹不可写"));
 
+    configureLibraryOnce();
     // Read-write without create: a file that vanished after the checks is not made anew.
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
