@@ -32,13 +32,11 @@ DbError errorOf(sqlite3* db)
 // caches then take their pages one at a time instead of a block of twenty up front. A
 // search's IN list or subquery gets a temporary table with a cache of its own: a fresh
 // block for it, given back at the statement's end, made the allocator grow and shrink the
-// heap, about a millisecond of page faults per statement for a table of a page or two.
+// heap: over 100 µs of page faults per statement, for a table of a page or two.
 void configureLibraryOnce()
 {
-    static const bool configured = [] {
-        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
-    }();
-    Q_UNUSED(configured);
+    [[maybe_unused]] static const int configured
+        = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
 }
 
 // One run of a prepared statement; the statement goes back to the cache (or is finalised
