@@ -362,18 +362,48 @@ QString nameLike()
         QStringLiteral("lower(姓名) LIKE lower(? COLLATE \"C\") ESCAPE '\\'"));
 }
 
+namespace {
+
+QString receiptsHolding(qint64 gram)
+{
+    return QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
+        .arg(gram)
+        .arg(SearchGrams::longName);
+}
+
+QString amongRows(const QString& rows)
+{
+    // The server reads the list first (an array), then each receipt by its row id.
+    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+               .arg(rows)
+        + QStringLiteral(" AND ") + nameLike();
+}
+
+} // namespace
+
 QString holdingEvery(const QString& name)
 {
     QStringList holding;
     for (const qint64 gram : SearchGrams::ofName(name))
-        holding << QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
-                       .arg(gram)
-                       .arg(SearchGrams::longName);
-    // The server reads the list first (an array), then each receipt by its row id.
-    const QString rows = holding.join(QStringLiteral(" INTERSECT "));
-    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
-               .arg(rows)
-        + QStringLiteral(" AND ") + nameLike();
+        holding << receiptsHolding(gram);
+    return amongRows(holding.join(QStringLiteral(" INTERSECT ")));
+}
+
+QString holdingRarest(const QString& name)
+{
+    qint64 rarest = SearchGrams::longName;
+    qint64 fewest = -1;
+    for (const qint64 gram : SearchGrams::ofName(name)) {
+        const qint64 receipts
+            = fact(QStringLiteral("SELECT count(*) FROM (%1) AS g").arg(receiptsHolding(gram)))
+                  ->value(0)
+                  .toLongLong();
+        if (fewest < 0 || receipts < fewest) {
+            rarest = gram;
+            fewest = receipts;
+        }
+    }
+    return amongRows(receiptsHolding(rarest));
 }
 
 } // namespace Bench

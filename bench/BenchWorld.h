@@ -97,6 +97,9 @@ QString nameLike();
 // Only the receipts holding every character of the name (the index of name characters),
 // each checked against the whole name (a bound LIKE pattern).
 QString holdingEvery(const QString& name);
+// Only the receipts holding its rarest character, counted beforehand as one who knows the
+// file would choose it.
+QString holdingRarest(const QString& name);
 
 // Registers one figure of an action: "ACTION/plan" for the engine's best plan, and
 // "ACTION/records" (what the program asks of the database) or "ACTION/window" (the whole

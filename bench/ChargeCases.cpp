@@ -126,6 +126,12 @@ QString characterIndex(const QString& typed)
         + QStringLiteral(" ORDER BY rowid LIMIT 1");
 }
 
+QString rarestCharacter(const QString& typed)
+{
+    return QStringLiteral("SELECT rowid FROM jimian WHERE ") + holdingRarest(typed)
+        + QStringLiteral(" ORDER BY rowid LIMIT 1");
+}
+
 QVariantList like(const QString& typed)
 {
     return { LikePattern::fromOperatorPattern(typed) };
@@ -226,6 +232,11 @@ void FindMissingWildcard_PlanIndex(benchmark::State& state)
     findPlan(state, characterIndex(missingWildcard()), like(missingWildcard()));
 }
 
+void FindMissingWildcard_PlanRarest(benchmark::State& state)
+{
+    findPlan(state, rarestCharacter(missingWildcard()), like(missingWildcard()));
+}
+
 void FindMissingWildcard_Records(benchmark::State& state)
 {
     findRecords(state, [](ChargeTable& t) { return t.findName(missingWildcard()); });
@@ -324,6 +335,7 @@ void registerChargeTable()
     add("FindLeadingWildcard", "plan-index", FindLeadingWildcard_PlanIndex);
     add("FindMissingWildcard", "records", FindMissingWildcard_Records);
     add("FindMissingWildcard", "plan-index", FindMissingWildcard_PlanIndex);
+    add("FindMissingWildcard", "plan-rarest", FindMissingWildcard_PlanRarest);
     add("Save", "records", Save_Records);
     add("Save", "plan", Save_Plan);
 }

@@ -99,6 +99,13 @@ void TwoCharacters_Plan(benchmark::State& state)
         rows.run({ u'%' + world().twoCharacters + u'%' });
 }
 
+void TwoCharacters_PlanRarest(benchmark::State& state)
+{
+    const Plan rows(newest(holdingRarest(world().twoCharacters), 1000));
+    for (auto _ : state)
+        rows.run({ u'%' + world().twoCharacters + u'%' });
+}
+
 void TwoCharacters_Records(benchmark::State& state)
 {
     search(state, [] {
@@ -114,6 +121,13 @@ void TwoCharacters_Window(benchmark::State& state)
 void AbsentName_Plan(benchmark::State& state)
 {
     const Plan rows(newest(holdingEvery(world().missingName), 1000));
+    for (auto _ : state)
+        rows.run({ u'%' + world().missingName + u'%' });
+}
+
+void AbsentName_PlanRarest(benchmark::State& state)
+{
+    const Plan rows(newest(holdingRarest(world().missingName), 1000));
     for (auto _ : state)
         rows.run({ u'%' + world().missingName + u'%' });
 }
@@ -421,9 +435,11 @@ void registerQueries()
     add("OneCharacter", "records", OneCharacter_Records);
     add("OneCharacter", "window", OneCharacter_Window);
     add("TwoCharacters", "plan", TwoCharacters_Plan);
+    add("TwoCharacters", "plan-rarest", TwoCharacters_PlanRarest);
     add("TwoCharacters", "records", TwoCharacters_Records);
     add("TwoCharacters", "window", TwoCharacters_Window);
     add("AbsentName", "plan", AbsentName_Plan);
+    add("AbsentName", "plan-rarest", AbsentName_PlanRarest);
     add("AbsentName", "records", AbsentName_Records);
     add("AbsentName", "window", AbsentName_Window);
     add("NumberFragment", "plan", NumberFragment_Plan);
