@@ -8,6 +8,9 @@
 
 namespace {
 
+// Up to this many receipts holding a character are read before a name fragment's first scan.
+constexpr qint64 rareCharacterReceipts = 64;
+
 // The fields of the charge itself, in the order they are read and written.
 QStringList chargeFields()
 {
@@ -339,6 +342,13 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
     const QString scan = QStringLiteral("SELECT (SELECT rowid FROM ") + table
         + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND ") + nameMatches
         + QStringLiteral(" ORDER BY rowid LIMIT 1), (SELECT max(rowid) FROM jimian)");
+    // A rare character answers before any scan, which would read every row it covers to
+    // find nothing: an absent name, or one whose character few receipts hold.
+    if (leadingWildcard) {
+        probeCharacters(rareCharacterReceipts);
+        if (decided || result.failed())
+            return finish(decided.value_or(std::nullopt));
+    }
     qint64 scannedTo = 0;
     for (qint64 stretch = dialect.firstScanRows();; stretch *= 2) {
         Query step = m_db.query(scan, { scannedTo, scannedTo + stretch, pattern });
