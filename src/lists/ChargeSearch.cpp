@@ -20,6 +20,7 @@ struct Conditions {
     QStringList countTexts;
     QVariantList values;
     bool onlyPeriod = true; // nothing but the period: counted from the per-day totals
+    bool noneFound = false; // a fragment no receipt holds: the list is known to be empty
 
     void add(const QString& text, const QVariantList& more = {}, bool isPeriod = false)
     {
@@ -101,6 +102,7 @@ void narrowByGrams(
     while (rows.next())
         found << QString::number(rows.int64(0));
     if (found.size() < commonFragment && !rows.error().failed()) {
+        conditions.noneFound = conditions.noneFound || found.isEmpty();
         const QString inList = db.dialect().inBoundList(SqlDialect::rowIdColumn());
         conditions.addTwoWays(inList, inList, { QString(u'[' + found.join(u',') + u']') });
         return checkFragment();
@@ -142,6 +144,8 @@ ListSource make(const FeeCategories& categories, const Conditions& conditions,
         categories, conditions.texts.join(QStringLiteral(" AND ")), conditions.values, order);
     if (period) // no receipt without a charge date lies within a period
         source.neverEmpty << QStringLiteral("收费日期");
+    if (conditions.noneFound)
+        source.knownCount = 0;
     if (period && conditions.onlyPeriod) {
         // A period alone is counted from the per-day totals.
         std::tie(source.countSql, source.countValues)

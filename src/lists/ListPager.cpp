@@ -99,6 +99,14 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Co
     m_hasEmptyFirstKey = false;
     m_lastRowPending = true;
     m_fixingCounts = !m_counted && counting == Counting::Now;
+    if (m_counted && m_count == 0) { // a list known to be empty is not looked at
+        m_lastRowPending = false;
+        m_lastRowId = 0;
+        rows.clear();
+        if (more)
+            *more = false;
+        return {};
+    }
     const DbError error = first(limit, rows, more);
     m_fixingCounts = false;
     if (error.failed())
