@@ -358,6 +358,11 @@ int run(int argc, char* argv[], const char* program, const std::function<void()>
 
 QString nameLike()
 {
+    return onEngine(QStringLiteral("姓名 LIKE +? ESCAPE '\\'"), nameLikeByIndex());
+}
+
+QString nameLikeByIndex()
+{
     return onEngine(QStringLiteral("姓名 LIKE ? ESCAPE '\\'"),
         QStringLiteral("lower(姓名) LIKE lower(? COLLATE \"C\") ESCAPE '\\'"));
 }

@@ -94,6 +94,9 @@ inline QString onEngine(const QString& file, const QString& server)
 
 // A name matched against a bound LIKE pattern, as the program matches names.
 QString nameLike();
+// The same for a pattern with a fixed beginning, looked up in the name index: the file's
+// engine plans the statement for each pattern bound.
+QString nameLikeByIndex();
 // Only the receipts holding every character of the name (the index of name characters),
 // each checked against the whole name (a bound LIKE pattern).
 QString holdingEvery(const QString& name);

@@ -115,7 +115,7 @@ QString rowOrderScan()
 
 QString nameIndexMinimum()
 {
-    return QStringLiteral("SELECT min(rowid) FROM jimian WHERE ") + nameLike();
+    return QStringLiteral("SELECT min(rowid) FROM jimian WHERE ") + nameLikeByIndex();
 }
 
 // Only the receipts holding every character of the name (the index of name characters),

@@ -55,9 +55,22 @@ QString SqlDialect::equalsIgnoringCase(const QString& column) const
 
 QString SqlDialect::likeIgnoringCase(const QString& expression) const
 {
+    // "+?" is the value itself, but not a pattern the engine could read while planning.
+    return likePattern(
+        expression, m_engine == Engine::File ? QStringLiteral("+?") : QStringLiteral("?"));
+}
+
+QString SqlDialect::likeByIndex(const QString& column) const
+{
+    return likePattern(column, QStringLiteral("?"));
+}
+
+QString SqlDialect::likePattern(const QString& expression, const QString& pattern) const
+{
     if (m_engine == Engine::File)
-        return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    return QStringLiteral("lower(%1) LIKE lower(? COLLATE \"C\") ESCAPE '\\'").arg(expression);
+        return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(expression, pattern);
+    return QStringLiteral("lower(%1) LIKE lower(%2 COLLATE \"C\") ESCAPE '\\'")
+        .arg(expression, pattern);
 }
 
 QString SqlDialect::inBoundList(const QString& column) const

@@ -44,6 +44,12 @@ public:
     // A text matched against a bound LIKE pattern escaped with "\", ASCII letters without
     // regard to their case.
     QString likeIgnoringCase(const QString& expression) const;
+    // The same, for a pattern with a fixed beginning looked up in the column's index. The
+    // file's engine then plans the statement again for every pattern bound, which for a
+    // large statement costs more than running it: only these statements ask for that.
+    QString likeByIndex(const QString& column) const;
+    // A text matched against a pattern given by an expression, escaped as above.
+    QString likePattern(const QString& expression, const QString& pattern) const;
 
     // A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
     QString inBoundList(const QString& column) const;

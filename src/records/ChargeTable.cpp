@@ -295,47 +295,61 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
     const auto probeNameIndex = [&](qint64 entries) {
         Query probe = m_db.query(
             QStringLiteral("SELECT count(*), min(rowid) FROM (SELECT rowid FROM jimian WHERE ")
-                + nameMatches + QStringLiteral(" LIMIT ?) AS found"),
+                + dialect.likeByIndex(QStringLiteral("姓名"))
+                + QStringLiteral(" LIMIT ?) AS found"),
             { pattern, entries });
         if (probe.next() && probe.int64(0) < entries)
             decided.emplace(probe.int64(0) == 0 ? std::nullopt : std::optional(probe.int64(1)));
         result = probe.error();
     };
-    // Each character's receipts are counted up to the limit; the rarest, when all of its
-    // receipts were counted, gives the candidates, each checked against the whole pattern.
+    // Each character's receipts are counted up to the limit. A character whose receipts
+    // were all counted holds every match among them: the first of those that matches the
+    // whole pattern is the answer (-1 when every character is too common to tell). One
+    // statement, one trip to a server. The characters and the pattern reach it as rows of
+    // its own, so that a server plans it once for every name rather than again for each.
     const auto probeCharacters = [&](qint64 entries) {
+        const auto receiptsHolding = [&](int place) {
+            return QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN ((SELECT gram FROM "
+                                  "typed WHERE place = %1), %2)")
+                .arg(place)
+                .arg(SearchGrams::longName);
+        };
+        // The candidates are read first and each receipt found by its row id: the server,
+        // left to choose, walks every receipt in row order looking each up in the list.
+        const QString amongCandidates = m_db.isServer() ? QStringLiteral("rowid = ANY (ARRAY(%1))")
+                                                        : QStringLiteral("rowid IN (%1)");
+        const QString matches = dialect.likePattern(
+            QStringLiteral("姓名"), QStringLiteral("(SELECT value FROM typed_pattern)"));
+        QStringList typed;
         QStringList counts;
-        QVariantList values;
-        for (const qint64 gram : grams) {
-            counts << QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM jimian_grams WHERE "
-                                     "gram IN (?, ?) LIMIT ?) AS g)");
-            values << gram << SearchGrams::longName << entries;
+        QString choice = QStringLiteral("CASE");
+        for (int place = 0; place < grams.size(); ++place) {
+            typed << QStringLiteral("(%1, CAST(? AS BIGINT))").arg(place);
+            counts << QStringLiteral("(SELECT count(*) FROM (%1 LIMIT %2) AS g) AS held%3")
+                          .arg(receiptsHolding(place))
+                          .arg(entries)
+                          .arg(place);
+            choice += QStringLiteral(" WHEN held%1 < %2 THEN (SELECT rowid FROM jimian WHERE %3 "
+                                     "AND %4 ORDER BY rowid LIMIT 1)")
+                          .arg(place)
+                          .arg(entries)
+                          .arg(amongCandidates.arg(receiptsHolding(place)), matches);
         }
-        Query probe = m_db.query(QStringLiteral("SELECT ") + counts.join(u','), values);
+        QVariantList values(grams.cbegin(), grams.cend());
+        Query probe = m_db.query(
+            QStringLiteral("WITH typed(place, gram) AS (VALUES %1), typed_pattern(value) AS "
+                           "(SELECT CAST(? AS TEXT)) SELECT %2 ELSE -1 END FROM (SELECT %3) AS "
+                           "counted")
+                .arg(typed.join(u','), choice, counts.join(u',')),
+            values << pattern);
         if (!probe.next()) {
             result = probe.error();
             return;
         }
-        int rarest = 0;
-        for (int i = 1; i < grams.size(); ++i) {
-            if (probe.int64(i) < probe.int64(rarest))
-                rarest = i;
-        }
-        if (probe.int64(rarest) >= entries)
-            return;
-        // The candidates are read first and each receipt found by its row id: the server,
-        // left to choose, walks every receipt in row order looking each up in the list.
-        const QString candidates
-            = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (?, ?)");
-        const QString amongCandidates = m_db.isServer()
-            ? QStringLiteral("rowid = ANY (ARRAY(%1))").arg(candidates)
-            : QStringLiteral("rowid IN (%1)").arg(candidates);
-        const auto found = readRowId(QStringLiteral("SELECT rowid FROM jimian WHERE ")
-                + amongCandidates + QStringLiteral(" AND ") + nameMatches
-                + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-            { grams.at(rarest), SearchGrams::longName, pattern });
-        result = found.error();
-        decided.emplace(found.valueOr(std::nullopt));
+        if (probe.isNull(0))
+            decided.emplace(std::nullopt);
+        else if (probe.int64(0) >= 0)
+            decided.emplace(probe.int64(0));
     };
     // Each stretch's statement also reads the last row id, so that the common case, a
     // match in the first stretch, is one statement (a round trip to a server).

@@ -244,6 +244,7 @@ void tst_ChargeTable::leadingWildcards_data()
     QTest::newRow("letters without case") << "*tom*";
     QTest::newRow("percent as itself") << "*%张";
     QTest::newRow("common and rare characters") << "*甲5999";
+    QTest::newRow("rare character before common ones") << "*孙甲9";
     QTest::newRow("common character") << "*9";
     QTest::newRow("character in the middle") << "*小";
     QTest::newRow("character not at that place") << "?钱*";
@@ -267,8 +268,9 @@ void tst_ChargeTable::leadingWildcards()
     for (int i = 1; i <= 6000; ++i)
         names << QStringLiteral("甲%1").arg(i);
     const QString longName = QStringLiteral("丙").repeated(298) + QStringLiteral("钱孙");
-    const std::pair<int, QString> renamed[] = { { 3000, QStringLiteral("赵一") },
-        { 4000, longName }, { 5000, QStringLiteral("Tom小") }, { 5500, QStringLiteral("100%张") } };
+    const std::pair<int, QString> renamed[]
+        = { { 2000, QStringLiteral("孙甲9") }, { 3000, QStringLiteral("赵一") }, { 4000, longName },
+              { 5000, QStringLiteral("Tom小") }, { 5500, QStringLiteral("100%张") } };
     for (const auto& [number, name] : renamed) {
         env.sql(QStringLiteral("UPDATE jimian SET 姓名 = ? WHERE 单号 = ?"), { name, number });
         names[number - 1] = name;
