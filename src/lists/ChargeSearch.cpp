@@ -67,40 +67,45 @@ void narrowByGrams(
         = [&] { conditions.add(fragment.check, { fragment.pattern }); };
     if (grams.isEmpty())
         return checkFragment();
-    // Every gram counted (up to the common mark) in one statement, one trip to a server;
-    // a single gram needs no order.
-    QStringList counts;
-    QVariantList countValues;
-    for (qint64 gram : grams) {
-        counts << QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM jimian_grams WHERE gram = "
-                                 "? LIMIT ?) AS g%1)")
-                      .arg(counts.size());
-        countValues << gram << commonFragment;
-    }
-    const auto counted = grams.size() > 1
-        ? db.firstRow(QStringLiteral("SELECT ") + counts.join(u','), countValues)
-              .valueOr(std::nullopt)
-        : std::nullopt;
-    QList<std::pair<qint64, qint64>> byCount;
-    for (int i = 0; i < grams.size(); ++i) {
-        // A failed count only orders the fragments: the search that follows reports it.
-        byCount << std::pair { counted ? counted->value(i).toLongLong() : 0, grams.at(i) };
-    }
-    std::sort(byCount.begin(), byCount.end());
-    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (?, 0)");
-    QString candidates = holding;
-    QVariantList values { byCount.at(0).second };
-    if (byCount.size() > 1) {
-        candidates += QStringLiteral(" INTERSECT ") + holding;
-        values << byCount.at(1).second;
+    // The receipts holding the rarest two grams, and which those are (the rarer first), in
+    // one statement, one trip to a server. Each gram is counted up to the common mark in
+    // the statement itself; the grams reach it as rows of its own, so that a server plans
+    // it once for every fragment rather than again for each. A single gram needs no order.
+    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, 0)");
+    QString statement;
+    QVariantList values;
+    if (grams.size() == 1) {
+        statement = QStringLiteral("SELECT row, NULL, NULL FROM (%1) AS found LIMIT ?")
+                        .arg(holding.arg(QStringLiteral("?")));
+        values << grams.at(0);
+    } else {
+        QStringList typed;
+        for (const qint64 gram : grams) {
+            typed << QStringLiteral("(%1, CAST(? AS BIGINT))").arg(typed.size());
+            values << gram;
+        }
+        statement = QStringLiteral(
+            "WITH typed(place, gram) AS (VALUES %1), counted AS (SELECT place, gram, (SELECT "
+            "count(*) FROM (SELECT 1 FROM jimian_grams WHERE jimian_grams.gram = typed.gram "
+            "LIMIT %2) AS g) AS receipts FROM typed), two AS (SELECT place, gram, receipts FROM "
+            "counted ORDER BY receipts, place LIMIT 2) SELECT row, (SELECT gram FROM two ORDER "
+            "BY receipts, place LIMIT 1), (SELECT gram FROM two ORDER BY receipts DESC, place "
+            "DESC LIMIT 1) FROM (%3 INTERSECT %4) AS found LIMIT ?")
+                        .arg(typed.join(u','))
+                        .arg(commonFragment)
+                        .arg(holding.arg(QStringLiteral("(SELECT min(gram) FROM two)")),
+                            holding.arg(QStringLiteral("(SELECT max(gram) FROM two)")));
     }
     // Few receipts: they are found once here and handed on as a list, so the count and
     // every page read just those.
     QStringList found;
-    Query rows = db.query(
-        candidates + QStringLiteral(" LIMIT ?"), values + QVariantList { commonFragment });
-    while (rows.next())
+    QVariantList rarest = grams.size() == 1 ? values : values.mid(0, 2);
+    Query rows = db.query(statement, values << commonFragment);
+    while (rows.next()) {
+        if (found.isEmpty() && grams.size() > 1)
+            rarest = { rows.int64(1), rows.int64(2) };
         found << QString::number(rows.int64(0));
+    }
     if (found.size() < commonFragment && !rows.error().failed()) {
         conditions.noneFound = conditions.noneFound || found.isEmpty();
         const QString inList = db.dialect().inBoundList(SqlDialect::rowIdColumn());
@@ -111,7 +116,7 @@ void narrowByGrams(
     // to be multiplied, and reads every receipt rather than walking the dates; when the gram
     // decides, the fragment is checked only where the gram cannot tell (a name too long to
     // be taken apart). The file walks the dates either way, one probe a receipt.
-    if (fragment.gramDecides && db.isServer() && values.size() == 1) {
+    if (fragment.gramDecides && db.isServer() && rarest.size() == 1) {
         const QString forPages
             = QStringLiteral("(EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = "
                              "jimian.rowid) OR (EXISTS (SELECT 1 FROM jimian_grams WHERE gram = "
@@ -121,19 +126,22 @@ void narrowByGrams(
             = QStringLiteral("(rowid IN (SELECT row FROM jimian_grams WHERE gram = ?) OR (rowid "
                              "IN (SELECT row FROM jimian_grams WHERE gram = 0) AND %1))")
                   .arg(fragment.check);
-        conditions.addTwoWays(forPages, forCount, { values.at(0), fragment.pattern });
+        conditions.addTwoWays(forPages, forCount, { rarest.at(0), fragment.pattern });
         return;
     }
     // Many receipts: a page walks the charge dates and looks each receipt up in the index
     // (one probe each) rather than gathering every one of them first; the count takes the
     // list once.
     QStringList holds;
-    for (qsizetype i = 0; i < values.size(); ++i)
+    QStringList lists;
+    for (qsizetype i = 0; i < rarest.size(); ++i) {
         holds << QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram IN (?, 0) AND "
                                 "row = jimian.rowid)");
-    const QString receipts
-        = SqlDialect::rowIdColumn() + QStringLiteral(" IN (") + candidates + u')';
-    conditions.addTwoWays(holds.join(QStringLiteral(" AND ")), receipts, values);
+        lists << holding.arg(QStringLiteral("?"));
+    }
+    const QString receipts = SqlDialect::rowIdColumn() + QStringLiteral(" IN (")
+        + lists.join(QStringLiteral(" INTERSECT ")) + u')';
+    conditions.addTwoWays(holds.join(QStringLiteral(" AND ")), receipts, rarest);
     checkFragment();
 }
 ListSource make(const FeeCategories& categories, const Conditions& conditions,
