@@ -100,8 +100,8 @@ QString nameLikeByIndex();
 // Only the receipts holding every character of the name (the index of name characters),
 // each checked against the whole name (a bound LIKE pattern).
 QString holdingEvery(const QString& name);
-// Only the receipts holding its rarest character, counted beforehand as one who knows the
-// file would choose it.
+// Only the receipts holding its rarest character (counted before the plan is written, as
+// one who knows the file would pick it).
 QString holdingRarest(const QString& name);
 
 // Registers one figure of an action: "ACTION/plan" for the engine's best plan, and

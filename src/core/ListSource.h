@@ -46,6 +46,9 @@ struct ListSource {
     // The number of rows, when whoever made the list has it already (a period's receipts
     // from the totals read for it); -1 when not.
     qint64 knownCount = -1;
+    // No row meets the condition, as whoever made the list found in the same read (a name
+    // fragment no receipt holds): the list is neither read nor counted.
+    bool knownEmpty = false;
     // Order expressions the condition never leaves empty (a period of charge dates): rows
     // where they are empty are never looked for.
     QStringList neverEmpty;

@@ -152,8 +152,7 @@ ListSource make(const FeeCategories& categories, const Conditions& conditions,
         categories, conditions.texts.join(QStringLiteral(" AND ")), conditions.values, order);
     if (period) // no receipt without a charge date lies within a period
         source.neverEmpty << QStringLiteral("收费日期");
-    if (conditions.noneFound)
-        source.knownCount = 0;
+    source.knownEmpty = conditions.noneFound;
     if (period && conditions.onlyPeriod) {
         // A period alone is counted from the per-day totals.
         std::tie(source.countSql, source.countValues)

@@ -52,6 +52,12 @@ std::pair<QString, QVariantList> ListPager::countStatement(const QString& lastRo
         m_source.values };
 }
 
+void ListPager::takeKnownCount()
+{
+    m_counted = m_source.knownEmpty || m_source.knownCount >= 0;
+    m_count = m_source.knownEmpty ? 0 : qMax<qint64>(m_source.knownCount, 0);
+}
+
 DbError ListPager::open(Counting counting)
 {
     // One statement fixes the list's last row, counts the rows up to it (unless the count
@@ -59,8 +65,7 @@ DbError ListPager::open(Counting counting)
     // condition rules that out), so that pages never look for such rows in a list without
     // them: each statement is a round trip to a database server.
     const QString rowId = SqlDialect::rowIdColumn();
-    m_counted = m_source.knownCount >= 0;
-    m_count = m_counted ? m_source.knownCount : 0;
+    takeKnownCount();
     const bool counts = !m_counted && counting == Counting::Now;
     const bool asksEmpty = mayHaveEmptyFirstKey();
     m_lastRowPending = false;
@@ -94,12 +99,11 @@ DbError ListPager::open(Counting counting)
 
 DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Counting counting)
 {
-    m_counted = m_source.knownCount >= 0;
-    m_count = m_counted ? m_source.knownCount : 0;
+    takeKnownCount();
     m_hasEmptyFirstKey = false;
     m_lastRowPending = true;
     m_fixingCounts = !m_counted && counting == Counting::Now;
-    if (m_counted && m_count == 0) { // a list known to be empty is not looked at
+    if (m_source.knownEmpty) {
         m_lastRowPending = false;
         m_lastRowId = 0;
         rows.clear();
@@ -308,8 +312,7 @@ DbError ListPager::read(
     }
     if (fixing && query.error().failed()) {
         m_lastRowPending = true; // not fixed after all
-        m_counted = m_source.knownCount >= 0;
-        m_count = m_counted ? m_source.knownCount : 0;
+        takeKnownCount();
         m_hasEmptyFirstKey = false;
     }
     if (direction == Direction::Backward)

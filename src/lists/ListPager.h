@@ -55,6 +55,8 @@ public:
 
 private:
     enum class Direction { Forward, Backward };
+    // The count the list was made with, if any, as the list's count until one is taken.
+    void takeKnownCount();
     // Rows in one part of the order: where the first key is set, or where it is empty.
     DbError read(bool emptyFirstKey, const ListRow* from, Direction direction, int limit,
         QList<ListRow>& rows);

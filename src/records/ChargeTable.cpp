@@ -304,9 +304,11 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
     };
     // Each character's receipts are counted up to the limit. A character whose receipts
     // were all counted holds every match among them: the first of those that matches the
-    // whole pattern is the answer (-1 when every character is too common to tell). One
-    // statement, one trip to a server. The characters and the pattern reach it as rows of
-    // its own, so that a server plans it once for every name rather than again for each.
+    // whole pattern is the answer (-1 when every character is too common to tell). The
+    // first such character is taken, not always the rarest: its candidates are fewer than
+    // the limit all the same. One statement, one trip to a server; the characters and the
+    // pattern reach it as rows of its own, so that a server plans it once for every name
+    // rather than again for each.
     const auto probeCharacters = [&](qint64 entries) {
         const auto receiptsHolding = [&](int place) {
             return QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN ((SELECT gram FROM "
@@ -352,7 +354,8 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
             decided.emplace(probe.int64(0));
     };
     // Each stretch's statement also reads the last row id, so that the common case, a
-    // match in the first stretch, is one statement (a round trip to a server).
+    // match in the first stretch, is one statement (a round trip to a server); two for a
+    // pattern that begins with a wildcard, whose characters are looked at first.
     const QString scan = QStringLiteral("SELECT (SELECT rowid FROM ") + table
         + QStringLiteral(" WHERE rowid > ? AND rowid <= ? AND ") + nameMatches
         + QStringLiteral(" ORDER BY rowid LIMIT 1), (SELECT max(rowid) FROM jimian)");

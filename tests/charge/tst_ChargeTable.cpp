@@ -244,7 +244,7 @@ void tst_ChargeTable::leadingWildcards_data()
     QTest::newRow("letters without case") << "*tom*";
     QTest::newRow("percent as itself") << "*%张";
     QTest::newRow("common and rare characters") << "*甲5999";
-    QTest::newRow("rare character before common ones") << "*孙甲9";
+    QTest::newRow("rare surname, common characters after it") << "*孙甲9";
     QTest::newRow("common character") << "*9";
     QTest::newRow("character in the middle") << "*小";
     QTest::newRow("character not at that place") << "?钱*";

@@ -117,9 +117,15 @@ void tst_ChargeSearch::fragmentsFindWhatAScanFinds()
                 expected << c.number;
         }
         qint64 counted = 0;
-        QCOMPARE(found(env, ChargeSearch::fuzzy(env.db, categories, in), &counted), expected);
+        const ListSource source = ChargeSearch::fuzzy(env.db, categories, in);
+        QVERIFY(!source.knownEmpty || expected.isEmpty());
+        QCOMPARE(found(env, source, &counted), expected);
         QCOMPARE(counted, expected.size());
     }
+    // A fragment no receipt holds: known to be empty before the list is read.
+    ChargeSearchInput absent;
+    absent.name = QStringLiteral("无此人");
+    QVERIFY(ChargeSearch::fuzzy(env.db, categories, absent).knownEmpty);
     for (const QString& number : numbers) {
         ChargeSearchInput in;
         in.number = number;

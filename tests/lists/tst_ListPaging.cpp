@@ -279,6 +279,19 @@ void tst_ListPaging::countedOnlyWhenAsked()
     QVERIFY(!known.open(ListPager::Counting::Later).failed());
     QVERIFY(known.isCounted());
     QCOMPARE(known.count(), 5);
+
+    // A list known to be empty is not read at all: a condition that cannot run is never run.
+    ListSource empty = numbersAbove(15);
+    empty.condition = QStringLiteral("no_such_column = ?");
+    empty.knownEmpty = true;
+    ListPager none(env.db, empty);
+    QList<ListRow> rows { ListRow {} };
+    bool more = true;
+    QVERIFY(!none.openWithFirst(10, rows, &more).failed());
+    QVERIFY(rows.isEmpty());
+    QVERIFY(!more);
+    QVERIFY(none.isCounted());
+    QCOMPARE(none.count(), 0);
 }
 
 void tst_ListPaging::fixedByItsFirstRows()
