@@ -339,7 +339,8 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
         }
         QVariantList values(grams.cbegin(), grams.cend());
         Query probe = m_db.query(
-            QStringLiteral("WITH typed(place, gram) AS (VALUES %1), typed_pattern(value) AS "
+            QStringLiteral("WITH typed(place, gram) AS NOT MATERIALIZED (VALUES %1), "
+                           "typed_pattern(value) AS NOT MATERIALIZED "
                            "(SELECT CAST(? AS TEXT)) SELECT %2 ELSE -1 END FROM (SELECT %3) AS "
                            "counted")
                 .arg(typed.join(u','), choice, counts.join(u',')),
