@@ -45,6 +45,31 @@ QString newest(const QString& condition, int rows)
 
 // ---- the query window ----------------------------------------------------------------
 
+// A search's count, then what the query window shows: every hit when it lists them itself
+// (read from the receipts holding the gram), else the first page (walking the dates, each
+// receipt looked up in the gram's index).
+void countThenHits(benchmark::State& state, const QString& countSql, const QString& fragment,
+    const QVariantList& values)
+{
+    const Plan count(countSql);
+    const Plan page(newest(
+        QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = jimian.rowid)")
+            + fragment,
+        100));
+    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?");
+    const Plan all(
+        newest(onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+                    .arg(holding)
+                + fragment,
+            fFind::ownListLimit));
+    for (auto _ : state) {
+        if (count.run(values) <= fFind::ownListLimit)
+            all.run(values);
+        else
+            page.run(values);
+    }
+}
+
 void search(benchmark::State& state, const std::function<ListSource()>& make)
 {
     readAsTheQueryWindow(state, world().db, make);
@@ -67,17 +92,10 @@ void typeName(fFind& window, const QString& text)
 
 void OneCharacter_Plan(benchmark::State& state)
 {
-    // The character index alone counts them; the newest are found walking the date index,
-    // each receipt looked up in the character index.
-    const Plan count(QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?"));
-    const Plan rows(newest(
-        QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = jimian.rowid)"),
-        100));
+    // The character index alone counts them.
     const qint64 gram = world().oneCharacter.at(0).unicode();
-    for (auto _ : state) {
-        count.run({ gram });
-        rows.run({ gram });
-    }
+    countThenHits(
+        state, QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?"), {}, { gram });
 }
 
 void OneCharacter_Records(benchmark::State& state)
@@ -146,18 +164,14 @@ void AbsentName_Window(benchmark::State& state)
 
 void NumberFragment_Plan(benchmark::State& state)
 {
-    const Plan count(QStringLiteral(
-        "SELECT count(*) FROM jimian WHERE rowid IN (SELECT row FROM jimian_grams WHERE "
-        "gram = ?) AND CAST(单号 AS TEXT) LIKE ?"));
-    const Plan rows(newest(QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND "
-                                          "row = jimian.rowid) AND CAST(单号 AS TEXT) LIKE ?"),
-        100));
     const qint64 gram = -1 - world().numberFragment.toLongLong();
-    const QString pattern = u'%' + world().numberFragment + u'%';
-    for (auto _ : state) {
-        count.run({ gram, pattern });
-        rows.run({ gram, pattern });
-    }
+    const QString numberLike = onEngine(QStringLiteral(" AND CAST(单号 AS TEXT) LIKE +?"),
+        QStringLiteral(" AND CAST(单号 AS TEXT) LIKE ?"));
+    countThenHits(state,
+        QStringLiteral("SELECT count(*) FROM jimian WHERE rowid IN (SELECT row FROM jimian_grams "
+                       "WHERE gram = ?)")
+            + numberLike,
+        numberLike, { gram, u'%' + world().numberFragment + u'%' });
 }
 
 void NumberFragment_Records(benchmark::State& state)
