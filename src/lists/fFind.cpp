@@ -5,9 +5,10 @@
 #include "ColumnFitter.h"
 #include "Database.h"
 #include "FeeCategories.h"
-#include "FillList.h"
 #include "FormHelpers.h"
 #include "FrozenColumns.h"
+#include "HiddenColumns.h"
+#include "ListPageModel.h"
 #include "ListPager.h"
 #include "ListWindows.h"
 #include "Prompter.h"
@@ -26,7 +27,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,8 +134,10 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
         this);
     Label2->setObjectName(QStringLiteral("Label2"));
 
-    LV = new QTableWidget(this);
+    m_hits = new ListPageModel(this);
+    LV = new QTableView(this);
     LV->setObjectName(QStringLiteral("LV"));
+    LV->setModel(m_hits);
     m_fitter = std::make_unique<ColumnFitter>(LV);
     LV->setAccessibleName(QStringLiteral("查找结果"));
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -172,7 +175,7 @@ fFind::fFind(AppContext& ctx, ListWindows& lists, QWidget* parent)
         dtp1->setEnabled(false);
         dtp2->setEnabled(false);
     });
-    connect(LV, &QTableWidget::cellDoubleClicked, this, &fFind::LV_DblClick);
+    connect(LV, &QTableView::doubleClicked, this, &fFind::LV_DblClick);
     // The window opens ready for a receipt number to be typed.
     setFocusProxy(txtBanHao);
     for (QWidget* w : findChildren<QWidget*>())
@@ -265,14 +268,12 @@ void fFind::search(const std::function<ListSource(const FeeCategories&)>& source
     }
     m_found = std::make_unique<ListPager>(*pager);
     if (rows.isEmpty()) {
-        LV->clear();
-        LV->setRowCount(0);
-        LV->setColumnCount(0);
+        clearHits();
         m_ctx.prompter.message(QStringLiteral("没有找到资料!"), PromptIcon::Information);
         return;
     }
     if (!more) {
-        FillList(rows, source->columns, m_lists.hiddenColumns(), LV, *m_fitter);
+        showHits(rows, source->columns);
         return;
     }
     // More than the window's own list takes: the list viewer pages through them.
@@ -285,10 +286,26 @@ void fFind::cmdKong_Click()
     txtBanHao->clear();
     txtName->clear();
     txtFaName->clear();
-    LV->clear();
-    LV->setRowCount(0);
-    LV->setColumnCount(0);
+    clearHits();
     txtBanHao->setFocus();
+}
+
+void fFind::showHits(const QList<ListRow>& rows, const QList<ListColumn>& columns)
+{
+    // The columns the viewer shows, and the receipt number always: a double click goes to it.
+    HiddenColumns shown = m_lists.hiddenColumns();
+    shown.setHidden(0, false);
+    m_hits->setColumns(columns, shown);
+    m_hits->setRows(rows);
+    // Each column as wide as its title and its widest texts (those with the most
+    // characters stand for the rest).
+    for (int column = 0; column < m_hits->columnCount(); ++column)
+        LV->setColumnWidth(column, m_fitter->width(column, m_hits->widthCandidates(column).rows));
+}
+
+void fFind::clearHits()
+{
+    m_hits->setColumns({}, HiddenColumns());
 }
 
 void fFind::cmdView_Click()
@@ -307,10 +324,10 @@ void fFind::Check1_Click()
 
 void fFind::LV_DblClick()
 {
-    const int row = LV->currentRow();
-    if (row < 0 || !LV->item(row, 0) || !m_ctx.windows.locateCharge)
+    const int row = LV->currentIndex().row();
+    if (row < 0 || row >= m_hits->pageRowCount() || !m_ctx.windows.locateCharge)
         return;
-    m_ctx.windows.locateCharge(LV->item(row, 0)->text());
+    m_ctx.windows.locateCharge(m_hits->text(row, 0));
 }
 
 bool fFind::eventFilter(QObject* watched, QEvent* event)

@@ -21,7 +21,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-class QTableWidget;
+class ListPageModel;
+class QTableView;
 
 // The charge query: finds receipts by number, names, sex and charge date, fuzzily (a text
 // may stand anywhere in its field) or exactly. Up to 1000 hits are listed here; more go
@@ -49,6 +50,9 @@ private:
     ChargeSearchInput input() const;
     // The search steps shared by both searches.
     void search(const std::function<ListSource(const FeeCategories&)>& sourceOf);
+    // The window's own list: every hit, in the viewer's columns.
+    void showHits(const QList<ListRow>& rows, const QList<ListColumn>& columns);
+    void clearHits();
     void cmdKong_Click();
     void cmdView_Click();
     void Check1_Click();
@@ -74,6 +78,7 @@ private:
     QPushButton* cmdView = nullptr;
     QPushButton* Command1 = nullptr;
     QLabel* Label2 = nullptr;
-    QTableWidget* LV = nullptr;
+    QTableView* LV = nullptr;
+    ListPageModel* m_hits = nullptr; // what LV shows
     std::unique_ptr<ColumnFitter> m_fitter;
 };

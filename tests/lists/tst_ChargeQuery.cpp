@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <sqlite3.h>
 #include <thread>
 
@@ -47,7 +47,23 @@ struct QueryWindow {
     }
     QLineEdit* box(const char* name) { return find<QLineEdit>(name); }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }
-    QTableWidget* list() { return find<QTableWidget>("LV"); }
+    QTableView* list() { return find<QTableView>("LV"); }
+    int rows() { return list()->model()->rowCount(); }
+    int columns() { return list()->model()->columnCount(); }
+    QString text(int row, int column)
+    {
+        return list()->model()->index(row, column).data().toString();
+    }
+    QString title(int column)
+    {
+        return list()->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    void doubleClick(int row)
+    {
+        const QRect cell = list()->visualRect(list()->model()->index(row, 0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
     fFind window;
 };
 
@@ -62,8 +78,8 @@ void tst_ChargeQuery::upTo1000HitsHereMoreInTheViewer()
     f.env.sql(QStringLiteral("UPDATE jimian SET 姓名 = '甲' WHERE 单号 > 1")); // 1000 of them
     q.box("txtName")->setText(QStringLiteral("甲"));
     q.button("cmdBeginFind")->click();
-    QCOMPARE(q.list()->rowCount(), 1000);
-    QCOMPARE(q.list()->item(0, 0)->text(), QStringLiteral("1001")); // newest first
+    QCOMPARE(q.rows(), 1000);
+    QCOMPARE(q.text(0, 0), QStringLiteral("1001")); // newest first
     QVERIFY(!f.viewer().isVisible());
 
     q.box("txtName")->clear();
@@ -73,7 +89,7 @@ void tst_ChargeQuery::upTo1000HitsHereMoreInTheViewer()
     QCOMPARE(f.countLabel(), QStringLiteral("计免凭证单据查询  总数: 1001"));
     QCOMPARE(f.model().pageRowCount(), 100);
     QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("1001"));
-    QCOMPARE(q.list()->rowCount(), 1000); // the window's own list as it was
+    QCOMPARE(q.rows(), 1000); // the window's own list as it was
     // The page the search looked at is the viewer's first; the walk goes on from it.
     f.button("cmdNext")->click();
     QCOMPARE(f.model().rowTexts(0).value(0), QStringLiteral("901"));
@@ -87,12 +103,12 @@ void tst_ChargeQuery::noHitAndView()
     QueryWindow q(f);
     q.box("txtName")->setText(QStringLiteral("名3"));
     q.button("cmdFind")->click();
-    QCOMPARE(q.list()->rowCount(), 1);
+    QCOMPARE(q.rows(), 1);
     q.box("txtName")->setText(QStringLiteral("无此人"));
     q.button("cmdFind")->click();
     QCOMPARE(f.env.prompter.last().text, QStringLiteral("没有找到资料!"));
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Information);
-    QCOMPARE(q.list()->rowCount(), 0);
+    QCOMPARE(q.rows(), 0);
     QVERIFY(q.button("cmdView")->isEnabled());
     q.button("cmdView")->click();
     QVERIFY(!q.button("cmdView")->isEnabled());
@@ -116,8 +132,8 @@ void tst_ChargeQuery::eachSearchShowsTheColumnsShownNow()
     QueryWindow q(f);
     const auto titles = [&] {
         QStringList shown;
-        for (int c = 0; c < q.list()->columnCount(); ++c)
-            shown << q.list()->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < q.columns(); ++c)
+            shown << q.title(c);
         return shown;
     };
     HiddenColumns& hidden = f.lists.hiddenColumns();
@@ -134,7 +150,7 @@ void tst_ChargeQuery::eachSearchShowsTheColumnsShownNow()
     QVERIFY(after.value(2) != before.value(2));
     QVERIFY(!after.contains(before.value(2)) && !before.contains(after.value(2)));
     QCOMPARE(after.mid(3), before.mid(3));
-    QCOMPARE(q.list()->rowCount(), 3);
+    QCOMPARE(q.rows(), 3);
 }
 
 void tst_ChargeQuery::viewShowsTheLastSearchAsFound()
@@ -144,7 +160,7 @@ void tst_ChargeQuery::viewShowsTheLastSearchAsFound()
     QueryWindow q(f);
     q.box("txtName")->setText(QStringLiteral("名"));
     q.button("cmdBeginFind")->click();
-    QCOMPARE(q.list()->rowCount(), 13);
+    QCOMPARE(q.rows(), 13);
     // Another desk takes a receipt that the search would find now.
     f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 收费日期, 合计) "
                              "VALUES (14, '名14', '2008-03-15 09:00:00', 10000)"));
@@ -165,12 +181,12 @@ void tst_ChargeQuery::enterSearchesByNumberOrName()
     q.box("txtBanHao")->setText(QStringLiteral("4"));
     QTest::keyClick(q.box("txtBanHao"), Qt::Key_Return);
     QVERIFY(q.box("txtName")->text().isEmpty());
-    QCOMPARE(q.list()->rowCount(), 1);
-    QCOMPARE(q.list()->item(0, 1)->text(), QStringLiteral("名4"));
+    QCOMPARE(q.rows(), 1);
+    QCOMPARE(q.text(0, 1), QStringLiteral("名4"));
     q.box("txtName")->setText(QStringLiteral("名2"));
     QTest::keyClick(q.box("txtName"), Qt::Key_Return);
     QVERIFY(q.box("txtBanHao")->text().isEmpty());
-    QCOMPARE(q.list()->item(0, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(q.text(0, 0), QStringLiteral("2"));
     // A name of 200 characters and one pasted with a line break find nothing, and say so.
     for (const QString& typed : { QString(200, QChar(0x738B)), QStringLiteral("名2\n名3") }) {
         q.box("txtName")->setText(typed);
@@ -192,14 +208,13 @@ void tst_ChargeQuery::clearAndDoubleClick()
     q.button("cmdBeginFind")->click(); // nothing: no father's names
     q.box("txtFaName")->clear();
     q.button("cmdBeginFind")->click();
-    QCOMPARE(q.list()->rowCount(), 3);
-    q.list()->setCurrentCell(1, 0);
-    emit q.list()->cellDoubleClicked(1, 0);
+    QCOMPARE(q.rows(), 3);
+    q.doubleClick(1);
     QCOMPARE(located, QStringList { "2" });
     q.box("txtName")->setText(QStringLiteral("x"));
     q.button("cmdKong")->click();
     QVERIFY(q.box("txtName")->text().isEmpty());
-    QCOMPARE(q.list()->rowCount(), 0);
+    QCOMPARE(q.rows(), 0);
 }
 
 void tst_ChargeQuery::dateSwitchesAndBackwardsPeriods()
@@ -219,11 +234,11 @@ void tst_ChargeQuery::dateSwitchesAndBackwardsPeriods()
     from->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(8, 1)));
     to->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(8, 2)));
     q.button("cmdBeginFind")->click();
-    QCOMPARE(q.list()->rowCount(), 2);
+    QCOMPARE(q.rows(), 2);
     from->setDateTime(QDateTime(QDate(2008, 3, 15), QTime(9, 0)));
     q.button("cmdBeginFind")->click();
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
-    QCOMPARE(q.list()->rowCount(), 2); // nothing searched
+    QCOMPARE(q.rows(), 2); // nothing searched
 }
 
 void tst_ChargeQuery::aLockedDatabaseIsSaidAndTheWindowStaysUsable()
@@ -248,7 +263,7 @@ void tst_ChargeQuery::aLockedDatabaseIsSaidAndTheWindowStaysUsable()
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     q.button("cmdBeginFind")->click();
-    QCOMPARE(q.list()->rowCount(), 3);
+    QCOMPARE(q.rows(), 3);
 }
 
 void tst_ChargeQuery::summaryOfToday()
