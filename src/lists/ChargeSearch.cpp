@@ -65,7 +65,8 @@ void narrowByGrams(
 {
     const auto checkFragment
         = [&] { conditions.add(fragment.check, { fragment.pattern }); };
-    if (grams.isEmpty())
+    // Nothing to look for after a fragment no receipt holds.
+    if (grams.isEmpty() || conditions.noneFound)
         return checkFragment();
     // The receipts holding the rarest two grams, and which those are (the rarer first), in
     // one statement, one trip to a server. Each gram is counted up to the common mark in
