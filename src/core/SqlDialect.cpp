@@ -73,6 +73,13 @@ QString SqlDialect::likePattern(const QString& expression, const QString& patter
         .arg(expression, pattern);
 }
 
+QString SqlDialect::rowIdAmong(const QString& rowIds) const
+{
+    if (m_engine == Engine::File)
+        return QStringLiteral("rowid IN (%1)").arg(rowIds);
+    return QStringLiteral("rowid = ANY (ARRAY(%1))").arg(rowIds);
+}
+
 QString SqlDialect::inBoundList(const QString& column) const
 {
     if (m_engine == Engine::File)

@@ -53,6 +53,9 @@ public:
 
     // A column whose value is one of a list of whole numbers bound as one text ("[1,5,9]").
     QString inBoundList(const QString& column) const;
+    // The rows whose row id a subquery lists, the list read first and each row found by its
+    // id: the server, left to choose, may walk every row looking each up in the list.
+    QString rowIdAmong(const QString& rowIds) const;
 
     // The first statement of a schema step's transaction: it makes the steps of one desk
     // wait for another's.

@@ -209,12 +209,16 @@ void countByTheIndexAlone(
     }
     if (input.number.isEmpty() && nameIsOneGram(input.name)) {
         const qint64 gram = SearchGrams::ofName(input.name).value(0);
+        // The long names are few, or none: a server that reckoned them as many as the
+        // receipts of a character checked every receipt's name instead.
+        const QString longNames = dialect.rowIdAmong(
+            QStringLiteral("SELECT row FROM jimian_grams WHERE gram = 0 AND row <= %1")
+                .arg(ListSource::lastRowMark()));
         source.countSql = QStringLiteral("SELECT (SELECT count(*) FROM jimian_grams WHERE gram = "
-                                         "? AND row <= %1) + (SELECT count(*) FROM "
-                                         "jimian WHERE rowid IN (SELECT row FROM jimian_grams "
-                                         "WHERE gram = 0 AND row <= %1) AND rowid NOT IN "
-                                         "(SELECT row FROM jimian_grams WHERE gram = ?) AND ")
-                              .arg(ListSource::lastRowMark())
+                                         "? AND row <= %1) + (SELECT count(*) FROM jimian WHERE "
+                                         "%2 AND rowid NOT IN (SELECT row FROM jimian_grams "
+                                         "WHERE gram = ?) AND ")
+                              .arg(ListSource::lastRowMark(), longNames)
             + dialect.likeIgnoringCase(QStringLiteral("姓名")) + u')';
         source.countValues = { gram, gram, containsPattern(input.name) };
     }

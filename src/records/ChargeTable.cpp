@@ -316,10 +316,6 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
                 .arg(place)
                 .arg(SearchGrams::longName);
         };
-        // The candidates are read first and each receipt found by its row id: the server,
-        // left to choose, walks every receipt in row order looking each up in the list.
-        const QString amongCandidates = m_db.isServer() ? QStringLiteral("rowid = ANY (ARRAY(%1))")
-                                                        : QStringLiteral("rowid IN (%1)");
         const QString matches = dialect.likePattern(
             QStringLiteral("姓名"), QStringLiteral("(SELECT value FROM typed_pattern)"));
         QStringList typed;
@@ -335,7 +331,7 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
                                      "AND %4 ORDER BY rowid LIMIT 1)")
                           .arg(place)
                           .arg(entries)
-                          .arg(amongCandidates.arg(receiptsHolding(place)), matches);
+                          .arg(dialect.rowIdAmong(receiptsHolding(place)), matches);
         }
         QVariantList values(grams.cbegin(), grams.cend());
         Query probe = m_db.query(
