@@ -8,7 +8,6 @@
 #include "ImportDialog.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
-#include "ProcessHeap.h"
 #include "ProgramPicture.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
@@ -20,7 +19,6 @@
 
 int main(int argc, char* argv[])
 {
-    ProcessHeap::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
