@@ -335,8 +335,7 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
         }
         QVariantList values(grams.cbegin(), grams.cend());
         Query probe = m_db.query(
-            QStringLiteral("WITH typed(place, gram) AS NOT MATERIALIZED (VALUES %1), "
-                           "typed_pattern(value) AS NOT MATERIALIZED "
+            QStringLiteral("WITH typed(place, gram) AS (VALUES %1), typed_pattern(value) AS "
                            "(SELECT CAST(? AS TEXT)) SELECT %2 ELSE -1 END FROM (SELECT %3) AS "
                            "counted")
                 .arg(typed.join(u','), choice, counts.join(u',')),
