@@ -378,13 +378,16 @@ QString receiptsHolding(qint64 gram)
 
 QString amongRows(const QString& rows)
 {
-    // The server reads the list first (an array), then each receipt by its row id.
-    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
-               .arg(rows)
-        + QStringLiteral(" AND ") + nameLike();
+    return readByRowId(rows) + QStringLiteral(" AND ") + nameLike();
 }
 
 } // namespace
+
+QString readByRowId(const QString& rows)
+{
+    return onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
+        .arg(rows);
+}
 
 QString holdingEvery(const QString& name)
 {

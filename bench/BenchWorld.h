@@ -100,6 +100,9 @@ QString nameLikeByIndex();
 // Only the receipts holding every character of the name (the index of name characters),
 // each checked against the whole name (a bound LIKE pattern).
 QString holdingEvery(const QString& name);
+// The receipts whose row ids a subquery lists: the server reads the list first (an
+// array), then each receipt by its row id.
+QString readByRowId(const QString& rows);
 // Only the receipts holding its rarest character (counted before the plan is written, as
 // one who knows the file would pick it).
 QString holdingRarest(const QString& name);

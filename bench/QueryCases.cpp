@@ -56,12 +56,9 @@ void countThenHits(benchmark::State& state, const QString& countSql, const QStri
         QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram = ? AND row = jimian.rowid)")
             + fragment,
         100));
-    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?");
-    const Plan all(
-        newest(onEngine(QStringLiteral("rowid IN (%1)"), QStringLiteral("rowid = ANY (ARRAY(%1))"))
-                    .arg(holding)
-                + fragment,
-            fFind::ownListLimit));
+    const Plan all(newest(
+        readByRowId(QStringLiteral("SELECT row FROM jimian_grams WHERE gram = ?")) + fragment,
+        fFind::ownListLimit));
     for (auto _ : state) {
         if (count.run(values) <= fFind::ownListLimit)
             all.run(values);

@@ -32,4 +32,11 @@ QList<qint64> ofNumber(const QString& typed)
     return grams;
 }
 
+QString receiptsHolding(const QString& gram)
+{
+    return QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, %2)")
+        .arg(gram)
+        .arg(longName);
+}
+
 } // namespace SearchGrams

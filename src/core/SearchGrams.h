@@ -18,4 +18,8 @@ QList<qint64> ofName(const QString& typed);
 // Runs of three digits of a number fragment (between the wildcards), up to four.
 QList<qint64> ofNumber(const QString& typed);
 
+// A subquery listing the receipts that hold a gram (an SQL expression), and those whose
+// names were too long to be taken apart.
+QString receiptsHolding(const QString& gram);
+
 } // namespace SearchGrams

@@ -72,12 +72,11 @@ void narrowByGrams(
     // one statement, one trip to a server. Each gram is counted up to the common mark in
     // the statement itself; the grams reach it as rows of its own, so that a server plans
     // it once for every fragment rather than again for each. A single gram needs no order.
-    const QString holding = QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN (%1, 0)");
     QString statement;
     QVariantList values;
     if (grams.size() == 1) {
         statement = QStringLiteral("SELECT row, NULL, NULL FROM (%1) AS found LIMIT ?")
-                        .arg(holding.arg(QStringLiteral("?")));
+                        .arg(SearchGrams::receiptsHolding(QStringLiteral("?")));
         values << grams.at(0);
     } else {
         QStringList typed;
@@ -94,8 +93,10 @@ void narrowByGrams(
             "DESC LIMIT 1) FROM (%3 INTERSECT %4) AS found LIMIT ?")
                         .arg(typed.join(u','))
                         .arg(commonFragment)
-                        .arg(holding.arg(QStringLiteral("(SELECT min(gram) FROM two)")),
-                            holding.arg(QStringLiteral("(SELECT max(gram) FROM two)")));
+                        .arg(SearchGrams::receiptsHolding(
+                                 QStringLiteral("(SELECT min(gram) FROM two)")),
+                            SearchGrams::receiptsHolding(
+                                QStringLiteral("(SELECT max(gram) FROM two)")));
     }
     // Few receipts: they are found once here and handed on as a list, so the count and
     // every page read just those.
@@ -138,7 +139,7 @@ void narrowByGrams(
     for (qsizetype i = 0; i < rarest.size(); ++i) {
         holds << QStringLiteral("EXISTS (SELECT 1 FROM jimian_grams WHERE gram IN (?, 0) AND "
                                 "row = jimian.rowid)");
-        lists << holding.arg(QStringLiteral("?"));
+        lists << SearchGrams::receiptsHolding(QStringLiteral("?"));
     }
     const QString receipts = SqlDialect::rowIdColumn() + QStringLiteral(" IN (")
         + lists.join(QStringLiteral(" INTERSECT ")) + u')';

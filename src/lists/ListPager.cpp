@@ -101,8 +101,6 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Co
 {
     takeKnownCount();
     m_hasEmptyFirstKey = false;
-    m_lastRowPending = true;
-    m_fixingCounts = !m_counted && counting == Counting::Now;
     if (m_source.knownEmpty) {
         m_lastRowPending = false;
         m_lastRowId = 0;
@@ -111,6 +109,8 @@ DbError ListPager::openWithFirst(int limit, QList<ListRow>& rows, bool* more, Co
             *more = false;
         return {};
     }
+    m_lastRowPending = true;
+    m_fixingCounts = !m_counted && counting == Counting::Now;
     const DbError error = first(limit, rows, more);
     m_fixingCounts = false;
     if (error.failed())

@@ -310,11 +310,9 @@ Result<std::optional<qint64>> ChargeTable::findName(const QString& typed)
     // pattern reach it as rows of its own, so that a server plans it once for every name
     // rather than again for each.
     const auto probeCharacters = [&](qint64 entries) {
-        const auto receiptsHolding = [&](int place) {
-            return QStringLiteral("SELECT row FROM jimian_grams WHERE gram IN ((SELECT gram FROM "
-                                  "typed WHERE place = %1), %2)")
-                .arg(place)
-                .arg(SearchGrams::longName);
+        const auto receiptsHolding = [](int place) {
+            return SearchGrams::receiptsHolding(
+                QStringLiteral("(SELECT gram FROM typed WHERE place = %1)").arg(place));
         };
         const QString matches = dialect.likePattern(
             QStringLiteral("姓名"), QStringLiteral("(SELECT value FROM typed_pattern)"));
