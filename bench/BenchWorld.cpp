@@ -3,6 +3,7 @@
 #include "ChargeListSource.h"
 #include "ChargeTable.h"
 #include "FeeCategories.h"
+#include "ProcessHeap.h"
 #include "SchemaSteps.h"
 #include "SearchGrams.h"
 #include "SqlDialect.h"
@@ -306,6 +307,7 @@ int run(int argc, char* argv[], const char* program, const std::function<void()>
     const std::function<void()>& afterRun)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProcessHeap::keepFreedMemory(); // as the program does
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     if (argc < 2) {

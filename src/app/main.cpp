@@ -8,6 +8,7 @@
 #include "ImportDialog.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
+#include "ProcessHeap.h"
 #include "ProgramPicture.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char* argv[])
 {
+    ProcessHeap::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jimian"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
