@@ -239,25 +239,26 @@ DbError fFind::readHits(ListPager& pager, QList<ListRow>& rows, bool& more)
 void fFind::search(const std::function<ListSource(const FeeCategories&)>& sourceOf)
 {
     // A list that fits a page is read at once, without counting it; a longer one is
-    // counted, then read into the window's own list when it takes it all. The names of the
-    // categories, the count and the rows come from one state of the database; nothing is
-    // shown before that read ends.
+    // counted, then read into the window's own list when it takes it all. The count and
+    // the rows come from one state of the database; nothing is shown before that read ends.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<ListSource> source;
     std::unique_ptr<ListPager> pager;
     QList<ListRow> rows;
     bool more = false;
     DbError error;
-    {
+    if (!m_categories) {
+        Result<FeeCategories> loaded = FeeCategories::load(m_ctx.db);
+        if (loaded.failed())
+            error = loaded.error();
+        else
+            m_categories = std::move(loaded).value();
+    }
+    if (m_categories) {
         Database::SharedRead together(m_ctx.db);
-        const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);
-        if (categories.failed()) {
-            error = categories.error();
-        } else {
-            source = sourceOf(*categories);
-            pager = std::make_unique<ListPager>(m_ctx.db, *source);
-            error = readHits(*pager, rows, more);
-        }
+        source = sourceOf(*m_categories);
+        pager = std::make_unique<ListPager>(m_ctx.db, *source);
+        error = readHits(*pager, rows, more);
     }
     QApplication::restoreOverrideCursor();
     if (source)

@@ -2,15 +2,16 @@
 
 #include "ChargeSearch.h"
 #include "DbError.h"
+#include "FeeCategories.h"
 #include "ListSource.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppContext;
 class ColumnFitter;
-class FeeCategories;
 class ListPager;
 class ListWindows;
 struct ListRow;
@@ -63,6 +64,10 @@ private:
     // The last search as it was counted and read, for 查看: receipts written since stay
     // out of it.
     std::unique_ptr<ListPager> m_found;
+    // The categories' names and switches, read at the first search after the window opens
+    // and kept while it stays open, as the charge window keeps them: a search then costs
+    // the database its own statements alone.
+    std::optional<FeeCategories> m_categories;
 
     QTabBar* tbsOptions = nullptr;
     QLineEdit* txtBanHao = nullptr;
