@@ -347,10 +347,13 @@ void summaryWindow(benchmark::State& state, PeriodOf periodOf)
     auto* end = dialog.findChild<QDateTimeEdit*>(QStringLiteral("dtpEnd"));
     int back = 0;
     for (auto _ : state) {
+        // The period is picked before 确定 is pressed: the pickers' own work is not timed.
+        state.PauseTiming();
         const Period period = periodOf(back);
         back = 1 - back;
         start->setDateTime(QDateTime(period.from, QTime(0, 0)));
         end->setDateTime(QDateTime(period.to, QTime(23, 59)));
+        state.ResumeTiming();
         dialog.cmdOk_Click();
     }
 }

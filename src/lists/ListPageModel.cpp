@@ -99,9 +99,22 @@ void ListPageModel::appendTotalsRow(const QStringList& cells)
 
 void ListPageModel::setClosingRow(const QStringList& byField)
 {
-    beginResetModel();
-    m_closing = byField;
-    endResetModel();
+    // Added, replaced or taken away as a row, not by resetting the model: a reset sets
+    // every column of the view back to its default width, to be fitted all over again.
+    const int row = int(m_rows.size() + m_totals.size());
+    if (m_closing.isEmpty() && !byField.isEmpty()) {
+        beginInsertRows({}, row, row);
+        m_closing = byField;
+        endInsertRows();
+    } else if (!m_closing.isEmpty() && byField.isEmpty()) {
+        beginRemoveRows({}, row, row);
+        m_closing.clear();
+        endRemoveRows();
+    } else if (!byField.isEmpty()) {
+        m_closing = byField;
+        if (columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
 }
 
 void ListPageModel::clearRows()

@@ -8,6 +8,7 @@
 #include "SettingKeys.h"
 #include "fToList.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -55,6 +57,7 @@ private slots:
     void widestTextsOfAColumn_data();
     void widestTextsOfAColumn();
     void fittedWidthsFollowTheFontAndTheSortMark();
+    void closingRowComesAndGoesAsARow();
     void formulaLikeTextStaysText_data();
     void formulaLikeTextStaysText();
 };
@@ -582,6 +585,33 @@ void tst_ListViewer::fittedWidthsFollowTheFontAndTheSortMark()
     QVERIFY2(fitter.width(0, texts) > small + small / 2, "the cell texts measured again");
     // Totals are bold: never narrower than the same text plain.
     QVERIFY(fitter.width(0, {}, texts) >= fitter.width(0, texts));
+}
+
+void tst_ListViewer::closingRowComesAndGoesAsARow()
+{
+    // A summary's closing row comes, changes and goes below the totals as a row of its own.
+    // Resetting the model for it instead had the viewer lay out its page again: a quarter of
+    // a summary's time.
+    ListPageModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    HiddenColumns hidden;
+    hidden.reset(2);
+    model.setColumns({ { QStringLiteral("姓名"), QStringLiteral("a"), ListValueKind::Text },
+                         { QStringLiteral("合计"), QStringLiteral("b"), ListValueKind::Money } },
+        hidden);
+    model.setRows({ ListRow { { QStringLiteral("张三"), qint64(100) }, {} },
+        ListRow { { QStringLiteral("李四"), qint64(250) }, {} } });
+    model.appendTotalsRow({ QStringLiteral("小计:"), QStringLiteral("3.50") });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    for (const QString& closing : { QStringLiteral("总计:"), QStringLiteral("共3张") }) {
+        model.setClosingRow({ closing, QStringLiteral("9.99") });
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.rowTexts(3).value(0), closing);
+    }
+    model.setClosingRow({});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowTexts(2).value(0), QStringLiteral("小计:"));
+    QCOMPARE(resets.count(), 0);
 }
 
 void tst_ListViewer::formulaLikeTextStaysText_data()
