@@ -55,10 +55,11 @@ QWidget* shadowedPair(QWidget* parent, QLabel* (&labels)[2], const char* name, c
 
 void setPairText(QLabel* (&labels)[2], const QString& text)
 {
-    for (QLabel* label : labels) {
-        label->setText(text);
-        label->adjustSize();
-    }
+    // The shadow has the heading's font and text: it is laid out once, for both.
+    labels[0]->setText(text);
+    labels[0]->adjustSize();
+    labels[1]->setText(text);
+    labels[1]->resize(labels[0]->size());
     labels[0]->parentWidget()->setMinimumWidth(labels[1]->width() + 2);
 }
 
