@@ -47,6 +47,10 @@ ProgramWindows::ProgramWindows(AppContext& ctx)
     m_ctx.windows.chargePending
         = [this] { return m_charge && m_charge->mode() != fJM::Mode::Browse; };
     m_ctx.windows.closeDataWindows = [this] { return closeDataWindows(); };
+    m_ctx.windows.categoriesChanged = [this] {
+        if (m_query)
+            m_query->forgetCategories();
+    };
     m_ctx.windows.showTrail = [this] { showTrail(); };
     m_ctx.windows.showDayClose = [this] { showDayClose(); };
     m_ctx.windows.importOldData = [this] { importOldData(); };

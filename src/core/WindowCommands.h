@@ -41,6 +41,9 @@ struct WindowCommands {
     // Before the database file is replaced: closes every window that shows its data, each
     // with its own closing steps. False when one of them stays open.
     std::function<bool()> closeDataWindows;
+    // The fee categories' names or switches were changed at this desk: a window that keeps
+    // them reads them again.
+    std::function<void()> categoriesChanged;
 
     // A line for the main window's status bar: what has just been done out of sight, such
     // as a job sent to a printer.

@@ -38,6 +38,8 @@ public:
 
     void cmdFind_Click(); // 精确查找
     void cmdBeginFind_Click(); // 开始查找
+    // The next search reads the categories' names and switches again.
+    void forgetCategories() { m_categories.reset(); }
 
     // The hits of a search as the window reads them, from a pager not yet opened: all of
     // them when the window's own list takes them, else the first page, `more` set and the
@@ -65,8 +67,8 @@ private:
     // out of it.
     std::unique_ptr<ListPager> m_found;
     // The categories' names and switches, read at the first search after the window opens
-    // and kept while it stays open, as the charge window keeps them: a search then costs
-    // the database its own statements alone.
+    // and kept while it stays open (read again when they are changed at this desk): a search
+    // then costs the database its own statements alone.
     std::optional<FeeCategories> m_categories;
 
     QTabBar* tbsOptions = nullptr;

@@ -184,7 +184,14 @@ bool fOptions::commitRename()
     ui.txtReName->setText(name);
     ui.Lst->item(row)->setText(name);
     setSwitchCaption(m_names.all().at(row).key, name);
+    tellCategoriesChanged();
     return true;
+}
+
+void fOptions::tellCategoriesChanged()
+{
+    if (m_ctx.windows.categoriesChanged)
+        m_ctx.windows.categoriesChanged();
 }
 
 // ---- backup -----------------------------------------------------------------------------
@@ -301,8 +308,10 @@ void fOptions::storeSwitches()
     if (enabled == m_loadedSwitches)
         return;
     const DbError error = CategorySwitches::store(m_ctx.db, enabled);
-    if (error.failed())
+    if (error.failed()) {
         m_ctx.prompter.message(error.text, PromptIcon::Warning);
-    else
-        m_loadedSwitches = enabled;
+        return;
+    }
+    m_loadedSwitches = enabled;
+    tellCategoriesChanged();
 }

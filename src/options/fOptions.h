@@ -41,6 +41,7 @@ private:
     void cmdRestore_Click();
     void cmdOk_Click();
     void storeSwitches();
+    void tellCategoriesChanged();
 
     QString backupFolder() const;
 

@@ -2,13 +2,18 @@
 #include "../core/BackupFixture.h"
 #include "ProgramWindows.h"
 #include "SettingKeys.h"
+#include "fFind.h"
 #include "fMain.h"
 #include "fOptions.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTableView>
 
 // The options dialog and the backup wired into the program: the menu, the main window's
-// title, the backup as the program ends, and a restore while the charge window is open.
+// title, the backup as the program ends, a restore while the charge window is open, and
+// the categories changed while the query window is open.
 class tst_OptionsInProgram : public QObject {
     Q_OBJECT
 
@@ -18,6 +23,7 @@ private slots:
     void backupAsTheProgramEnds_data();
     void backupAsTheProgramEnds();
     void restoreWithTheChargeWindowOpen();
+    void anOpenQueryWindowListsTheCategoriesAsChanged();
 };
 
 void tst_OptionsInProgram::mainWindowShowsTheStoredTitle_data()
@@ -122,6 +128,37 @@ void tst_OptionsInProgram::restoreWithTheChargeWindowOpen()
     QVERIFY(windows.chargeWindow() && windows.chargeWindow() != charge);
     QVERIFY(windows.chargeWindow()->isVisible());
     QVERIFY(options->isVisible());
+}
+
+void tst_OptionsInProgram::anOpenQueryWindowListsTheCategoriesAsChanged()
+{
+    ChargeWindowFixture f;
+    fMain main(f.env.ctx);
+    ProgramWindows windows(f.env.ctx);
+    main.refreshCommands();
+    main.show();
+    BackupFixture::addCharges(f.env, 3);
+    windows.showQuery();
+    fFind* query = windows.queryWindow();
+    QVERIFY(query);
+    const auto searchedTitles = [query] {
+        query->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("儿童"));
+        query->cmdBeginFind_Click();
+        const QAbstractItemModel* hits
+            = query->findChild<QTableView*>(QStringLiteral("LV"))->model();
+        QStringList titles;
+        for (int c = 0; c < hits->columnCount(); ++c)
+            titles << hits->headerData(c, Qt::Horizontal).toString();
+        return titles;
+    };
+    QVERIFY(searchedTitles().contains(QStringLiteral("疫苗款")));
+
+    // Switched off in the options while the query window stays open.
+    main.findChild<QAction*>(QStringLiteral("mnuOptions"))->trigger();
+    fOptions* options = windows.optionsDialog();
+    options->findChild<QCheckBox*>(QStringLiteral("cek(0)"))->setChecked(false);
+    options->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    QVERIFY(!searchedTitles().contains(QStringLiteral("疫苗款")));
 }
 
 QTEST_MAIN(tst_OptionsInProgram)
