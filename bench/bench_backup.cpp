@@ -12,6 +12,7 @@
 #include "DatabaseBackup.h"
 #include "DatabaseFile.h"
 #include "DatabaseRestore.h"
+#include "ProcessHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,7 @@ BENCHMARK(Restore_Program)->Name("Restore/Program")->Unit(benchmark::kMillisecon
 
 int main(int argc, char* argv[])
 {
+    ProcessHeap::keepFreedMemory(); // as the program does
     benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
     if (argc < 2) {

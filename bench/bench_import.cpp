@@ -10,6 +10,7 @@
 #include "AccessImport.h"
 #include "BenchSupport.h"
 #include "DatabaseFile.h"
+#include "ProcessHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +107,7 @@ void compare(QTextStream& out, const QString& what, const Timing& reading, const
 
 int main(int argc, char* argv[])
 {
+    ProcessHeap::keepFreedMemory(); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);

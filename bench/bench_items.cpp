@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "ItemSearch.h"
+#include "ProcessHeap.h"
 #include "QuietPrompter.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
@@ -217,6 +218,7 @@ void OpenPricing_Window(benchmark::State& state)
 
 int main(int argc, char* argv[])
 {
+    ProcessHeap::keepFreedMemory(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);

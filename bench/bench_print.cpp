@@ -14,6 +14,7 @@
 #include "PainterSurface.h"
 #include "PrintState.h"
 #include "PrinterProvider.h"
+#include "ProcessHeap.h"
 #include "QuietPrompter.h"
 #include "RecordingSurface.h"
 #include "SettingKeys.h"
@@ -177,6 +178,7 @@ void Engine(benchmark::State& state, Case c)
 
 int main(int argc, char* argv[])
 {
+    ProcessHeap::keepFreedMemory(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DialogPrompter.h"
+#include "ProcessHeap.h"
 #include "ProgramWindows.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
@@ -53,6 +54,7 @@ public:
 
 int runChild(int argc, char* argv[], const QString& folder)
 {
+    ProcessHeap::keepFreedMemory(); // as the program does
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jimian"));
     UiFonts::install();

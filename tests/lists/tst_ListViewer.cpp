@@ -601,13 +601,16 @@ void tst_ListViewer::closingRowComesAndGoesAsARow()
         hidden);
     model.setRows({ ListRow { { QStringLiteral("张三"), qint64(100) }, {} },
         ListRow { { QStringLiteral("李四"), qint64(250) }, {} } });
-    model.appendTotalsRow({ QStringLiteral("小计:"), QStringLiteral("3.50") });
+    model.appendTotalsRow({ QStringLiteral("小计:"), QStringLiteral("0.035") });
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     for (const QString& closing : { QStringLiteral("总计:"), QStringLiteral("共3张") }) {
         model.setClosingRow({ closing, QStringLiteral("9.99") });
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.rowTexts(3).value(0), closing);
     }
+    QCOMPARE(changed.count(), 1); // the second closing row replaced the first in place
+    QCOMPARE(changed.first().first().toModelIndex().row(), 3);
     model.setClosingRow({});
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.rowTexts(2).value(0), QStringLiteral("小计:"));
