@@ -99,8 +99,8 @@ void ListPageModel::appendTotalsRow(const QStringList& cells)
 
 void ListPageModel::setClosingRow(const QStringList& byField)
 {
-    // Added, replaced or taken away as a row, not by resetting the model: a reset sets
-    // every column of the view back to its default width, to be fitted all over again.
+    // Added, replaced or taken away as a row, not by resetting the model: after a reset the
+    // view and its frozen columns lay the whole page out again.
     const int row = int(m_rows.size() + m_totals.size());
     if (m_closing.isEmpty() && !byField.isEmpty()) {
         beginInsertRows({}, row, row);

@@ -199,7 +199,10 @@ QString ListPager::fixingStatement()
         // plans a statement with a bound limit afresh for every run (a plan for any limit
         // must reckon with a tenth of the table), which took as long as the run itself. First
         // rows are read a page at a time, so few of these are made.
-        sql = compose(false, false, Direction::Forward, newest, alsoRead.join(u','));
+        // The rows read with the last row's id cannot lie past it (one statement sees one
+        // state of the table): they are not bound by it, which would cost a server a second
+        // look-up of the newest row and a filter on every row of the page.
+        sql = compose(false, false, Direction::Forward, QString(), alsoRead.join(u','));
         sql.chop(1); // the "?"
     }
     return sql;
@@ -234,7 +237,9 @@ QString ListPager::statement(bool emptyFirstKey, bool fromRow, Direction directi
 QString ListPager::compose(bool emptyFirstKey, bool fromRow, Direction direction,
     const QString& lastRow, const QString& alsoRead) const
 {
-    QStringList conditions { SqlDialect::rowIdColumn() + QStringLiteral(" <= ") + lastRow };
+    QStringList conditions;
+    if (!lastRow.isEmpty())
+        conditions << SqlDialect::rowIdColumn() + QStringLiteral(" <= ") + lastRow;
     if (!m_source.condition.isEmpty())
         conditions << u'(' + m_source.condition + u')';
     // The empty first key takes no part in the order within its part.
@@ -256,8 +261,11 @@ QString ListPager::compose(bool emptyFirstKey, bool fromRow, Direction direction
     QStringList read = m_selected;
     if (!alsoRead.isEmpty())
         read << alsoRead;
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-        .arg(read.join(u','), m_source.table, conditions.join(QStringLiteral(" AND ")),
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+        .arg(read.join(u','), m_source.table,
+            conditions.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
             ordering.join(u','));
 }
 

@@ -71,8 +71,8 @@ private:
     // the condition's values, the keys of the row to start from (when there is one) and
     // the number of rows.
     QString statement(bool emptyFirstKey, bool fromRow, Direction direction);
-    // A statement of one part and direction, bounded by lastRow, reading alsoRead (when
-    // given) after the columns and keys.
+    // A statement of one part and direction, bounded by lastRow (when given), reading alsoRead
+    // (when given) after the columns and keys.
     QString compose(bool emptyFirstKey, bool fromRow, Direction direction, const QString& lastRow,
         const QString& alsoRead) const;
     // The statement of the first rows of a list whose last row is not fixed yet, ending in
