@@ -26,6 +26,23 @@ private slots:
     void anOpenQueryWindowListsTheCategoriesAsChanged();
 };
 
+namespace {
+
+// The main window and its windows on a database with three charges.
+struct ProgramWithCharges {
+    ProgramWithCharges()
+    {
+        main.refreshCommands();
+        main.show();
+        BackupFixture::addCharges(f.env, 3);
+    }
+    ChargeWindowFixture f;
+    fMain main { f.env.ctx };
+    ProgramWindows windows { f.env.ctx };
+};
+
+} // namespace
+
 void tst_OptionsInProgram::mainWindowShowsTheStoredTitle_data()
 {
     QTest::addColumn<QString>("stored"); // "-": nothing stored
@@ -91,12 +108,10 @@ void tst_OptionsInProgram::backupAsTheProgramEnds()
 
 void tst_OptionsInProgram::restoreWithTheChargeWindowOpen()
 {
-    ChargeWindowFixture f;
-    fMain main(f.env.ctx);
-    ProgramWindows windows(f.env.ctx);
-    main.refreshCommands();
-    main.show();
-    BackupFixture::addCharges(f.env, 3);
+    ProgramWithCharges program;
+    ChargeWindowFixture& f = program.f;
+    fMain& main = program.main;
+    ProgramWindows& windows = program.windows;
     windows.showCharge();
     fJM* charge = windows.chargeWindow();
     QVERIFY(charge);
@@ -132,12 +147,9 @@ void tst_OptionsInProgram::restoreWithTheChargeWindowOpen()
 
 void tst_OptionsInProgram::anOpenQueryWindowListsTheCategoriesAsChanged()
 {
-    ChargeWindowFixture f;
-    fMain main(f.env.ctx);
-    ProgramWindows windows(f.env.ctx);
-    main.refreshCommands();
-    main.show();
-    BackupFixture::addCharges(f.env, 3);
+    ProgramWithCharges program;
+    fMain& main = program.main;
+    ProgramWindows& windows = program.windows;
     windows.showQuery();
     fFind* query = windows.queryWindow();
     QVERIFY(query);
