@@ -12,8 +12,9 @@ Effect of(const QString& text, bool controlOrAlt, bool vaccineBox)
         return Effect::Pass;
     if (vaccineBox && text == QStringLiteral("+"))
         return Effect::PriceVisit;
-    // Pasted, dropped and input-method text is kept in check by the box's validator.
-    return FilterKey(text.at(0).unicode(), {}) == 0 ? Effect::Drop : Effect::Pass;
+    // Pasted, dropped and input-method text is kept in check by the box's validator, which
+    // also makes a full-width digit the digit it stands for.
+    return FilterKey(withAsciiDigits(text).at(0).unicode(), {}) == 0 ? Effect::Drop : Effect::Pass;
 }
 
 } // namespace AmountKeys

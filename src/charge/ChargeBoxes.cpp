@@ -3,10 +3,10 @@
 #include "CapitalsText.h"
 #include "ChargeForm.h"
 #include "ChargeTotals.h"
+#include "DateBox.h"
 #include "InputHelpers.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,7 +22,10 @@ void setText(QLineEdit* box, const QString& text)
 
 void setMoneyText(QLineEdit* box, const std::optional<Money>& amount)
 {
-    setText(box, amount ? amount->toPlainText() : QString());
+    const QString text = amount ? amount->toPlainText() : QString();
+    // A box cuts a longer text at its length, and an edit would then store the cut amount.
+    box->setMaxLength(std::max(ChargeForm::amountLength, int(text.size())));
+    setText(box, text);
 }
 
 std::optional<Money> moneyOf(const QLineEdit* box)
@@ -84,8 +87,10 @@ void ChargeBoxes::clear()
         box->clear();
     showSex(QString());
     ui.dtpDate->setDate(ui.dtpDate->minimumDate());
-    for (QLineEdit* box : ui.amountBoxes)
+    for (QLineEdit* box : ui.amountBoxes) {
         box->clear();
+        box->setMaxLength(ChargeForm::amountLength);
+    }
 }
 
 void ChargeBoxes::showSex(const QString& sex)
@@ -141,6 +146,13 @@ ChargeReceipt::Shown ChargeBoxes::onReceipt() const
     for (int i = 0; i < FeeCategories::count; ++i)
         shown.amounts[size_t(i)] = Money::leading(ui.amountBoxes[size_t(i)]->text());
     return shown;
+}
+
+void ChargeBoxes::showPriced(const CategoryAmounts& amounts)
+{
+    for (int i = 0; i < FeeCategories::count; ++i)
+        setMoneyText(ui.amountBoxes[size_t(i)], amounts[size_t(i)]);
+    showSum();
 }
 
 void ChargeBoxes::showSum()
@@ -232,6 +244,8 @@ void ChargeBoxes::focusDoubt(const ChargeDoubt& doubt)
     box->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(box))
         edit->selectAll();
+    if (box == ui.dtpDate)
+        ui.dtpDate->typeFromTheYear(); // the box may have kept the focus through the question
 }
 
 int ChargeBoxes::categoryOf(const QObject* box) const

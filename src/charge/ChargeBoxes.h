@@ -5,6 +5,7 @@
 #include "ChargeRecord.h"
 #include "ChargeWalk.h"
 #include "FeeCategories.h"
+#include "WindowCommands.h"
 
 #include <QString>
 #include <array>
@@ -38,6 +39,8 @@ public:
     // The receipt's texts as the boxes show them (the capitals read when it is drawn).
     ChargeReceipt::Shown onReceipt() const;
 
+    // Every category's amount as a visit priced from the catalogue totalled it, and their sum.
+    void showPriced(const CategoryAmounts& amounts);
     // The total of the amount boxes, unless a stored charge is being shown.
     void showSum();
 

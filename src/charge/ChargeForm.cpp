@@ -2,12 +2,14 @@
 
 #include "AmountValidator.h"
 #include "CategoryGrid.h"
+#include "DateBox.h"
+#include "DateTyping.h"
 #include "FeeCategories.h"
 #include "FormHelpers.h"
+#include "PrintableTextValidator.h"
 #include "RecordNavigator.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,20 +49,16 @@ private:
     QString m_text;
 };
 
-// Amount boxes hold at most 12 characters, so fifteen of them always add up exactly.
-constexpr int amountLength = 12;
-// The longest total fifteen such boxes can make: fourteen whole digits, a point and four
+// The longest total fifteen amount boxes can make: fourteen whole digits, a point and four
 // decimals, or a sign. 交来 takes a total copied into it whole.
 constexpr int totalLength = 20;
 
-// The birth date is one stop for Tab, not one stop per year, month and day.
-class DateBox : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-};
+// Amounts are kept to the ten-thousandth of a yuan; the operator brings in no minus (a
+// returned item, priced from the catalogue, is the program's).
+constexpr AmountValidator::Rules amountRules(AmountValidator::Characters characters)
+{
+    return { .characters = characters, .minusFromOperator = false, .decimals = 4 };
+}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 50)
 {
@@ -68,6 +66,13 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 50)
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
     return edit;
+}
+
+QLineEdit* nameBox(QWidget* parent, const char* name)
+{
+    QLineEdit* box = lineEdit(parent, name);
+    box->setValidator(new PrintableTextValidator(box));
+    return box;
 }
 
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
@@ -123,21 +128,21 @@ void ChargeForm::build(QWidget* window)
     cmdStart->setFixedWidth(24);
     cmdStart->setToolTip(QStringLiteral("设置初始单号"));
     cmdStart->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where the walk is
-    txtMingCheng = lineEdit(lblBack, "txtMingCheng");
-    txtFuqing = lineEdit(lblBack, "txtFuqing");
-    txtMuqing = lineEdit(lblBack, "txtMuqing");
+    txtMingCheng = nameBox(lblBack, "txtMingCheng");
+    txtFuqing = nameBox(lblBack, "txtFuqing");
+    txtMuqing = nameBox(lblBack, "txtMuqing");
     cboSex = new QComboBox(lblBack);
     cboSex->setObjectName(QStringLiteral("cboSex"));
     cboSex->setEditable(true);
     cboSex->addItems({ QStringLiteral("男"), QStringLiteral("女") });
     cboSex->lineEdit()->setMaxLength(10);
+    cboSex->lineEdit()->setValidator(new PrintableTextValidator(cboSex->lineEdit()));
     cboSex->setInsertPolicy(QComboBox::NoInsert);
     dtpDate = new DateBox(lblBack);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate->setCalendarPopup(true);
     // The earliest date stands for "no birth date" and shows as blank.
-    dtpDate->setMinimumDate(QDate(1900, 1, 1));
+    dtpDate->setMinimumDate(QDate(DateTyping::earliestYear, 1, 1));
     dtpDate->setSpecialValueText(QStringLiteral(" "));
 
     auto* head = new QGridLayout;
@@ -180,8 +185,9 @@ void ChargeForm::build(QWidget* window)
         categoryLabels[size_t(i)]->setBuddy(amountBoxes[size_t(i)]);
         // Extra categories take any text (its leading number counts); the fixed ones
         // amounts only, however the text arrives.
-        if (fixed)
-            amountBoxes[size_t(i)]->setValidator(new AmountValidator(amountBoxes[size_t(i)]));
+        amountBoxes[size_t(i)]->setValidator(new AmountValidator(amountBoxes[size_t(i)],
+            amountRules(fixed ? AmountValidator::Characters::AmountOnly
+                              : AmountValidator::Characters::Any)));
     }
     m_categoryGrid = new QGridLayout;
     m_categoryGrid->setHorizontalSpacing(12);
@@ -194,7 +200,8 @@ void ChargeForm::build(QWidget* window)
     lblSUM->setMinimumWidth(260);
     txtJiaoLai = lineEdit(lblBack, "txtJiaoLai", totalLength);
     txtJiaoLai->setAlignment(Qt::AlignRight);
-    txtJiaoLai->setValidator(new AmountValidator(txtJiaoLai));
+    txtJiaoLai->setValidator(
+        new AmountValidator(txtJiaoLai, amountRules(AmountValidator::Characters::AmountOnly)));
     txtZhaoShu = lineEdit(lblBack, "txtZhaoShu", 32);
     makeReadOnly(txtZhaoShu);
     txtZhaoShu->setAlignment(Qt::AlignRight);

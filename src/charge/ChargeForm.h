@@ -6,8 +6,8 @@
 #include <array>
 
 class FeeCategories;
+class DateBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -26,6 +26,10 @@ struct ChargeForm {
     // and place shown while browsing.
     void showScreen(const ChargeModeRules::Screen& screen, const QString& navigatorCaption);
 
+    // Amount boxes take at most 12 characters as typed, so fifteen of them always add up
+    // exactly; an amount stored longer (an old receipt brought over) is shown whole.
+    static constexpr int amountLength = 12;
+
     QLabel* Label1 = nullptr;
     QLabel* lblTip = nullptr;
     QFrame* lblBack = nullptr;
@@ -35,7 +39,7 @@ struct ChargeForm {
     QLineEdit* txtFuqing = nullptr;
     QLineEdit* txtMuqing = nullptr;
     QComboBox* cboSex = nullptr;
-    QDateEdit* dtpDate = nullptr;
+    DateBox* dtpDate = nullptr;
     // In the fixed category order: txtYiMiao … txtQiTa, then txtItem(0) … txtItem(8).
     std::array<QLabel*, FeeCategories::count> categoryLabels {};
     std::array<QLineEdit*, FeeCategories::count> amountBoxes {};

@@ -56,9 +56,7 @@ void ChargeKeys::priceVisit()
     const std::optional<CategoryAmounts> totals = m_ctx.windows.priceVisit();
     if (!totals)
         return;
-    for (int i = 0; i < FeeCategories::count; ++i)
-        ui.amountBoxes[size_t(i)]->setText((*totals)[size_t(i)].toPlainText());
-    m_boxes.showSum();
+    m_boxes.showPriced(*totals);
 }
 
 bool ChargeKeys::filterAmountKey(QObject* watched, QKeyEvent* event)

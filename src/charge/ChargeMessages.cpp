@@ -29,6 +29,8 @@ const QString handoverQuestion = QStringLiteral(
     "正在录入的单据尚未保存。保存这张单据后换班吗？\n选“否”则不换班，单据留在收费窗口。");
 const QString closeQuestion = QStringLiteral("正在录入的单据尚未保存，确实要关闭吗？");
 
+const QString tooManyDecimals = QStringLiteral("金额最多四位小数（0.0001 元）。");
+
 QString tooLarge()
 {
     return QStringLiteral("金额太大，无法计算！最大为%1。").arg(Money::maximum().toFixed2());

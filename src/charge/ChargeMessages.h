@@ -26,6 +26,8 @@ extern const QString startNumberQuestion;
 extern const QString handoverQuestion;
 extern const QString closeQuestion;
 
+// An amount was typed or pasted with more decimals than kept.
+extern const QString tooManyDecimals;
 // An amount too large to hold was typed or pasted.
 QString tooLarge();
 QString deleteQuestion(const QString& number);

@@ -1,9 +1,11 @@
 #include "fJM.h"
 
+#include "AmountValidator.h"
 #include "AppContext.h"
 #include "ChargeMessages.h"
 #include "ChargeReceipt.h"
 #include "Clock.h"
+#include "DateBox.h"
 #include "InputHelpers.h"
 #include "PrintState.h"
 #include "Prompter.h"
@@ -13,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -62,11 +63,11 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
     for (QLineEdit* box : ui.amountBoxes)
         connect(box, &QLineEdit::textChanged, this, &fJM::markDoubts);
     connect(ui.dtpDate, &QDateEdit::dateChanged, this, &fJM::markDoubts);
-    // The only text an amount box refuses whole is an amount too large to hold.
-    for (QLineEdit* box : { ui.amountBoxes[0], ui.amountBoxes[1], ui.amountBoxes[2],
-             ui.amountBoxes[3], ui.amountBoxes[4], ui.amountBoxes[5], ui.txtJiaoLai })
-        connect(box, &QLineEdit::inputRejected, this,
-            [this] { m_ctx.prompter.message(ChargeMessages::tooLarge(), PromptIcon::Warning); });
+    ui.dtpDate->setStartDate([this] { return m_ctx.clock.today(); });
+    // An amount box refuses a fifth decimal as it is typed, and an amount too large to hold.
+    QList<QLineEdit*> moneyBoxes(ui.amountBoxes.begin(), ui.amountBoxes.end());
+    for (QLineEdit* box : moneyBoxes << ui.txtJiaoLai)
+        connect(box, &QLineEdit::inputRejected, this, [this, box] { amountRefused(box); });
 
     // Windows of other parts of the program are offered once they exist.
     ui.cmdTongJi->setEnabled(bool(m_ctx.windows.showSummary));
@@ -299,6 +300,23 @@ void fJM::FormatPrint10(bool bShow)
         job.doSetup(0);
     else
         job.doPrint(0);
+}
+
+void fJM::amountRefused(QLineEdit* box)
+{
+    const auto* validator = dynamic_cast<const AmountValidator*>(box->validator());
+    if (!validator)
+        return;
+    switch (validator->refusal()) {
+    case AmountValidator::Refusal::TooManyDecimals:
+        refuseInput(box, ChargeMessages::tooManyDecimals);
+        break;
+    case AmountValidator::Refusal::TooLarge:
+        m_ctx.prompter.message(ChargeMessages::tooLarge(), PromptIcon::Warning);
+        break;
+    case AmountValidator::Refusal::None:
+        break; // the box is full: the key simply does not show
+    }
 }
 
 void fJM::cmdStart_Click()

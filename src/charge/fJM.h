@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppContext;
+class QLineEdit;
 
 // The charge window: one charge of table jimian at a time. The operator browses, adds,
 // edits, deletes and finds charges; Enter walks through the boxes still to fill and then
@@ -59,6 +60,8 @@ private:
     void cmdFind_Click();
     void cmdPrint_Click();
     void cmdStart_Click();
+    // An amount box refused what was typed or pasted into it: say why.
+    void amountRefused(QLineEdit* box);
 
     void moveWith(DbError (ChargeNavigator::*move)());
     // Another desk (or program) may have saved or deleted charges meanwhile.

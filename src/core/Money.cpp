@@ -45,6 +45,25 @@ QString digitsText(qint64 units, int decimals, int minimumDecimals)
 
 } // namespace
 
+Money::LeadingShape Money::leadingShape(QStringView text)
+{
+    LeadingShape shape;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && text[i] == u'-')
+        shape.minusAt = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    while (i < text.size() && isAsciiDigit(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == u'.') {
+        for (++i; i < text.size() && isAsciiDigit(text[i]); ++i)
+            ++shape.decimals;
+    }
+    return shape;
+}
+
 std::optional<Money> Money::parseLeading(QStringView text)
 {
     qsizetype i = 0;

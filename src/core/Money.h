@@ -21,6 +21,13 @@ public:
     // without a leading number is 0 ("12。5" is 12, "abc" is 0). Digits beyond the
     // fourth decimal round half away from zero. nullopt when the number is too large.
     static std::optional<Money> parseLeading(QStringView text);
+    // The shape of a text's leading number, as parseLeading reads it: where its minus sign
+    // stands (-1 when it has none) and how many decimals it has.
+    struct LeadingShape {
+        qsizetype minusAt = -1;
+        qsizetype decimals = 0;
+    };
+    static LeadingShape leadingShape(QStringView text);
     // As parseLeading, 0 for a number too large to hold.
     static Money leading(QStringView text) { return parseLeading(text).value_or(Money()); }
     // The nearest amount to a double (for values that arrive as doubles).

@@ -1,5 +1,6 @@
 #include "JMHuaJiaForm.h"
 
+#include "AmountValidator.h"
 #include "FormHelpers.h"
 #include "FormParts.h"
 
@@ -43,6 +44,9 @@ void JMHuaJiaForm::build(QWidget* dialog)
     txtNum->setObjectName(QStringLiteral("txtNum"));
     txtNum->setMaxLength(20);
     txtNum->setAlignment(Qt::AlignRight);
+    // Full-width digits count as the digits they are; a negative quantity returns an item.
+    for (QLineEdit* box : { txtJiaGe, txtNum })
+        box->setValidator(new AmountValidator(box, {}));
     cmdAdd = button(dialog, "cmdAdd", QStringLiteral("+"), { .autoDefault = false });
     cmdAdd->setToolTip(QStringLiteral("点击此按扭或回车增加划价项目"));
     cmdAdd->setAccessibleName(QStringLiteral("增加划价项目"));

@@ -410,7 +410,7 @@ void fXiangMu::printCurrent(bool preview)
 void fXiangMu::keepOnlyPriceCharacters(const QString& text)
 {
     QString kept;
-    for (const QChar c : text) {
+    for (const QChar c : withAsciiDigits(text)) {
         if (FilterKey(c.unicode(), {}) != 0)
             kept += c;
     }

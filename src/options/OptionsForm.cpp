@@ -3,6 +3,7 @@
 #include "CategorySwitches.h"
 #include "FeeCategories.h"
 #include "FormHelpers.h"
+#include "InputHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,20 @@ template <typename T> T* named(T* widget, const QString& name)
     widget->setObjectName(name);
     return widget;
 }
+
+// Full-width digits, as an input method types them in full-width mode, count as the digits
+// they stand for.
+class CeilingBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& position) const override
+    {
+        input = withAsciiDigits(input);
+        return QSpinBox::validate(input, position);
+    }
+};
 
 } // namespace
 
@@ -100,7 +115,7 @@ void OptionsForm::buildSystemPage(QWidget* page)
     form->addRow(cekAutoBackUp);
     form->addRow(labelFor(txtPath, QStringLiteral("备份路径:"), "lblPath", page), path);
     form->addRow(labelFor(spnKeep, QStringLiteral("保留备份份数:"), "lblKeep", page), spnKeep);
-    spnCeiling = named(new QSpinBox(page), QStringLiteral("spnCeiling"));
+    spnCeiling = named(new CeilingBox(page), QStringLiteral("spnCeiling"));
     spnCeiling->setRange(1, 99999999);
     spnCeiling->setSuffix(QStringLiteral(" 元"));
     spnCeiling->setToolTip(QStringLiteral("收费录入中超过此金额的款项在保存时询问一次"));

@@ -27,6 +27,16 @@ QList<ChargeDoubt> of(const ChargeRecord& record, const QDate& chargeDate, Money
                 QStringLiteral("%1 %2 元超过了 %3 元。")
                     .arg(categoryNames.value(category), amount.toFixed2(), ceiling.toPlainText()) };
     }
+    // A total below zero gives money back: only a returned item, priced from the catalogue,
+    // makes one. No goes back to the first amount below zero.
+    const Money total = record.total.value_or(Money());
+    if (total < Money()) {
+        int category = 0;
+        while (category + 1 < int(record.amounts.size()) && record.amount(category) >= Money())
+            ++category;
+        doubts << ChargeDoubt { ChargeDoubt::Box::Amount, category,
+            QStringLiteral("合计 %1 元小于零：这是一张退款单据。").arg(total.toFixed2()) };
+    }
     return doubts;
 }
 

@@ -9,7 +9,8 @@ class SettingsStore;
 
 // Values of a charge that are possible but most likely typed wrong: a birth date after the
 // day of the charge or more than 18 years before it (the service is for children), an
-// amount above the desk's ceiling. They are asked about once on save, never refused.
+// amount above the desk's ceiling, a total below zero (money given back). They are asked
+// about once on save, never refused.
 struct ChargeDoubt {
     enum class Box { BirthDate, Amount };
     Box box;

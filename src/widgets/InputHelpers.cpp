@@ -1,11 +1,13 @@
 #include "InputHelpers.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVariant>
 
 namespace {
@@ -97,6 +99,24 @@ int FilterKey(int keyAscii, const QString& allowed)
         return 0;
     const QString typed = QString(QChar(char16_t(keyAscii))).toUpper();
     return set.contains(typed, Qt::CaseInsensitive) ? keyAscii : 0;
+}
+
+QString withAsciiDigits(const QString& text)
+{
+    QString ascii = text;
+    for (QChar& c : ascii) {
+        if (c >= u'０' && c <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
+        else if (c == u'．')
+            c = u'.';
+    }
+    return ascii;
+}
+
+void refuseInput(QWidget* box, const QString& why)
+{
+    QApplication::beep();
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), why, box);
 }
 
 bool HandleEntryKeys(

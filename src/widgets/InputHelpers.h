@@ -28,6 +28,15 @@ void FocusForEntry(QWidget* ctl, const QString& text);
 // regard to case.
 int FilterKey(int keyAscii, const QString& allowed);
 
+// Full-width digits and the full-width point, as a Chinese input method types them in
+// full-width mode, made the ASCII ones they stand for: a box that takes money shows the
+// digits it counts.
+QString withAsciiDigits(const QString& text);
+
+// Tells the operator beside the box why what was typed was not taken (a beep and a tip under
+// the box), without taking the focus away.
+void refuseInput(QWidget* box, const QString& why);
+
 // The tag of a box (empty when none) and a way to clear it.
 QString tagOf(const QWidget* ctl);
 void setTag(QWidget* ctl, const QString& tag);

@@ -41,6 +41,9 @@ void tst_ChargeDoubts::doubtsOfACharge_data()
         << QDate(2009, 1, 1) << qint64(250000)
         << QStringList { QStringLiteral("出生日期 2009-01-01 在收费日期 2008-03-15 之后。"),
                QStringLiteral("疫苗款 250000.00 元超过了 10000 元。") };
+    QTest::newRow("a refund")
+        << QDate() << qint64(-20)
+        << QStringList { QStringLiteral("合计 -20.00 元小于零：这是一张退款单据。") };
 }
 
 void tst_ChargeDoubts::doubtsOfACharge()
@@ -50,7 +53,7 @@ void tst_ChargeDoubts::doubtsOfACharge()
     QFETCH(QStringList, texts);
     ChargeRecord record;
     record.birthDate = birth;
-    record.amounts[0] = Money::fromYuan(vaccineYuan);
+    record.amounts[0] = record.total = Money::fromYuan(vaccineYuan);
     QStringList names { QStringLiteral("疫苗款") };
     const QList<ChargeDoubt> doubts
         = ChargeDoubts::of(record, QDate(2008, 3, 15), Money::fromYuan(10000), names);

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "ReceiptCounter.h"
 #include "SettingKeys.h"
+#include "TextArrival.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -43,6 +44,14 @@ private slots:
     void noPrinterIsSaidAfterASave();
     void previousFromTheThirdShowsTheSecond();
     void keyboardAndScreenReaders();
+    void birthDateTypedAsTheBoxShowsIt_data();
+    void birthDateTypedAsTheBoxShowsIt();
+    void birthDateRetypedAfterNoToItsQuestion();
+    void amountsStoredAsTheBoxesShowThem_data();
+    void amountsStoredAsTheBoxesShowThem();
+    void aRefundIsAskedAboutOnce();
+    void aStoredAmountLongerThanABoxSurvivesAnEdit();
+    void namesAreStoredAsPrintableText();
 };
 
 void tst_ChargeWindow::emptyTableOffersOnlyNew()
@@ -148,7 +157,8 @@ void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
     f.typeInto(QStringLiteral("txtJiaoLai"), QStringLiteral("2x0"));
     QCOMPARE(f.box(QStringLiteral("txtJiaoLai"))->text(), QStringLiteral("20"));
 
-    // A full-width digit from an input method is not an amount character.
+    // A full-width digit, typed or from an input method, is the digit it stands for; the
+    // input method's full stop is a point.
     QLineEdit* other = f.box(QStringLiteral("txtQiTa"));
     other->setFocus();
     QKeyEvent fullWidth(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));
@@ -156,8 +166,8 @@ void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
     QInputMethodEvent committed;
     committed.setCommitString(QStringLiteral("7。５a"));
     QApplication::sendEvent(other, &committed);
-    QCOMPARE(other->text(), QStringLiteral("7.")); // the input method's full stop is a point
-    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("22.5"));
+    QCOMPARE(other->text(), QStringLiteral("17.5"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("33"));
 
     // 12。5 typed with a Chinese input method's full stop is twelve and a half.
     QLineEdit* vaccine = f.box(QStringLiteral("txtYiMiao"));
@@ -171,7 +181,7 @@ void tst_ChargeWindow::amountBoxesTakeOnlyAmounts()
 
     // Backspace and editing keys still work.
     QTest::keyClick(other, Qt::Key_Backspace);
-    QCOMPARE(other->text(), QStringLiteral("7"));
+    QCOMPARE(other->text(), QStringLiteral("17."));
 }
 
 void tst_ChargeWindow::totalsCapitalsAndChange()
@@ -795,6 +805,181 @@ void tst_ChargeWindow::keyboardAndScreenReaders()
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
     QCOMPARE(f.box(QStringLiteral("txtItem(0)"))->accessibleName(), QStringLiteral("挂号费"));
+}
+
+void tst_ChargeWindow::birthDateTypedAsTheBoxShowsIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("as the box shows it") << "2008-03-15" << QDate(2008, 3, 15);
+    QTest::newRow("slashes") << "2008/03/15" << QDate(2008, 3, 15);
+    QTest::newRow("digits only") << "20080315" << QDate(2008, 3, 15);
+    QTest::newRow("one-digit month and day") << "2008-3-5" << QDate(2008, 3, 5);
+    // The box takes no 30 February: the day stays what the box showed when it said so.
+    QTest::newRow("a day that does not exist") << "2008-02-30" << QDate(2008, 2, 3);
+}
+
+void tst_ChargeWindow::birthDateTypedAsTheBoxShowsIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    ChargeWindowFixture f;
+    f.open();
+    f.pressEnter(); // 新增
+    for (int i = 0; i < 5; ++i) // the names, the sex, then the birth date
+        f.pressEnter();
+    QCOMPARE(f.focusedName(), QStringLiteral("dtpDate"));
+    QTest::keyClicks(f.focused(), typed);
+    QCOMPARE(f.focusedName(), QStringLiteral("dtpDate")); // no key left the box
+    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QString());
+    QTest::keyClick(f.focused(), Qt::Key_Escape); // 保存; No to printing
+    QCOMPARE(f.rows(), 1);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 出生日期 FROM jimian")).toDate(), stored);
+    QVERIFY(f.env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).isNull());
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 0);
+}
+
+void tst_ChargeWindow::birthDateRetypedAfterNoToItsQuestion()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三"));
+    f.birthDate()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.focused(), QStringLiteral("1980-01-01"));
+    QTest::keyClick(f.focused(), Qt::Key_Escape); // 保存: more than 18 years ago, No
+    QVERIFY(
+        f.env.prompter.last().text.contains(QStringLiteral("出生日期 1980-01-01 已是18年以前")));
+    QCOMPARE(f.rows(), 0);
+    QCOMPARE(f.focusedName(), QStringLiteral("dtpDate"));
+    QTest::keyClicks(f.focused(), QStringLiteral("2007-1-1")); // typed from the year again
+    QTest::keyClick(f.focused(), Qt::Key_Escape);
+    QCOMPARE(
+        f.env.value(QStringLiteral("SELECT 出生日期 FROM jimian")).toDate(), QDate(2007, 1, 1));
+}
+
+void tst_ChargeWindow::amountsStoredAsTheBoxesShowThem_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Arrives>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("stored");
+    const auto row = [](const char* name, const char* box) -> QTestData& {
+        return QTest::newRow(name) << QString::fromLatin1(box)
+                                   << (QByteArray(box) == "txtYiMiao" ? QStringLiteral("疫苗款")
+                                                                      : QStringLiteral("Item1"));
+    };
+    const QVariant none;
+    row("full-width digits in 疫苗款", "txtYiMiao") << Arrives::InputMethod << "０１２"
+                                                    << "012" << QVariant(120000);
+    row("full-width digits in an extra category", "txtItem(0)") << Arrives::InputMethod << "１２"
+                                                                << "12" << QVariant(120000);
+    row("the input method's full stop in an extra category counts as text", "txtItem(0)")
+        << Arrives::InputMethod << "１２。５"
+        << "12。5" << QVariant(120000);
+    row("a fifth decimal typed", "txtYiMiao") << Arrives::Keys << "0.00005"
+                                              << "0.0000" << QVariant(0);
+    row("a fifth decimal pasted", "txtItem(0)") << Arrives::Paste << "0.00005"
+                                                << "" << none;
+    row("a minus pasted", "txtYiMiao") << Arrives::Paste << "-12.5"
+                                       << "12.5" << QVariant(125000);
+    row("a minus pasted in an extra category", "txtItem(0)") << Arrives::Paste << "-12.5"
+                                                             << "12.5" << QVariant(125000);
+    row("a minus typed in an extra category", "txtItem(0)") << Arrives::Keys << "-5"
+                                                            << "5" << QVariant(50000);
+}
+
+void tst_ChargeWindow::amountsStoredAsTheBoxesShowThem()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, field);
+    QFETCH(Arrives, how);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, stored);
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三"));
+    QLineEdit* box = f.box(boxName);
+    box->setFocus();
+    deliver(box, how, text);
+    QCOMPARE(box->text(), shown);
+    QTest::keyClick(box, Qt::Key_Escape); // 保存; No to printing
+    QCOMPARE(f.rows(), 1);
+    const QVariant amount = f.env.value(QStringLiteral("SELECT %1 FROM jimian").arg(field));
+    QCOMPARE(amount.isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(amount.toLongLong(), stored.toLongLong());
+    QCOMPARE(
+        f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), stored.toLongLong());
+    QVERIFY(f.env.prompter.texts().filter(QStringLiteral("退款")).isEmpty());
+}
+
+void tst_ChargeWindow::aRefundIsAskedAboutOnce()
+{
+    ChargeWindowFixture f;
+    // A returned item, priced from the catalogue, is the one way to a negative amount.
+    CategoryAmounts returned {};
+    returned[0] = Money::fromYuan(-20);
+    returned[1] = Money::fromYuan(5);
+    f.env.ctx.windows.priceVisit = [&] { return std::optional(returned); };
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("退药"));
+    QLineEdit* vaccine = f.box(QStringLiteral("txtYiMiao"));
+    vaccine->setFocus();
+    QTest::keyClicks(vaccine, QStringLiteral("+"));
+    QCOMPARE(vaccine->text(), QStringLiteral("-20"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("-15"));
+    QTest::keyClick(vaccine, Qt::Key_End);
+    QTest::keyClicks(vaccine, QStringLiteral(".5")); // an edit keeps the program's minus
+    QCOMPARE(vaccine->text(), QStringLiteral("-20.5"));
+
+    f.button(QStringLiteral("cmdSave"))->click(); // No: back to the amount below zero
+    const QString question = QStringLiteral("合计 -15.50 元小于零：这是一张退款单据。");
+    QCOMPARE(f.env.prompter.texts().filter(question).size(), 1);
+    QCOMPARE(f.rows(), 0);
+    QCOMPARE(f.focusedName(), QStringLiteral("txtYiMiao"));
+    f.env.prompter.answerYes();
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.prompter.texts().filter(question).size(), 2); // once for each save
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).toLongLong(), -205000);
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), -155000);
+}
+
+void tst_ChargeWindow::aStoredAmountLongerThanABoxSurvivesAnEdit()
+{
+    ChargeWindowFixture f;
+    // An old receipt brought over holds more characters than a box takes as typed.
+    f.env.sql(QStringLiteral("INSERT INTO jimian (单号, 姓名, 疫苗款, 合计, 收费员) "
+                             "VALUES (803150, '旧', 1234567891234, 1234567891234, 'admin')"));
+    f.open();
+    QLineEdit* vaccine = f.box(QStringLiteral("txtYiMiao"));
+    QCOMPARE(vaccine->text(), QStringLiteral("123456789.1234"));
+    f.button(QStringLiteral("cmdEdit"))->click();
+    f.env.prompter.answerYes(); // above the desk's ceiling: kept
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).toLongLong(), 1234567891234);
+    // A new receipt's boxes take twelve characters again.
+    f.button(QStringLiteral("cmdNew"))->click();
+    vaccine->setFocus();
+    QTest::keyClicks(vaccine, QStringLiteral("1234567890123"));
+    QCOMPARE(vaccine->text(), QStringLiteral("123456789012"));
+}
+
+void tst_ChargeWindow::namesAreStoredAsPrintableText()
+{
+    ChargeWindowFixture f;
+    f.open();
+    f.button(QStringLiteral("cmdNew"))->click();
+    deliver(f.box(QStringLiteral("txtMingCheng")), Arrives::Paste, QStringLiteral("张\t三\u0001"));
+    deliver(f.box(QStringLiteral("txtFuqing")), Arrives::Paste, QStringLiteral("张\n父\a"));
+    f.button(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || '|' || 父亲姓名 FROM jimian")).toString(),
+        QStringLiteral("张 三|张 父"));
 }
 
 QTEST_MAIN(tst_ChargeWindow)

@@ -1,10 +1,15 @@
+#include "AmountValidator.h"
+#include "DateBox.h"
 #include "InputHelpers.h"
+#include "PrintableTextValidator.h"
+#include "TextArrival.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 class tst_InputHelpers : public QObject {
@@ -17,6 +22,14 @@ private slots:
     void focusIfUnvisited();
     void filterKey_data();
     void filterKey();
+    void dateBoxTakesADateAsItReads_data();
+    void dateBoxTakesADateAsItReads();
+    void dateBoxKeys();
+    void amountBoxShowsWhatCounts_data();
+    void amountBoxShowsWhatCounts();
+    void aMinusThereBeforeSurvivesAnEdit();
+    void namesKeepPrintableText_data();
+    void namesKeepPrintableText();
 
 private:
     QWidget* m_window = nullptr;
@@ -112,6 +125,193 @@ void tst_InputHelpers::filterKey()
     QFETCH(QString, allowed);
     QFETCH(bool, kept);
     QCOMPARE(FilterKey(key, allowed), kept ? key : 0);
+}
+
+void tst_InputHelpers::dateBoxTakesADateAsItReads_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<Arrives>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid: not looked at
+    QTest::addColumn<QString>("told"); // the word beside the box, empty when every key was taken
+    const QDate today(2026, 12, 14);
+    const QDate blank(1900, 1, 1);
+    const QDate mid(2008, 3, 15);
+    const auto keys = Arrives::Keys;
+    QTest::newRow("as shown") << today << keys << "2008-03-15" << mid << "";
+    QTest::newRow("slashes") << today << keys << "2008/03/15" << mid << "";
+    QTest::newRow("points") << today << keys << "2008.3.15" << mid << "";
+    QTest::newRow("digits only") << today << keys << "20080315" << mid << "";
+    QTest::newRow("one-digit month and day")
+        << today << keys << "2008-3-5" << QDate(2008, 3, 5) << "";
+    QTest::newRow("no separators, one digit")
+        << today << keys << "200835" << QDate(2008, 3, 5) << "";
+    QTest::newRow("separator twice") << today << keys << "2008--3-5" << QDate(2008, 3, 5) << "";
+    QTest::newRow("a digit after a whole day types the day again")
+        << today << keys << "2008-3-1520" << QDate(2008, 3, 20) << "";
+    QTest::newRow("29 February of a leap year")
+        << today << keys << "2008-2-29" << QDate(2008, 2, 29) << "";
+    QTest::newRow("over a blank date") << blank << keys << "2008-3-5" << QDate(2008, 3, 5) << "";
+    QTest::newRow("full-width, from an input method")
+        << today << Arrives::InputMethod << "２００８－０３－１５" << mid << "";
+    QTest::newRow("pasted") << today << Arrives::Paste << "2008/3/5" << QDate(2008, 3, 5) << "";
+    QTest::newRow("30 February") << today << keys << "2008-02-30" << QDate(2008, 2, 3)
+                                 << "没有 2008-02-30 这一天";
+    QTest::newRow("29 February of 2007")
+        << today << keys << "2007-2-29" << QDate(2007, 2, 2) << "没有 2007-02-29 这一天";
+    QTest::newRow("31 April") << today << keys << "2008-04-31" << QDate(2008, 4, 3)
+                              << "没有 2008-04-31 这一天";
+    QTest::newRow("a retyped day after a refusal")
+        << today << keys << "2008-02-3029" << QDate(2008, 2, 29) << "没有 2008-02-30 这一天";
+    QTest::newRow("month 13") << today << keys << "200813" << QDate() << "没有 13 月";
+    QTest::newRow("month 0") << today << keys << "2008-0-" << QDate() << "没有 0 月";
+    QTest::newRow("a year short") << today << keys << "208-" << QDate()
+                                  << "年份要写四位数字，例如 2008";
+    QTest::newRow("before 1900") << today << keys << "18" << QDate() << "出生日期不能早于 1900 年";
+    QTest::newRow("a letter") << today << keys << "2008x" << QDate() << "出生日期只能输入数字和“-”";
+    QTest::newRow("pasted, no such day")
+        << today << Arrives::Paste << "2008-02-30" << today << "“2008-02-30”不是可用的日期";
+}
+
+void tst_InputHelpers::dateBoxTakesADateAsItReads()
+{
+    QFETCH(QDate, shown);
+    QFETCH(Arrives, how);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    auto* box = new DateBox(m_window);
+    m_window->layout()->addWidget(box);
+    box->setMinimumDate(QDate(1900, 1, 1));
+    box->setSpecialValueText(QStringLiteral(" "));
+    box->setStartDate([] { return QDate(2026, 12, 14); });
+    box->setDate(shown);
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    QToolTip::hideText();
+
+    deliver(box, how, typed);
+    QCOMPARE(QApplication::focusWidget(), box); // no key leaves the box
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), told);
+    m_name->setFocus(); // leaving settles what was typed
+    if (date.isValid())
+        QCOMPARE(box->date(), date);
+    QVERIFY(box->date().isValid());
+}
+
+void tst_InputHelpers::dateBoxKeys()
+{
+    auto* box = new DateBox(m_window);
+    m_window->layout()->addWidget(box);
+    box->setDate(QDate(2026, 12, 14));
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Right); // the month, typed over
+    QTest::keyClicks(box, QStringLiteral("3"));
+    QTest::keyClick(box, Qt::Key_Home); // the year, typed over
+    QTest::keyClicks(box, QStringLiteral("2008"));
+    QCOMPARE(box->date(), QDate(2008, 3, 14));
+    QTest::keyClick(box, Qt::Key_Tab); // one stop for the whole date
+    QVERIFY(!box->hasFocus());
+}
+
+void tst_InputHelpers::amountBoxShowsWhatCounts_data()
+{
+    QTest::addColumn<bool>("amountsOnly");
+    QTest::addColumn<Arrives>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    for (const bool amountsOnly : { true, false }) {
+        const char* box = amountsOnly ? "amounts only: " : "any text: ";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((box + QByteArray(name)).constData()) << amountsOnly;
+        };
+        row("full-width digits typed") << Arrives::InputMethod << "０１２．５"
+                                       << "012.5" << false;
+        row("full-width digits pasted") << Arrives::Paste << "１２"
+                                        << "12" << false;
+        row("fourth decimal") << Arrives::Keys << "0.0001"
+                              << "0.0001" << false;
+        row("fifth decimal typed") << Arrives::Keys << "0.00005"
+                                   << "0.0000" << true;
+        row("fifth decimal pasted") << Arrives::Paste << "0.00005"
+                                    << "" << true;
+        row("minus typed") << Arrives::Keys << "-5"
+                           << "5" << false;
+        row("minus pasted") << Arrives::Paste << "-12.5"
+                            << "12.5" << false;
+    }
+    QTest::newRow("any text: letters stay") << false << Arrives::Keys << "+abc"
+                                            << "+abc" << false;
+    QTest::newRow("any text: a minus after a space") << false << Arrives::Paste << " -3"
+                                                     << " 3" << false;
+}
+
+void tst_InputHelpers::amountBoxShowsWhatCounts()
+{
+    QFETCH(bool, amountsOnly);
+    QFETCH(Arrives, how);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    m_name->setValidator(new AmountValidator(m_name,
+        { .characters = amountsOnly ? AmountValidator::Characters::AmountOnly
+                                    : AmountValidator::Characters::Any,
+            .minusFromOperator = false,
+            .decimals = 4 }));
+    bool rejected = false;
+    connect(m_name, &QLineEdit::inputRejected, this, [&] { rejected = true; });
+    m_name->setFocus();
+    deliver(m_name, how, text);
+    QCOMPARE(m_name->text(), shown);
+    QCOMPARE(rejected, refused);
+    if (refused)
+        QCOMPARE(dynamic_cast<const AmountValidator*>(m_name->validator())->refusal(),
+            AmountValidator::Refusal::TooManyDecimals);
+}
+
+void tst_InputHelpers::aMinusThereBeforeSurvivesAnEdit()
+{
+    m_name->setValidator(new AmountValidator(m_name,
+        { .characters = AmountValidator::Characters::AmountOnly, .minusFromOperator = false }));
+    m_name->setFocus();
+    m_name->setText(QStringLiteral("-12.5")); // the program's: a returned item priced
+    QTest::keyClick(m_name, Qt::Key_0);
+    QCOMPARE(m_name->text(), QStringLiteral("-12.50"));
+    m_name->selectAll();
+    QTest::keyClicks(m_name, QStringLiteral("3"));
+    m_name->home(false);
+    QTest::keyClicks(m_name, QStringLiteral("-"));
+    QCOMPARE(m_name->text(), QStringLiteral("3"));
+}
+
+void tst_InputHelpers::namesKeepPrintableText_data()
+{
+    QTest::addColumn<Arrives>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("tab and line feed pasted")
+        << Arrives::Paste << QStringLiteral("张\t三\n丰") << QStringLiteral("张 三 丰");
+    QTest::newRow("control characters pasted")
+        << Arrives::Paste << QStringLiteral("李\u0001四\a\r") << QStringLiteral("李四 ");
+    QTest::newRow("a direction mark from an input method")
+        << Arrives::InputMethod << QStringLiteral("王\u200F五") << QStringLiteral("王五");
+    QTest::newRow("a character beyond the basic plane")
+        << Arrives::InputMethod << QStringLiteral("吉𠮷") << QStringLiteral("吉𠮷");
+    QTest::newRow("quotes and spaces")
+        << Arrives::Paste << QStringLiteral("O'Brien  李") << QStringLiteral("O'Brien  李");
+}
+
+void tst_InputHelpers::namesKeepPrintableText()
+{
+    QFETCH(Arrives, how);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    m_name->setValidator(new PrintableTextValidator(m_name));
+    m_name->setFocus();
+    deliver(m_name, how, text);
+    QCOMPARE(m_name->text(), kept);
 }
 
 QTEST_MAIN(tst_InputHelpers)

@@ -423,6 +423,10 @@ void tst_Catalogue::priceBoxAndNamesWithoutPinyin()
     price->selectAll();
     QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(price->text(), QStringLiteral("125"));
+    price->selectAll();
+    commit(QStringLiteral("１２．５")); // an input method's full-width digits and point
+    QCOMPARE(price->text(), QStringLiteral("12.5"));
+    price->selectAll();
     QTest::keyClicks(price, "1234567890123");
     QCOMPARE(price->text().size(), 12);
 

@@ -223,7 +223,8 @@ void tst_Pricing::priceAndQuantityRules()
         press(Qt::Key_Return);
         QCOMPARE(focusedName(), QStringLiteral("txtJiaGe"));
         f.box("txtJiaGe")->selectAll();
-        f.type("5");
+        commit(QStringLiteral("５")); // full-width, from an input method: the digit it is
+        QCOMPARE(f.box("txtJiaGe")->text(), QStringLiteral("5"));
         press(Qt::Key_Return);
         QCOMPARE(focusedName(), QStringLiteral("txtNum"));
         f.type("0");

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -138,6 +139,14 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
         QCOMPARE(f.env.prompter.prompts.back().text, QStringLiteral("请选择软件备份路径："));
         f.child<QSpinBox>(QStringLiteral("spnKeep"))->setValue(4);
     }
+    // The ceiling typed in an input method's full-width digits is the number they read.
+    auto* ceiling = f.child<QSpinBox>(QStringLiteral("spnCeiling"));
+    ceiling->setFocus();
+    ceiling->selectAll();
+    QInputMethodEvent fullWidth;
+    fullWidth.setCommitString(QStringLiteral("２０００"));
+    QApplication::sendEvent(ceiling, &fullWidth);
+    QCOMPARE(ceiling->value(), 2000);
     f.button("cmdOk")->click();
 
     QVERIFY(!f.window->isVisible());
@@ -149,6 +158,7 @@ void tst_Options::okStoresTheSettingsAndTitlesTheMainWindow()
         QCOMPARE(stored(SettingKeys::backUpKeep), QStringLiteral("4"));
     }
     // The format the dialog carries through is stored as its entry's text.
+    QCOMPARE(stored(SettingKeys::amountCeiling), QStringLiteral("2000"));
     QCOMPARE(stored(SettingKeys::receiptFormat), QStringLiteral("1-广东省发票"));
     QCOMPARE(mainWindow.windowTitle(), QStringLiteral("城东社区 计免收费"));
 
