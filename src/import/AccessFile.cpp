@@ -14,13 +14,32 @@ constexpr size_t bindSize = 64 * 1024;
 constexpr int rowOffsetMask = 0x1fff;
 const char dateFormat[] = "%Y-%m-%d %H:%M:%S";
 
+// Why the file cannot be opened, in the clinic's words; the system's own text follows in
+// brackets only when none of them fits.
+QString openFailure(const QString& path, const QFile& file)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("无法打开“%1”：文件不存在。").arg(path);
+    if (info.isDir())
+        return QStringLiteral("无法打开“%1”：这是一个文件夹，不是文件。").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("无法打开“%1”：没有读取它的权限。").arg(path);
+    return QStringLiteral("无法打开“%1”（%2）。").arg(path, file.errorString());
+}
+
+QString truncated(const QString& path)
+{
+    return QStringLiteral("“%1”不完整（文件被截断），无法导入。").arg(path);
+}
+
 // Why the file cannot be a Jet database, from its first page and its size; empty when it
 // can. libmdb reads whatever it is given, so a file of anything else is refused here.
 QString checkHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法打开“%1”：%2").arg(path, file.errorString());
+        return openFailure(path, file);
     const QByteArray head = file.read(0x20);
     const QByteArray jet = QByteArrayLiteral("Standard Jet DB");
     const QByteArray ace = QByteArrayLiteral("Standard ACE DB");
@@ -29,8 +48,75 @@ QString checkHeader(const QString& path)
     // Jet 3 files have pages of 2 KB, later ones 4 KB; a file cut short ends mid-page.
     const qint64 page = head.at(0x14) == 0 ? 2048 : 4096;
     if (file.size() % page != 0 || file.size() < 2 * page)
-        return QStringLiteral("“%1”不完整（文件被截断），无法导入。").arg(path);
+        return truncated(path);
     return {};
+}
+
+// The highest page a table's usage map marks as the table's; -1 for none, and the number
+// of a page holding the map itself when that one lies at or beyond `pages`.
+qint64 lastPageOf(MdbHandle* mdb, unsigned char* map, size_t size, qint64 pages)
+{
+    const auto highestBit = [](const unsigned char* bits, qint64 count) -> qint64 {
+        for (qint64 i = count - 1; i >= 0; --i) {
+            if (bits[i / 8] & (1 << (i % 8)))
+                return i;
+        }
+        return -1;
+    };
+    if (size >= 5 && map[0] == 0) { // the map itself: its first page, then a bit a page
+        const qint64 bit = highestBit(map + 5, qint64(size - 5) * 8);
+        return bit < 0 ? -1 : qint64(quint32(mdb_get_int32(map, 1))) + bit;
+    }
+    if (map[0] != 1)
+        return -1;
+    // The pages holding the map, each a bitmap of the pages that follow from its place.
+    const qint64 pageSize = mdb->fmt->pg_size;
+    const qint64 perMapPage = (pageSize - 4) * 8;
+    qint64 last = -1;
+    for (size_t i = 0; 1 + 4 * i + 4 <= size; ++i) {
+        const qint64 mapPage = quint32(mdb_get_int32(map, int(1 + 4 * i)));
+        if (mapPage == 0)
+            continue;
+        if (mapPage >= pages)
+            return mapPage;
+        if (mdb_read_alt_pg(mdb, mapPage) != pageSize)
+            return pages;
+        const qint64 bit = highestBit(mdb->alt_pg_buf + 4, perMapPage);
+        if (bit >= 0)
+            last = qint64(i) * perMapPage + bit;
+    }
+    return last;
+}
+
+// Whether every page a table is stored on lies inside the file: its definition (which may
+// go on over further pages), the rows holding its maps, and the pages the map marks. A
+// copy cut at a page boundary passes the size check, and libmdb then finds fewer tables
+// or rows without saying the file is short.
+bool tableFits(MdbCatalogEntry* entry, qint64 pages)
+{
+    MdbHandle* mdb = entry->mdb;
+    const qint64 pageSize = mdb->fmt->pg_size;
+    qint64 definition = qint64(entry->table_pg);
+    for (int hops = 0; definition != 0 && hops < 256; ++hops) {
+        if (definition >= pages || mdb_read_alt_pg(mdb, definition) != pageSize)
+            return false;
+        if (hops == 0) {
+            // A row pointer: the page above the row's number in its lowest byte.
+            for (const int at :
+                { int(mdb->fmt->tab_usage_map_offset), int(mdb->fmt->tab_free_map_offset) }) {
+                if (qint64(quint32(mdb_get_int32(mdb->alt_pg_buf, at)) >> 8) >= pages)
+                    return false;
+            }
+        }
+        definition = quint32(mdb_get_int32(mdb->alt_pg_buf, 4));
+    }
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table)
+        return true; // unreadable for another reason: told when the table is wanted
+    const bool fits = table->usage_map == nullptr
+        || lastPageOf(mdb, table->usage_map, table->map_sz, pages) < pages;
+    mdb_free_tabledef(table);
+    return fits;
 }
 
 } // namespace
@@ -71,8 +157,23 @@ QString AccessFile::open(const QString& path)
     mdb_set_shortdate_fmt(handle->mdb, dateFormat);
     mdb_set_boolean_fmt_numbers(handle->mdb);
     mdb_set_bind_size(handle->mdb, bindSize);
+    const qint64 pages = QFileInfo(path).size() / handle->mdb->fmt->pg_size;
+    // The table of tables first (its definition is always on page 2), then every table.
+    MdbCatalogEntry objects {};
+    objects.mdb = handle->mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    if (!tableFits(&objects, pages))
+        return truncated(path);
     if (!mdb_read_catalog(handle->mdb, MDB_TABLE))
         return QStringLiteral("无法读取 Access 数据库“%1”的表目录。").arg(path);
+    GPtrArray* catalog = handle->mdb->catalog;
+    for (guint i = 0; catalog && i < catalog->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
+        if (entry->object_type == MDB_TABLE && !tableFits(entry, pages))
+            return truncated(path);
+    }
     m_handle = std::move(handle);
     return {};
 }

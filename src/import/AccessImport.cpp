@@ -1,21 +1,31 @@
 #include "AccessImport.h"
 
 #include "AccessFile.h"
+#include "AmountSum.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "DatabaseFile.h"
 #include "PasswordHash.h"
+#include "PrivateFiles.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
+#include "TableWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <array>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace AccessImport {
 
@@ -64,59 +74,6 @@ const QList<SourceTable>& dataModel()
     };
     return tables;
 }
-
-// Rows per INSERT: few statements, well under either engine's limit of bound values.
-constexpr int rowsPerInsert = 500;
-
-// Rows of one table written several to a statement.
-class BatchInsert {
-public:
-    BatchInsert(Database& db, const QString& table, const QStringList& columns)
-        : m_db(db)
-        , m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u',')))
-        , m_one(u'(' + QStringLiteral("?,").repeated(columns.size()).chopped(1) + u')')
-    {
-    }
-
-    // True when a full stretch was written with this row.
-    bool add(const QVariantList& values, DbError& error)
-    {
-        m_values << values;
-        if (++m_rows < rowsPerInsert)
-            return false;
-        error = flush();
-        return true;
-    }
-
-    DbError flush()
-    {
-        if (m_rows == 0)
-            return {};
-        const DbError error = m_db.run(m_head + QStringList(m_rows, m_one).join(u','), m_values);
-        m_written += m_rows;
-        m_values.clear();
-        m_rows = 0;
-        return error;
-    }
-
-    // A stretch of rows whose values are ready, in order.
-    DbError write(const QVariantList& values, int rows)
-    {
-        const DbError error = m_db.run(m_head + QStringList(rows, m_one).join(u','), values);
-        m_written += rows;
-        return error;
-    }
-
-    qint64 written() const { return m_written; }
-
-private:
-    Database& m_db;
-    const QString m_head;
-    const QString m_one;
-    QVariantList m_values;
-    int m_rows = 0;
-    qint64 m_written = 0;
-};
 
 // Receipts read and made ready for one INSERT.
 struct Stretch {
@@ -194,19 +151,36 @@ qint64 count(Database& db, const QString& sql, DbError& error)
 struct SourceSide {
     qint64 storedRows = 0; // as the table's definition records it
     qint64 readRows = 0;
-    QList<std::pair<QString, qint64>> sums;
+    QList<std::pair<QString, AmountSum>> sums;
 
-    void add(const QString& column, qint64 units)
+    // The sum of that column, which is listed from its first use on.
+    AmountSum& sum(const QString& column)
     {
         for (auto& [name, sum] : sums) {
-            if (name == column) {
-                sum += units;
-                return;
-            }
+            if (name == column)
+                return sum;
         }
-        sums << std::pair { column, units };
+        sums << std::pair { column, AmountSum() };
+        return sums.last().second;
     }
 };
+
+QString yuan(qint64 units)
+{
+    return DatabaseMigration::yuanText(units) + QStringLiteral(" 元");
+}
+
+// Every refusal and failure ends by saying that the target was left as it was.
+DbError leftUnchanged(DbError error)
+{
+    if (!error.failed() || error.text.contains(QStringLiteral("未作任何改动")))
+        return error;
+    const QString text = error.text.trimmed();
+    const bool ended = !text.isEmpty() && QStringLiteral("。！？").contains(text.back());
+    error.text
+        = text + (ended ? QString() : QStringLiteral("。")) + QStringLiteral("未作任何改动。");
+    return error;
+}
 
 class Importer {
 public:
@@ -227,11 +201,15 @@ private:
     std::unique_ptr<AccessTable> open(const QString& name, DbError& error);
     // A text that came out of libmdb with "??" where it could not convert a character.
     void noteInexact(const AccessTable& table, int column, const QString& row);
+    // The amount of a field of the current row, added to its column's sum; nullopt for an
+    // empty field, and for an amount the desk cannot hold, with error saying so.
     std::optional<qint64> amount(const AccessTable& table, int column, const QString& row,
-        SourceSide& side, const QString& field, DbError& error);
+        const QString& field, AmountSum& sum, DbError& error);
 
     DbError importReceipts();
     DbError readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue);
+    // A receipt number the source holds twice, refused by the target's index.
+    DbError repeatedNumber(const Stretch& stretch, int fields, const DbError& refusal) const;
     DbError importCatalogue();
     DbError importCategories();
     DbError importSwitches();
@@ -250,7 +228,7 @@ private:
     QHash<QString, SourceSide> m_read;
     QList<QVariantList> m_operatorRows;
     qint64 m_datedReceipts = 0;
-    qint64 m_datedTotal = 0;
+    AmountSum m_datedTotal;
 };
 
 std::unique_ptr<AccessTable> Importer::open(const QString& name, DbError& error)
@@ -267,20 +245,38 @@ void Importer::noteInexact(const AccessTable& table, int column, const QString& 
         m_report.inexactTexts << InexactText { table.name(), row, table.columnNames().at(column) };
 }
 
+// Where an amount was read, for a refusal: a receipt's field, a catalogue item's price.
+QString amountPlace(const AccessTable& table, const QString& row, const QString& field)
+{
+    if (table.name().compare(u"jimian", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("单号 %1 的 %2 金额").arg(row, field);
+    if (table.name().compare(u"XiangMu", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("收费项目编号 %1 的%2").arg(row, field);
+    return QStringLiteral("表 %1 中 %2 的 %3").arg(table.name(), row, field);
+}
+
 std::optional<qint64> Importer::amount(const AccessTable& table, int column, const QString& row,
-    SourceSide& side, const QString& field, DbError& error)
+    const QString& field, AmountSum& sum, DbError& error)
 {
     if (table.isNull(column))
         return std::nullopt;
     // Currency comes as exact decimal text with four decimals: read as text, never as a
-    // double.
-    const std::optional<Money> money = Money::parseLeading(QString::fromLatin1(table.bytes(column)));
-    if (!money) {
-        error = DbError::other(QStringLiteral("表 %1 中 %2 的 %3“%4”不是金额。")
-                                   .arg(table.name(), row, field, table.text(column)));
+    // double. Whatever does not fit in 64 bits is beyond the limit as well.
+    const QString text = QString::fromLatin1(table.bytes(column));
+    const std::optional<Money> money = Money::parseLeading(text);
+    if (!money || money->units() >= amountLimitUnits || money->units() <= -amountLimitUnits) {
+        error = DbError::other(
+            QStringLiteral("%1 %2 元超出本系统能处理的范围（金额的绝对值须小于 %3 元）。")
+                .arg(amountPlace(table, row, field), money ? money->toPlainText() : text.trimmed(),
+                    Money::fromUnits(amountLimitUnits).toPlainText()));
         return std::nullopt;
     }
-    side.add(field, money->units());
+    if (!sum.add(money->units())) {
+        error
+            = DbError::other(QStringLiteral("%1 %2 元加入后，%3 列的合计超出本系统能处理的范围。")
+                                 .arg(amountPlace(table, row, field), money->toPlainText(), field));
+        return std::nullopt;
+    }
     return money->units();
 }
 
@@ -294,7 +290,7 @@ DbError Importer::checkSource()
                 .arg(m_source, lock));
     const QString unreadable = m_file.open(m_source);
     if (!unreadable.isEmpty())
-        return DbError::other(unreadable + QStringLiteral("未作任何改动。"));
+        return DbError::other(unreadable);
     QStringList missing;
     for (const SourceTable& wanted : dataModel()) {
         const auto table = m_file.table(wanted.name);
@@ -314,7 +310,7 @@ DbError Importer::checkSource()
         }
     }
     if (!missing.isEmpty())
-        return DbError::other(QStringLiteral("“%1”不是收费系统的数据库，缺少%2。未作任何改动。")
+        return DbError::other(QStringLiteral("“%1”不是收费系统的数据库，缺少%2。")
                                   .arg(m_source, missing.join(QStringLiteral("、"))));
     return {};
 }
@@ -332,8 +328,8 @@ DbError Importer::importReceipts()
     SourceSide& side = m_read[QStringLiteral("jimian")];
     side.storedRows = table->storedRowCount();
     for (const QString& field : amountFields)
-        side.add(field, 0);
-    side.add(totalField, 0);
+        side.sum(field);
+    side.sum(totalField);
     if (m_progress && !m_progress({ 0, side.storedRows }))
         return cancelled();
 
@@ -343,10 +339,12 @@ DbError Importer::importReceipts()
         readError = readReceipts(*table, side, queue);
         queue.close();
     });
-    BatchInsert insert(m_target, QStringLiteral("jimian"), fields);
+    TableWriter insert(m_target, QStringLiteral("jimian"), fields);
     std::optional<Stretch> stretch;
     while (!error.failed() && (stretch = queue.take())) {
         error = insert.write(stretch->values, stretch->rows);
+        if (error.isDuplicateKey())
+            error = repeatedNumber(*stretch, int(fields.size()), error);
         if (!error.failed() && m_progress && !m_progress({ insert.written(), side.storedRows }))
             error = cancelled();
     }
@@ -355,11 +353,26 @@ DbError Importer::importReceipts()
     if (!error.failed())
         error = readError;
     m_report.receipts = insert.written();
-    for (const auto& [column, units] : std::as_const(side.sums)) {
-        if (column == totalField)
-            m_report.totalSum = Money::fromUnits(units);
-    }
+    m_report.totalSum = Money::fromUnits(side.sum(totalField).value());
     return error;
+}
+
+DbError Importer::repeatedNumber(const Stretch& stretch, int fields, const DbError& refusal) const
+{
+    QSet<qint64> numbers;
+    for (int row = 0; row < stretch.rows; ++row) {
+        const qint64 number = stretch.values.at(row * fields).toLongLong();
+        if (numbers.contains(number))
+            return DbError::other(
+                QStringLiteral("原数据库的表 jimian 中单号 %1 的单据不止一张，而单号不能重复："
+                               "原数据库可能已经损坏，请先在 Access 中改正。")
+                    .arg(number));
+        numbers.insert(number);
+    }
+    // A number taken by an earlier stretch: the engine alone knows which.
+    return DbError::other(QStringLiteral("原数据库的表 jimian 中有单号重复的单据，而单号不能重复："
+                                         "原数据库可能已经损坏，请先在 Access 中改正（%1）。")
+                              .arg(refusal.text));
 }
 
 DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue)
@@ -367,6 +380,10 @@ DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueu
     QList<int> columns;
     for (const QString& field : receiptFields())
         columns << table.columnIndex(field);
+    std::array<AmountSum*, amountFields.size() + 1> sums;
+    for (size_t i = 0; i < amountFields.size(); ++i)
+        sums[i] = &side.sum(amountFields[i]);
+    sums.back() = &side.sum(totalField);
     DbError error;
     Stretch stretch;
     while (table.next()) {
@@ -388,25 +405,35 @@ DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueu
             values << textValue(table, columns[i]);
         }
         // Birth dates are kept as dates, the moment of charging with its time.
-        values << (table.isNull(columns[5]) ? QVariant() : QVariant(table.text(columns[5]).left(10)));
+        values << (table.isNull(columns[5]) ? QVariant()
+                                            : QVariant(table.text(columns[5]).left(10)));
         values << textValue(table, columns[6]);
+        // Each amount is below the limit, so fifteen of them add up without a check.
         qint64 sum = 0;
-        for (int i = 0; i < int(amountFields.size()); ++i) {
-            const auto units = amount(table, columns[7 + i], row, side, amountFields[size_t(i)], error);
+        for (size_t i = 0; i < amountFields.size(); ++i) {
+            const auto units
+                = amount(table, columns[7 + int(i)], row, amountFields[i], *sums[i], error);
+            if (error.failed())
+                return error;
             sum += units.value_or(0);
             values << (units ? QVariant(*units) : QVariant());
         }
-        const auto total = amount(table, columns[7 + amountFields.size()], row, side, totalField, error);
-        values << (total ? QVariant(*total) : QVariant());
+        const auto total = amount(
+            table, columns[7 + int(amountFields.size())], row, totalField, *sums.back(), error);
         if (error.failed())
             return error;
+        values << (total ? QVariant(*total) : QVariant());
         if (total.value_or(0) != sum)
             m_report.totalsNotSum << number;
+        // The database keeps the dated receipts' totals per day as well.
         if (!table.isNull(columns[6])) {
             ++m_datedReceipts;
-            m_datedTotal += total.value_or(0);
+            if (!m_datedTotal.add(total.value_or(0)))
+                return DbError::other(QStringLiteral(
+                    "单号 %1 的合计 %2 加入后，按收费日期的合计超出本系统能处理的范围。")
+                                          .arg(row, yuan(total.value_or(0))));
         }
-        if (++stretch.rows == rowsPerInsert) {
+        if (++stretch.rows == TableWriter::rowsPerInsert) {
             if (!queue.put(std::move(stretch)))
                 return {}; // the writer stopped: it knows why
             stretch = {};
@@ -429,15 +456,16 @@ DbError Importer::importCatalogue()
         columns << table->columnIndex(field);
     SourceSide& side = m_read[model.name];
     side.storedRows = table->storedRowCount();
-    side.add(QStringLiteral("单价"), 0);
-    BatchInsert insert(m_target, model.name, model.fields);
+    AmountSum& prices = side.sum(QStringLiteral("单价"));
+    TableWriter insert(m_target, model.name, model.fields);
     while (!error.failed() && table->next()) {
         ++side.readRows;
         const QString row = table->text(columns[0]);
         QVariantList values;
-        for (int i = 0; i < columns.size(); ++i) {
+        for (int i = 0; i < columns.size() && !error.failed(); ++i) {
             if (i == 3) {
-                const auto price = amount(*table, columns[i], row, side, model.fields.at(i), error);
+                const auto price
+                    = amount(*table, columns[i], row, model.fields.at(i), prices, error);
                 values << (price ? QVariant(*price) : QVariant());
                 continue;
             }
@@ -446,7 +474,7 @@ DbError Importer::importCatalogue()
             values << (i < 2 ? QVariant(table->text(columns[i])) : textValue(*table, columns[i]));
         }
         if (!error.failed())
-            insert.add(values, error);
+            error = insert.add(values);
     }
     return error.failed() ? error : insert.flush();
 }
@@ -461,11 +489,12 @@ DbError Importer::importCategories()
     const int name = table->columnIndex(QStringLiteral("项目名称"));
     SourceSide& side = m_read[QStringLiteral("Item")];
     side.storedRows = table->storedRowCount();
-    BatchInsert insert(m_target, QStringLiteral("Item"), { QStringLiteral("Item"), QStringLiteral("项目名称") });
+    TableWriter insert(
+        m_target, QStringLiteral("Item"), { QStringLiteral("Item"), QStringLiteral("项目名称") });
     while (!error.failed() && table->next()) {
         ++side.readRows;
         noteInexact(*table, name, table->text(slot));
-        insert.add({ table->text(slot), table->text(name) }, error);
+        error = insert.add({ table->text(slot), table->text(name) });
     }
     return error.failed() ? error : insert.flush();
 }
@@ -479,24 +508,27 @@ DbError Importer::importSwitches()
     const QStringList fields(amountFields.begin(), amountFields.end());
     SourceSide& side = m_read[QStringLiteral("Setup")];
     side.storedRows = table->storedRowCount();
-    BatchInsert insert(m_target, QStringLiteral("Setup"), fields);
+    TableWriter insert(m_target, QStringLiteral("Setup"), fields);
     while (!error.failed() && table->next()) {
         ++side.readRows;
         QVariantList values;
         for (const QString& field : fields)
             values << (table->bytes(table->columnIndex(field)) == "1" ? 1 : 0);
-        insert.add(values, error);
+        error = insert.add(values);
     }
     return error.failed() ? error : insert.flush();
 }
 
 DbError Importer::importOperators()
 {
-    BatchInsert insert(m_target, QStringLiteral("Sysuser"),
+    TableWriter insert(m_target, QStringLiteral("Sysuser"),
         { QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Pwd") });
     DbError error;
-    for (const QVariantList& values : std::as_const(m_operatorRows))
-        insert.add(values, error);
+    for (const QVariantList& values : std::as_const(m_operatorRows)) {
+        error = insert.add(values);
+        if (error.failed())
+            return error;
+    }
     return error.failed() ? error : insert.flush();
 }
 
@@ -509,10 +541,10 @@ DbError Importer::importSystem()
     const int version = table->columnIndex(QStringLiteral("Ver"));
     SourceSide& side = m_read[QStringLiteral("System")];
     side.storedRows = table->storedRowCount();
-    BatchInsert insert(m_target, QStringLiteral("System"), { QStringLiteral("Ver") });
+    TableWriter insert(m_target, QStringLiteral("System"), { QStringLiteral("Ver") });
     while (!error.failed() && table->next()) {
         ++side.readRows;
-        insert.add({ textValue(*table, version) }, error);
+        error = insert.add({ textValue(*table, version) });
     }
     return error.failed() ? error : insert.flush();
 }
@@ -526,21 +558,23 @@ DbError Importer::importPrintSetup()
     if (!table)
         return error;
     SourceSide& side = m_read[QStringLiteral("PrintSetup")];
-    side.storedRows = table->storedRowCount() * std::max<qint64>(0, table->columnNames().size() - 1);
-    BatchInsert insert(m_target, QStringLiteral("PrintSetup"),
+    side.storedRows
+        = table->storedRowCount() * std::max<qint64>(0, table->columnNames().size() - 1);
+    TableWriter insert(m_target, QStringLiteral("PrintSetup"),
         { QStringLiteral("Section"), QStringLiteral("Key"), QStringLiteral("Value") });
     QHash<QString, int> seen;
     while (!error.failed() && table->next()) {
         const QString section = table->text(0);
         const int repeat = seen[section]++;
         if (table->cutShort())
-            return DbError::other(QStringLiteral("PrintSetup 的设置“%1”太长，无法完整读出。").arg(section));
+            return DbError::other(
+                QStringLiteral("PrintSetup 的设置“%1”太长，无法完整读出。").arg(section));
         for (int i = 1; i < table->columnNames().size() && !error.failed(); ++i) {
             ++side.readRows;
             noteInexact(*table, i, section);
             const QString key = table->columnNames().at(i)
                 + (repeat > 0 ? QStringLiteral("#%1").arg(repeat + 1) : QString());
-            insert.add({ section, key, textValue(*table, i) }, error);
+            error = insert.add({ section, key, textValue(*table, i) });
         }
     }
     return error.failed() ? error : insert.flush();
@@ -552,9 +586,11 @@ DbError Importer::writeTrail()
     const QString what = QStringLiteral("从 %1 导入 %2 张单据")
                              .arg(QDir::toNativeSeparators(QFileInfo(m_source).absoluteFilePath()))
                              .arg(m_report.receipts);
-    return m_target.run(QStringLiteral("INSERT INTO CaoZuoJiLu (时间, 操作员, 操作, 单号, 姓名, 合计) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        { SqlDialect::dateTimeText(at), m_options.operatorName.isNull() ? QStringLiteral("") : m_options.operatorName,
+    return m_target.run(
+        QStringLiteral("INSERT INTO CaoZuoJiLu (时间, 操作员, 操作, 单号, 姓名, 合计) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        { SqlDialect::dateTimeText(at),
+            m_options.operatorName.isNull() ? QStringLiteral("") : m_options.operatorName,
             QStringLiteral("导入"), 0, what, m_report.totalSum.units() });
 }
 
@@ -567,9 +603,10 @@ DbError Importer::compare()
         DatabaseMigration::TableCheck check;
         check.table = model.name;
         check.fileRows = side.storedRows;
-        check.serverRows = count(m_target, QStringLiteral("SELECT count(*) FROM ") + model.name, error);
-        for (const auto& [column, units] : side.sums) {
-            check.sums << DatabaseMigration::Sum { column, units,
+        check.serverRows
+            = count(m_target, QStringLiteral("SELECT count(*) FROM ") + model.name, error);
+        for (const auto& [column, sum] : side.sums) {
+            check.sums << DatabaseMigration::Sum { column, sum.value(),
                 count(m_target,
                     QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2").arg(column, model.name),
                     error) };
@@ -580,13 +617,15 @@ DbError Importer::compare()
     DatabaseMigration::TableCheck days;
     days.table = QStringLiteral("jimian_days");
     days.fileRows = m_datedReceipts;
-    days.serverRows = count(m_target, QStringLiteral("SELECT coalesce(sum(receipts), 0) FROM jimian_days"), error);
-    days.sums << DatabaseMigration::Sum { totalField, m_datedTotal,
+    days.serverRows = count(
+        m_target, QStringLiteral("SELECT coalesce(sum(receipts), 0) FROM jimian_days"), error);
+    days.sums << DatabaseMigration::Sum { totalField, m_datedTotal.value(),
         count(m_target, QStringLiteral("SELECT coalesce(sum(合计), 0) FROM jimian_days"), error) };
     DatabaseMigration::TableCheck blocks;
     blocks.table = QStringLiteral("jimian_blocks");
     blocks.fileRows = m_read.value(QStringLiteral("jimian")).readRows;
-    blocks.serverRows = count(m_target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
+    blocks.serverRows = count(
+        m_target, QStringLiteral("SELECT coalesce(sum(rows), 0) FROM jimian_blocks"), error);
     tables << days << blocks;
     m_report.check.tables = tables;
     return error;
@@ -602,8 +641,10 @@ DbError Importer::run()
     if (holds.failed())
         return holds.error();
     if (*holds)
-        return DbError::other(QStringLiteral("目标数据库已有 %1 张收费单据：只能导入到没有单据的数据库，未作任何改动。")
-                                  .arg(count(m_target, QStringLiteral("SELECT count(*) FROM jimian"), error)));
+        return DbError::other(
+            QStringLiteral(
+                "目标数据库已有 %1 张收费单据：只能导入到没有单据的数据库，未作任何改动。")
+                .arg(count(m_target, QStringLiteral("SELECT count(*) FROM jimian"), error)));
 
     // The operators first: hashing their passwords is slow on purpose, and is done before
     // the target is touched. A null or empty password stays null and never logs in.
@@ -637,10 +678,10 @@ DbError Importer::run()
         if (error.failed())
             return error;
     }
-    for (auto step : { &Importer::importCategories, &Importer::importSwitches,
-             &Importer::importOperators, &Importer::importSystem, &Importer::importCatalogue,
-             &Importer::importPrintSetup, &Importer::importReceipts, &Importer::writeTrail,
-             &Importer::compare }) {
+    for (auto step :
+        { &Importer::importCategories, &Importer::importSwitches, &Importer::importOperators,
+            &Importer::importSystem, &Importer::importCatalogue, &Importer::importPrintSetup,
+            &Importer::importReceipts, &Importer::writeTrail, &Importer::compare }) {
         error = (this->*step)();
         if (error.failed())
             return error;
@@ -650,6 +691,7 @@ DbError Importer::run()
     error = transaction.commit();
     if (error.failed())
         return error;
+    m_report.imported = true;
     QStringList written;
     for (const SourceTable& table : dataModel())
         written << table.name;
@@ -661,7 +703,11 @@ DbError Importer::run()
 QStringList Report::lines() const
 {
     QStringList lines = check.lines(QStringLiteral("Access 文件"), QStringLiteral("导入后"));
-    lines << QStringLiteral("共导入 %1 张单据，合计 %2 元。").arg(receipts).arg(totalSum.toPlainText());
+    // Nothing was kept: only the comparison, when there was one, tells why.
+    if (!imported)
+        return lines;
+    lines
+        << QStringLiteral("共导入 %1 张单据，合计 %2。").arg(receipts).arg(yuan(totalSum.units()));
     if (!totalsNotSum.isEmpty()) {
         QStringList numbers;
         for (qint64 number : totalsNotSum.mid(0, 100))
@@ -672,7 +718,8 @@ QStringList Report::lines() const
                          totalsNotSum.size() > 100 ? QStringLiteral(" 等") : QString());
     }
     if (!inexactTexts.isEmpty()) {
-        lines << QStringLiteral("有 %1 处文字未能原样读出（超出基本字符集的字，读成了“??”），请核对：")
+        lines << QStringLiteral(
+            "有 %1 处文字未能原样读出（超出基本字符集的字，读成了“??”），请核对：")
                      .arg(inexactTexts.size());
         for (const InexactText& text : inexactTexts)
             lines << (text.table.compare(u"jimian", Qt::CaseInsensitive) == 0
@@ -680,14 +727,16 @@ QStringList Report::lines() const
                     : QStringLiteral("  表 %1 中 %2 的 %3").arg(text.table, text.row, text.field));
     }
     if (!notCarried.isEmpty())
-        lines << QStringLiteral("本系统不使用、未导入的字段：%1").arg(notCarried.join(QStringLiteral("、")));
+        lines << QStringLiteral("本系统不使用、未导入的字段：%1")
+                     .arg(notCarried.join(QStringLiteral("、")));
     return lines;
 }
 
 QString lockFile(const QString& source)
 {
     const QFileInfo file(source);
-    for (const QString& suffix : { QStringLiteral(".ldb"), QStringLiteral(".LDB"), QStringLiteral(".laccdb") }) {
+    for (const QString& suffix :
+        { QStringLiteral(".ldb"), QStringLiteral(".LDB"), QStringLiteral(".laccdb") }) {
         const QString lock = file.dir().filePath(file.completeBaseName() + suffix);
         if (QFileInfo::exists(lock))
             return lock;
@@ -706,36 +755,151 @@ Result<bool> holdsReceipts(Database& db)
 DbError run(const QString& source, Database& target, const Options& options, Report& report,
     const std::function<bool(const Progress&)>& progress)
 {
-    return Importer(source, target, options, report, progress).run();
+    const DbError error = Importer(source, target, options, report, progress).run();
+    // A failure after the commit (the engine's statistics) leaves the import in place.
+    return report.imported ? error : leftUnchanged(error);
 }
+
+namespace {
+
+// Why the engine cannot write in a folder, from access()'s errno.
+QString unwritable(int error)
+{
+    if (error == EROFS)
+        return QStringLiteral("它所在的磁盘是只读的");
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("没有写入它的权限");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why no new database can be made at path, in the clinic's words; empty when it can. A
+// missing folder is made, for the desk's user alone as the program's own folders are.
+QString folderProblem(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!PrivateFiles::makeFolder(folder)) {
+        // The nearest part of the path that is there tells why.
+        QString there = folder;
+        while (!QFileInfo::exists(there) && QFileInfo(there).path() != there)
+            there = QFileInfo(there).path();
+        if (!QFileInfo(there).isDir())
+            return QStringLiteral("无法建立文件夹“%1”：“%2”是一个文件，不是文件夹。")
+                .arg(folder, there);
+        if (::access(QFile::encodeName(there).constData(), W_OK | X_OK) != 0) {
+            const int why = errno;
+            return QStringLiteral("无法建立文件夹“%1”：文件夹“%2”不可写（%3）。")
+                .arg(folder, there, unwritable(why));
+        }
+        return QStringLiteral("无法建立文件夹“%1”。").arg(folder);
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        const int why = errno;
+        return QStringLiteral("无法在文件夹“%1”中建立数据库：这个文件夹不可写（%2）。")
+            .arg(folder, unwritable(why));
+    }
+    return {};
+}
+
+// Writes what the system still holds of a file (or a folder's list of names) to the disk.
+bool flushToDisk(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+// Gives the finished file its name: on the disk first, never over a file that appeared
+// meanwhile, and the folder's new name on the disk after it.
+DbError putInPlace(const QString& building, const QString& target)
+{
+    for (const QString& companion : DatabaseFile::companions(building)) {
+        if (QFileInfo::exists(companion))
+            return DbError::other(
+                QStringLiteral("新的数据库未能完整写回（%1 还在）。").arg(companion));
+    }
+    if (!flushToDisk(building, O_RDONLY))
+        return DbError::other(QStringLiteral("无法把新的数据库写到磁盘上（%1）。").arg(building));
+    const QByteArray from = QFile::encodeName(building);
+    const QByteArray to = QFile::encodeName(target);
+    int why = 0;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+        why = errno;
+    if (why == EINVAL) { // a file system that cannot refuse to replace
+        why = QFileInfo::exists(target) ? EEXIST : 0;
+        if (why == 0 && std::rename(from.constData(), to.constData()) != 0)
+            why = errno;
+    }
+    if (why == EEXIST)
+        return DbError::other(
+            QStringLiteral("导入期间“%1”被别的程序建立了，导入的数据没有放到那里。").arg(target));
+    if (why != 0)
+        return DbError::other(QStringLiteral("无法把新的数据库命名为“%1”（%2）。")
+                                  .arg(target, QString::fromLocal8Bit(std::strerror(why))));
+    flushToDisk(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+// A new file is built under another name beside the target and given the target's name
+// only once the import was compared and kept: a run killed half-way leaves no database
+// that a later import, or the program, would take for the desk's.
+DbError runIntoNewFile(const QString& source, const QString& target, const Options& options,
+    Report& report, const std::function<bool(const Progress&)>& progress)
+{
+    const QString path = QFileInfo(target).absoluteFilePath();
+    const QString folder = folderProblem(path);
+    if (!folder.isEmpty())
+        return leftUnchanged(DbError::other(folder));
+    const QString building = path + QStringLiteral(".importing");
+    if (DatabaseFile::inUseElsewhere(building))
+        return leftUnchanged(
+            DbError::other(QStringLiteral("另一个导入正在建立“%1”（%2）。").arg(path, building)));
+    DatabaseFile::remove(building); // left by a run that was stopped short
+    const QString made = DatabaseCreator::create(building);
+    if (!made.isEmpty()) {
+        DatabaseFile::remove(building);
+        return leftUnchanged(
+            DbError::other(QStringLiteral("无法建立新的数据库“%1”：%2").arg(path, made)));
+    }
+    DbError error;
+    {
+        Database db;
+        error = db.open(building);
+        if (!error.failed())
+            error = run(source, db, options, report, progress);
+        db.close();
+    }
+    if (!error.failed())
+        error = putInPlace(building, path);
+    if (error.failed()) {
+        DatabaseFile::remove(building);
+        report.imported = false;
+        error = leftUnchanged(error);
+    }
+    return error;
+}
+
+} // namespace
 
 DbError runInto(const QString& source, const QString& target, const Options& options,
     Report& report, const std::function<bool(const Progress&)>& progress)
 {
     report = {};
     const DatabaseLocation location = DatabaseLocation::parse(target);
+    if (!location.isServer() && !QFileInfo::exists(target))
+        return runIntoNewFile(source, target, options, report, progress);
+    // One of ours already: the import's transaction leaves it as it was on any failure.
     Database db;
-    bool made = false;
-    DbError error;
-    if (location.isServer()) {
-        error = DatabaseMigration::openTarget(db, target);
-    } else {
-        if (!QFileInfo::exists(target)) {
-            const QString failed = DatabaseCreator::create(target);
-            if (!failed.isEmpty())
-                return DbError::other(failed);
-            made = true;
-        }
-        error = db.open(target);
-    }
+    DbError error
+        = location.isServer() ? DatabaseMigration::openTarget(db, target) : db.open(target);
     if (!error.failed())
         error = SchemaSteps::applyPending(db);
     if (!error.failed())
         error = run(source, db, options, report, progress);
     db.close();
-    if (error.failed() && made)
-        DatabaseFile::remove(target);
-    return error;
+    return report.imported ? error : leftUnchanged(error);
 }
 
 } // namespace AccessImport

@@ -2,8 +2,8 @@
 
 #include "DatabaseMigration.h"
 #include "DbError.h"
-#include "Result.h"
 #include "Money.h"
+#include "Result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,6 +21,12 @@ class Database;
 // followed by one trail row for the import; on any failure or when stopped, the target is
 // as it was. The source file is only read.
 namespace AccessImport {
+
+// Every amount brought over (a receipt's fifteen amounts and its 合计, a catalogue price) is
+// below this in magnitude, in ten-thousandths: 10^12 yuan. The charge window's amount boxes
+// take twelve digits, so a larger amount could be neither shown in them nor typed again, and
+// sums of a clinic's receipts stay far inside 64 bits. A source holding one is refused.
+inline constexpr qint64 amountLimitUnits = 1'000'000'000'000 * Money::unitsPerYuan;
 
 struct Options {
     QString operatorName; // who imports, for the trail
@@ -42,6 +48,7 @@ struct InexactText {
 
 struct Report {
     DatabaseMigration::Report check; // the two sides compared
+    bool imported = false; // committed: the rest below describes what the target now holds
     qint64 receipts = 0;
     Money totalSum; // the sum of every receipt's stored 合计
     // Receipts whose stored 合计 is not the sum of their amounts: kept as charged.
@@ -49,7 +56,8 @@ struct Report {
     QList<InexactText> inexactTexts;
     // Fields of the source that the program has no place for (table.field).
     QStringList notCarried;
-    // What the person importing reads at the end: the comparison, then what to look at.
+    // What the person importing reads at the end: the comparison, then (once imported)
+    // what came over and what to look at.
     QStringList lines() const;
 };
 
@@ -64,9 +72,11 @@ Result<bool> holdsReceipts(Database& db);
 DbError run(const QString& source, Database& target, const Options& options, Report& report,
     const std::function<bool(const Progress&)>& progress = {});
 
-// As run, into a database given by its location: a new JiMian.dat made at that path (or an
-// existing one of ours without receipts), or a server database ("postgresql://…", made
-// first when empty). A file made here is removed again when the import fails.
+// As run, into a database given by its location: a new JiMian.dat made at that path, its
+// folder too when missing (or an existing one of ours without receipts), or a server
+// database ("postgresql://…", made first when empty). A new file appears at the path only
+// once the import is kept: it is built beside it under another name, which the next
+// import replaces when a run was killed half-way.
 DbError runInto(const QString& source, const QString& target, const Options& options,
     Report& report, const std::function<bool(const Progress&)>& progress = {});
 

@@ -88,12 +88,10 @@ ImportDialog::~ImportDialog()
 
 void ImportDialog::cmdFile_Click()
 {
-    const QString folder = txtFile->text().isEmpty()
-        ? QDir::homePath()
-        : QFileInfo(txtFile->text()).absolutePath();
+    const QString folder
+        = txtFile->text().isEmpty() ? QDir::homePath() : QFileInfo(txtFile->text()).absolutePath();
     const auto chosen = m_prompter.chooseOpenFile(QStringLiteral("选择原来的 Access 数据库"),
-        folder,
-        { QStringLiteral("Access 数据库 (*.dat *.mdb)"), QStringLiteral("所有文件 (*)") });
+        folder, { QStringLiteral("Access 数据库 (*.dat *.mdb)"), QStringLiteral("所有文件 (*)") });
     if (chosen)
         txtFile->setText(*chosen);
 }
@@ -205,10 +203,13 @@ void ImportDialog::importEnded(const DbError& error)
     m_worker->wait();
     delete m_worker;
     m_worker = nullptr;
-    m_committed = !error.failed();
+    // Kept even when what follows the commit (the engine's statistics) failed.
+    m_committed = m_report.imported;
     txtReport->setPlainText(m_report.lines().join(u'\n'));
     cmdCancel->setEnabled(true);
     if (m_committed) {
+        if (error.failed())
+            txtReport->appendPlainText(error.text);
         prgImport->setValue(prgImport->maximum());
         lblProgress->setText(QStringLiteral("导入完成：%1 张单据。").arg(m_report.receipts));
         cmdCancel->setText(QStringLiteral("关闭"));
@@ -221,8 +222,8 @@ void ImportDialog::importEnded(const DbError& error)
         txtFile->setReadOnly(false);
         if (m_stop) {
             lblProgress->setText(QStringLiteral("导入已取消，数据库未作任何改动。"));
-            m_prompter.message(QStringLiteral("导入已取消，数据库未作任何改动。"),
-                PromptIcon::Information);
+            m_prompter.message(
+                QStringLiteral("导入已取消，数据库未作任何改动。"), PromptIcon::Information);
         } else {
             lblProgress->setText(QStringLiteral("导入失败，数据库未作任何改动。"));
             txtReport->appendPlainText(error.text);

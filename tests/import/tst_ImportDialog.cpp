@@ -21,6 +21,7 @@ class tst_ImportDialog : public QObject {
 private slots:
     void importedAndClosedIsAccepted();
     void cancelAnswersAtOnceAndLeavesNothing();
+    void failureIsToldAndNothingChanges_data();
     void failureIsToldAndNothingChanges();
     void lockFileIsAskedAbout();
     void menuRefusesADatabaseWithReceipts();
@@ -29,6 +30,7 @@ private slots:
 namespace {
 
 const QString smallFile = QStringLiteral(MORVANE_ACCESS_FIXTURES "/JiMian-small.dat");
+const QString currencyMaxFile = QStringLiteral(MORVANE_ACCESS_FIXTURES "/JiMian-currency-max.dat");
 
 qint64 receipts(CoreTestEnvironment& env)
 {
@@ -54,10 +56,13 @@ void tst_ImportDialog::importedAndClosedIsAccepted()
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(receipts(env), 10);
     QCOMPARE(env.prompter.last().text, QStringLiteral("导入完成，共 10 张单据。"));
-    const QString report = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText();
-    QVERIFY2(report.contains(QStringLiteral("jimian：Access 文件 10 行，导入后 10 行")), qPrintable(report));
+    const QString report
+        = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText();
+    QVERIFY2(report.contains(QStringLiteral("jimian：Access 文件 10 行，导入后 10 行")),
+        qPrintable(report));
     QCOMPARE(button(dialog, "cmdCancel")->text(), QStringLiteral("关闭"));
-    QCOMPARE(env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu")).toString(), QStringLiteral("admin"));
+    QCOMPARE(env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu")).toString(),
+        QStringLiteral("admin"));
 }
 
 void tst_ImportDialog::cancelAnswersAtOnceAndLeavesNothing()
@@ -70,8 +75,9 @@ void tst_ImportDialog::cancelAnswersAtOnceAndLeavesNothing()
         QVERIFY(dialog.running());
         button(dialog, "cmdCancel")->click();
         // Answered before the worker has stopped: the window says so and waits.
-        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text().contains(
-            QStringLiteral("正在取消")));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))
+                    ->text()
+                    .contains(QStringLiteral("正在取消")));
         QVERIFY(!button(dialog, "cmdCancel")->isEnabled());
         QVERIFY(ended.wait(20000));
         QVERIFY(!dialog.running());
@@ -84,23 +90,41 @@ void tst_ImportDialog::cancelAnswersAtOnceAndLeavesNothing()
     QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu")).toLongLong(), 0);
 }
 
+void tst_ImportDialog::failureIsToldAndNothingChanges_data()
+{
+    QTest::addColumn<bool>("foreign"); // else an amount the desk cannot hold
+    QTest::addColumn<QString>("says");
+    QTest::newRow("not an Access file") << true << "不是 Access 数据库文件";
+    QTest::newRow("an amount beyond the desk")
+        << false << "单号 803151 的 Item1 金额 922337203685477.5807 元";
+}
+
 void tst_ImportDialog::failureIsToldAndNothingChanges()
 {
+    QFETCH(bool, foreign);
+    QFETCH(QString, says);
     TestEnvironment env;
     QTemporaryDir dir;
-    const QString foreign = dir.filePath(QStringLiteral("JiMian.dat"));
-    QFile file(foreign);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, 'x'));
-    file.close();
+    QString source = currencyMaxFile;
+    if (foreign) {
+        source = dir.filePath(QStringLiteral("JiMian.dat"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
     ImportDialog dialog(env.db, QStringLiteral("admin"), env.prompter);
     QSignalSpy ended(&dialog, &ImportDialog::finished_);
-    dialog.start(foreign);
+    dialog.start(source);
     QVERIFY(ended.wait(20000));
     QCOMPARE(env.prompter.last().icon, PromptIcon::Critical);
-    QVERIFY(env.prompter.last().text.contains(QStringLiteral("不是 Access 数据库文件")));
+    QVERIFY2(env.prompter.last().text.contains(says), qPrintable(env.prompter.last().text));
     QVERIFY(button(dialog, "cmdStart")->isEnabled()); // another file may be chosen
     QCOMPARE(receipts(env), 0);
+    // The report tells why, and claims nothing came over.
+    const QString report
+        = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText();
+    QVERIFY2(report.contains(says), qPrintable(report));
+    QVERIFY2(!report.contains(QStringLiteral("共导入")), qPrintable(report));
 }
 
 void tst_ImportDialog::lockFileIsAskedAbout()

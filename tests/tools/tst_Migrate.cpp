@@ -11,6 +11,7 @@
 #include "ReceiptCounter.h"
 #include "SettingsStore.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,11 +67,12 @@ struct ClinicFile {
             item.category = QStringLiteral("疫苗款");
             must(items.insert(item));
         }
-        must(OperatorTable(db).add(QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw")));
+        must(OperatorTable(db).add(
+            QStringLiteral("7"), QStringLiteral("王护士"), QStringLiteral("pw")));
         must(db.run(QStringLiteral("UPDATE Item SET 项目名称 = '接种费' WHERE Item = 'Item1'")));
         must(db.run(QStringLiteral("UPDATE Setup SET Item4 = 1")));
         must(db.run(QStringLiteral("INSERT INTO PrintSetup (Section, Key, Value) VALUES "
-                              "('门诊计免凭证列表', 'paper', '210,297')")));
+                                   "('门诊计免凭证列表', 'paper', '210,297')")));
         if (transaction.commit().failed())
             qFatal("cannot fill the clinic's file");
         // The trail of a desk that took, changed and deleted receipts, and a printed day close.
@@ -93,8 +95,9 @@ struct ClinicFile {
                     || navigator.removeCurrent(QStringLiteral("王护士"), clock.now()).failed()))
                 qFatal("cannot delete a receipt");
         }
-        must(db.run(QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
-                              "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)")));
+        must(db.run(
+            QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
+                           "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)")));
         db.close();
     }
     QString path() const { return dir.filePath(QStringLiteral("JiMian.dat")); }
@@ -159,6 +162,13 @@ void tst_Migrate::everyTableArrivesWhole()
     }));
     QVERIFY(lines.contains(QStringLiteral(
         "jimian_blocks（单据分块计数）：文件 1289 张单据，服务器 1289 张单据  相符")));
+    // Amounts in yuan: four decimals where there are any beyond the fen.
+    QVERIFY(lines.contains(QStringLiteral(
+        "XiangMu：文件 3 行，服务器 3 行；单价 合计 106.5003 元 / 106.5003 元  相符")));
+    const QRegularExpression yuan(QStringLiteral(
+        "合计 -?[0-9]+\\.[0-9]{2}([0-9]{2})? 元 / -?[0-9]+\\.[0-9]{2}([0-9]{2})? 元"));
+    for (const QString& line : lines)
+        QCOMPARE(line.count(QStringLiteral(" 合计 ")), line.count(yuan));
 
     Database source;
     Database target;
@@ -190,7 +200,10 @@ void tst_Migrate::everyTableArrivesWhole()
     next.number = 803160001;
     QVERIFY(!ChargeTable(target).insert(next).failed());
     QCOMPARE(next.rowId,
-        source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian")).value()->value(0).toLongLong()
+        source.firstRow(QStringLiteral("SELECT max(rowid) FROM jimian"))
+                .value()
+                ->value(0)
+                .toLongLong()
             + 1);
 }
 
@@ -205,8 +218,12 @@ void tst_Migrate::serverWithReceiptsIsRefused()
     DatabaseMigration::Report report;
     const DbError error = DatabaseMigration::run(file.path(), server.address(), report);
     QCOMPARE(error.text, QStringLiteral("服务器上的数据库已有 1 张收费单据，未作任何改动。"));
-    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(), 1);
-    QCOMPARE(target.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu")).value()->value(0).toInt(), 0);
+    QCOMPARE(
+        target.firstRow(QStringLiteral("SELECT count(*) FROM jimian")).value()->value(0).toInt(),
+        1);
+    QCOMPARE(
+        target.firstRow(QStringLiteral("SELECT count(*) FROM XiangMu")).value()->value(0).toInt(),
+        0);
 }
 
 void tst_Migrate::serverDatabaseOfAnotherProgramIsRefused()

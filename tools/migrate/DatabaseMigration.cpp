@@ -5,10 +5,21 @@
 #include "DatabaseCreator.h"
 #include "DatabaseFile.h"
 #include "FeeCategories.h"
+#include "Money.h"
 #include "SchemaSteps.h"
 #include "SqlDialect.h"
 
 namespace DatabaseMigration {
+
+QString yuanText(qint64 units)
+{
+    const Money amount = Money::fromUnits(units);
+    if (units % 100 == 0)
+        return amount.toFixed2(); // whole fen: nothing is rounded
+    const QString text = amount.toPlainText();
+    const qsizetype decimals = text.size() - text.indexOf(u'.') - 1;
+    return text + QString(4 - decimals, u'0');
+}
 
 bool TableCheck::matches() const
 {
@@ -35,10 +46,8 @@ QStringList Report::lines(const QString& sourceSide, const QString& targetSide) 
                            .arg(targetSide)
                            .arg(table.serverRows);
         for (const Sum& sum : table.sums)
-            line += QStringLiteral("；%1 合计 %2 / %3")
-                        .arg(sum.column)
-                        .arg(sum.file)
-                        .arg(sum.server);
+            line += QStringLiteral("；%1 合计 %2 元 / %3 元")
+                        .arg(sum.column, yuanText(sum.file), yuanText(sum.server));
         lines << line + (table.matches() ? QStringLiteral("  相符") : QStringLiteral("  不符！"));
     }
     return lines;
@@ -192,7 +201,6 @@ DbError openTarget(Database& target, const QString& address)
         return DbError::other(made);
     return target.open(address);
 }
-
 
 DbError run(const QString& file, const QString& address, Report& report,
     const std::function<void(const QString&)>& progress)

@@ -39,6 +39,10 @@ struct Report {
         const QString& targetSide = QStringLiteral("服务器")) const;
 };
 
+// An amount in ten-thousandths as the reports print it, in yuan: two decimals, or all four
+// where there are more than two ("6.00", "24.0001", "12.3450").
+QString yuanText(qint64 units);
+
 // Opens the server database at address, making its tables and first rows first when it is
 // empty.
 DbError openTarget(Database& target, const QString& address);
