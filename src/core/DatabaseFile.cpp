@@ -3,9 +3,37 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace DatabaseFile {
+
+namespace {
+
+// Writes what the system still holds of a file (or a folder's list of names) to the disk.
+bool flushToDisk(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
 
 QStringList companions(const QString& path)
 {
@@ -77,6 +105,41 @@ bool inUseElsewhere(const QString& path)
     sqlite3_close_v2(db);
     // Anything else (a damaged file, say) is not a sign of another program.
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+QString buildingName(const QString& path)
+{
+    return path + QStringLiteral(".importing");
+}
+
+bool putInPlace(const QString& building, const QString& target, QString* error)
+{
+    for (const QString& companion : companions(building)) {
+        if (QFileInfo::exists(companion))
+            return fail(
+                error, QStringLiteral("新的数据库未能完整写回（%1 还在）。").arg(companion));
+    }
+    if (!flushToDisk(building, O_RDONLY))
+        return fail(error, QStringLiteral("无法把新的数据库写到磁盘上（%1）。").arg(building));
+    const QByteArray from = QFile::encodeName(building);
+    const QByteArray to = QFile::encodeName(target);
+    int why = 0;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+        why = errno;
+    if (why == EINVAL) { // a file system that cannot refuse to replace
+        why = QFileInfo::exists(target) ? EEXIST : 0;
+        if (why == 0 && std::rename(from.constData(), to.constData()) != 0)
+            why = errno;
+    }
+    if (why == EEXIST)
+        return fail(error,
+            QStringLiteral("“%1”在此期间被别的程序建立了，新的数据库没有放到那里。").arg(target));
+    if (why != 0)
+        return fail(error,
+            QStringLiteral("无法把新的数据库命名为“%1”（%2）。")
+                .arg(target, QString::fromLocal8Bit(std::strerror(why))));
+    flushToDisk(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
 }
 
 } // namespace DatabaseFile

@@ -17,6 +17,14 @@ QStringList companions(const QString& path);
 bool move(const QString& from, const QString& to, QString* error = nullptr);
 // Removes the file and its companions.
 void remove(const QString& path);
+
+// Where a new database for path is built until it is whole: a run killed half-way leaves
+// nothing a program would take for the desk's database.
+QString buildingName(const QString& path);
+// Gives a finished database, closed, its name: written to the disk first, never over a file
+// that appeared meanwhile, and the folder's new entry written after it. False (error tells
+// why) when it could not, or when the engine left companions beside it.
+bool putInPlace(const QString& building, const QString& target, QString* error = nullptr);
 // A name beside the file, built from stem, the moment and ".dat", that no file has yet:
 // JiMian-20080315-100000.dat, else JiMian-20080315-100000-2.dat and so on.
 QString freeDatedName(const QString& folder, const QString& stem, const QDateTime& moment);

@@ -19,10 +19,8 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -800,48 +798,6 @@ QString folderProblem(const QString& path)
     return {};
 }
 
-// Writes what the system still holds of a file (or a folder's list of names) to the disk.
-bool flushToDisk(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    ::close(fd);
-    return flushed;
-}
-
-// Gives the finished file its name: on the disk first, never over a file that appeared
-// meanwhile, and the folder's new name on the disk after it.
-DbError putInPlace(const QString& building, const QString& target)
-{
-    for (const QString& companion : DatabaseFile::companions(building)) {
-        if (QFileInfo::exists(companion))
-            return DbError::other(
-                QStringLiteral("新的数据库未能完整写回（%1 还在）。").arg(companion));
-    }
-    if (!flushToDisk(building, O_RDONLY))
-        return DbError::other(QStringLiteral("无法把新的数据库写到磁盘上（%1）。").arg(building));
-    const QByteArray from = QFile::encodeName(building);
-    const QByteArray to = QFile::encodeName(target);
-    int why = 0;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
-        why = errno;
-    if (why == EINVAL) { // a file system that cannot refuse to replace
-        why = QFileInfo::exists(target) ? EEXIST : 0;
-        if (why == 0 && std::rename(from.constData(), to.constData()) != 0)
-            why = errno;
-    }
-    if (why == EEXIST)
-        return DbError::other(
-            QStringLiteral("导入期间“%1”被别的程序建立了，导入的数据没有放到那里。").arg(target));
-    if (why != 0)
-        return DbError::other(QStringLiteral("无法把新的数据库命名为“%1”（%2）。")
-                                  .arg(target, QString::fromLocal8Bit(std::strerror(why))));
-    flushToDisk(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
-    return {};
-}
-
 // A new file is built under another name beside the target and given the target's name
 // only once the import was compared and kept: a run killed half-way leaves no database
 // that a later import, or the program, would take for the desk's.
@@ -852,7 +808,7 @@ DbError runIntoNewFile(const QString& source, const QString& target, const Optio
     const QString folder = folderProblem(path);
     if (!folder.isEmpty())
         return leftUnchanged(DbError::other(folder));
-    const QString building = path + QStringLiteral(".importing");
+    const QString building = DatabaseFile::buildingName(path);
     if (DatabaseFile::inUseElsewhere(building))
         return leftUnchanged(
             DbError::other(QStringLiteral("另一个导入正在建立“%1”（%2）。").arg(path, building)));
@@ -871,8 +827,9 @@ DbError runIntoNewFile(const QString& source, const QString& target, const Optio
             error = run(source, db, options, report, progress);
         db.close();
     }
-    if (!error.failed())
-        error = putInPlace(building, path);
+    QString unplaced;
+    if (!error.failed() && !DatabaseFile::putInPlace(building, path, &unplaced))
+        error = DbError::other(unplaced);
     if (error.failed()) {
         DatabaseFile::remove(building);
         report.imported = false;

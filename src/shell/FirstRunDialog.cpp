@@ -251,22 +251,28 @@ void FirstRunDialog::cmdImport_Click()
 {
     if (!m_import || !makeFolder())
         return;
-    // The import brings the operators: the new file's own admin does not stay.
+    // The import brings the operators: the new file's own admin does not stay. The file is
+    // built under another name and takes its own once the import was kept, so that a
+    // program killed half-way leaves no database to pass for the desk's.
+    const QString building = DatabaseFile::buildingName(m_file);
+    DatabaseFile::remove(building); // left by a run that was stopped short
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error = DatabaseCreator::create(m_file);
+    QString error = DatabaseCreator::create(building);
     QApplication::restoreOverrideCursor();
     bool imported = false;
     if (error.isEmpty()) {
         Database target;
-        const DbError opened = target.open(m_file);
+        const DbError opened = target.open(building);
         if (opened.failed())
             error = opened.text;
         else
             imported = m_import(target, this);
         target.close();
     }
+    if (imported && !DatabaseFile::putInPlace(building, m_file, &error))
+        imported = false;
     if (!imported)
-        DatabaseFile::remove(m_file); // a half-made database must not pass for the desk's
+        DatabaseFile::remove(building);
     if (!error.isEmpty()) {
         m_ctx.prompter.message(
             QStringLiteral("无法建立数据库“%1”：%2").arg(QDir::toNativeSeparators(m_file), error),

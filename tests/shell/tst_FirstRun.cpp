@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DatabaseFile.h"
 #include "FirstRunDialog.h"
 #include "SettingKeys.h"
 #include "StartupSequence.h"
@@ -177,10 +178,13 @@ void tst_FirstRun::importIntoTheNewDatabase()
     EmptyDesk desk;
     TestEnvironment& env = desk.env;
     QString targetPath;
+    bool deskDatabaseDuringImport = true;
     StartupSequence startup(env.ctx);
     startup.setImportHook([&](Database& target, QWidget* parent) {
-        // The new database, open, beside the dialog that asked for it.
+        // The new database, open, beside the dialog that asked for it, built under another
+        // name: a program killed now leaves no database to pass for the desk's.
         targetPath = target.path();
+        deskDatabaseDuringImport = QFile::exists(env.databasePath());
         if (!target.isOpen() || !qobject_cast<FirstRunDialog*>(parent))
             return false;
         const DbError error
@@ -199,7 +203,9 @@ void tst_FirstRun::importIntoTheNewDatabase()
         }
     });
     QCOMPARE(startup.start(), committed);
-    QCOMPARE(targetPath, env.databasePath());
+    QCOMPARE(targetPath, DatabaseFile::buildingName(env.databasePath()));
+    QVERIFY(!deskDatabaseDuringImport);
+    QVERIFY(!QFile::exists(targetPath));
     if (committed) {
         QCOMPARE(env.db.path(), env.databasePath());
         QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM Sysuser WHERE Name = ?"),
