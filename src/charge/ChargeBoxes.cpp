@@ -20,10 +20,16 @@ void setText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
-void setMoneyText(QLineEdit* box, const std::optional<Money>& amount)
+QString moneyText(const std::optional<Money>& amount)
 {
-    const QString text = amount ? amount->toPlainText() : QString();
-    // A box cuts a longer text at its length, and an edit would then store the cut amount.
+    return amount ? amount->toPlainText() : QString();
+}
+
+// An amount box shows an amount whole: a box cuts a longer text at its length, and an edit
+// would then store the cut amount.
+void showAmount(QLineEdit* box, const std::optional<Money>& amount)
+{
+    const QString text = moneyText(amount);
     box->setMaxLength(std::max(ChargeForm::amountLength, int(text.size())));
     setText(box, text);
 }
@@ -75,10 +81,10 @@ void ChargeBoxes::showRecord(const ChargeRecord& record)
     setText(ui.txtFuqing, record.father);
     setText(ui.txtMuqing, record.mother);
     showSex(record.sex);
-    ui.dtpDate->setDate(record.birthDate.isValid() ? record.birthDate : ui.dtpDate->minimumDate());
+    ui.dtpDate->showDate(record.birthDate.isValid() ? record.birthDate : ui.dtpDate->minimumDate());
     for (int i = 0; i < FeeCategories::count; ++i)
-        setMoneyText(ui.amountBoxes[size_t(i)], record.amounts[size_t(i)]);
-    setMoneyText(ui.txtSUM, record.total);
+        showAmount(ui.amountBoxes[size_t(i)], record.amounts[size_t(i)]);
+    setText(ui.txtSUM, moneyText(record.total));
 }
 
 void ChargeBoxes::clear()
@@ -86,7 +92,7 @@ void ChargeBoxes::clear()
     for (QLineEdit* box : { ui.txtBanHao, ui.txtMingCheng, ui.txtFuqing, ui.txtMuqing, ui.txtSUM })
         box->clear();
     showSex(QString());
-    ui.dtpDate->setDate(ui.dtpDate->minimumDate());
+    ui.dtpDate->showDate(ui.dtpDate->minimumDate());
     for (QLineEdit* box : ui.amountBoxes) {
         box->clear();
         box->setMaxLength(ChargeForm::amountLength);
@@ -151,7 +157,7 @@ ChargeReceipt::Shown ChargeBoxes::onReceipt() const
 void ChargeBoxes::showPriced(const CategoryAmounts& amounts)
 {
     for (int i = 0; i < FeeCategories::count; ++i)
-        setMoneyText(ui.amountBoxes[size_t(i)], amounts[size_t(i)]);
+        showAmount(ui.amountBoxes[size_t(i)], amounts[size_t(i)]);
     showSum();
 }
 

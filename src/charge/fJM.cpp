@@ -155,6 +155,8 @@ bool fJM::doubtsAccepted()
 
 bool fJM::CheckEnabled()
 {
+    if (!ui.dtpDate->settle())
+        return false; // a birth date typed wrong is typed again first
     const std::optional<ChargeWalk::Stop> stop = m_walk.next(m_boxes.walkBoxes());
     if (stop)
         m_boxes.goTo(*stop);
@@ -177,7 +179,7 @@ void fJM::cmdNew_Click()
     SetEditState(Mode::Adding);
     ui.cmdNew->setFocus(); // now 确定: Enter walks from here, whatever had the focus
     ui.txtBanHao->setText(m_ctx.counter.numberText());
-    ui.dtpDate->setDate(m_ctx.clock.today());
+    ui.dtpDate->showDate(m_ctx.clock.today());
     ui.txtJiaoLai->clear();
     ui.txtZhaoShu->clear();
     if (m_ctx.windows.clearPricedLines)
@@ -186,7 +188,7 @@ void fJM::cmdNew_Click()
 
 void fJM::cmdSave_Click()
 {
-    if (mode() == Mode::Browse)
+    if (mode() == Mode::Browse || !ui.dtpDate->settle())
         return;
     if (const auto stop = ChargeWalk::saveStop(m_boxes.walkBoxes())) {
         m_boxes.goTo(*stop);

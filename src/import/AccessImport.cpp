@@ -798,6 +798,28 @@ QString folderProblem(const QString& path)
     return {};
 }
 
+// The outermost of the folders of that path that are not there yet; empty when it is there.
+QString firstMissingFolder(const QString& folder)
+{
+    QString missing;
+    for (QString dir = QDir::cleanPath(folder); !QFileInfo::exists(dir);
+         dir = QFileInfo(dir).path()) {
+        missing = dir;
+        if (QFileInfo(dir).path() == dir)
+            break;
+    }
+    return missing;
+}
+
+// The folders a failed import made for its file go again, from the innermost out.
+void removeFoldersMade(const QString& folder, const QString& madeFrom)
+{
+    if (madeFrom.isEmpty())
+        return;
+    for (QString dir = QDir::cleanPath(folder); QDir().rmdir(dir) && dir != madeFrom;)
+        dir = QFileInfo(dir).path();
+}
+
 // A new file is built under another name beside the target and given the target's name
 // only once the import was compared and kept: a run killed half-way leaves no database
 // that a later import, or the program, would take for the desk's.
@@ -805,6 +827,7 @@ DbError runIntoNewFile(const QString& source, const QString& target, const Optio
     Report& report, const std::function<bool(const Progress&)>& progress)
 {
     const QString path = QFileInfo(target).absoluteFilePath();
+    const QString madeFrom = firstMissingFolder(QFileInfo(path).absolutePath());
     const QString folder = folderProblem(path);
     if (!folder.isEmpty())
         return leftUnchanged(DbError::other(folder));
@@ -832,6 +855,7 @@ DbError runIntoNewFile(const QString& source, const QString& target, const Optio
         error = DbError::other(unplaced);
     if (error.failed()) {
         DatabaseFile::remove(building);
+        removeFoldersMade(QFileInfo(path).absolutePath(), madeFrom);
         report.imported = false;
         error = leftUnchanged(error);
     }

@@ -37,9 +37,43 @@ DateBox::DateBox(QWidget* parent)
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 }
 
+void DateBox::showDate(const QDate& date)
+{
+    setDate(date);
+    m_refusal.clear();
+    typeFromTheYear();
+}
+
+bool DateBox::settle()
+{
+    if (takeTyped() && m_refusal.isEmpty())
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    refuseInput(this, m_refusal);
+    return false;
+}
+
+bool DateBox::takeTyped()
+{
+    if (m_typed.isEmpty())
+        return true;
+    const DateTyping::Settled settled
+        = DateTyping::settle(typingSection(currentSection()), m_typed, date());
+    if (!settled.why.isEmpty()) {
+        m_refusal = settled.why;
+        return false;
+    }
+    const Section section = currentSection();
+    setDate(settled.date);
+    startTyping(section);
+    m_refusal.clear();
+    return true;
+}
+
 bool DateBox::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    // Tab leaves the whole date at once, never with a date nobody typed.
+    return settle() ? QWidget::focusNextPrevChild(next) : true;
 }
 
 void DateBox::focusInEvent(QFocusEvent* event)
@@ -51,8 +85,17 @@ void DateBox::focusInEvent(QFocusEvent* event)
         typeFromTheYear();
 }
 
+void DateBox::focusOutEvent(QFocusEvent* event)
+{
+    // What the box shows is its date when the focus goes elsewhere (a refusal stays, for the
+    // walk and the save to find).
+    takeTyped();
+    QDateEdit::focusOutEvent(event);
+}
+
 void DateBox::mousePressEvent(QMouseEvent* event)
 {
+    takeTyped();
     QDateEdit::mousePressEvent(event);
     m_typed.clear();
 }
@@ -70,29 +113,43 @@ void DateBox::keyPressEvent(QKeyEvent* event)
         type(text.at(0));
         return;
     }
-    // The arrows, Home and End choose a part, which the next digit types over.
+    const bool wholeChosen = lineEdit()->selectedText() == lineEdit()->text();
     const int last = sectionCount() - 1;
     switch (event->key()) {
+    // The arrows, Home and End choose a part, which the next digit types over.
     case Qt::Key_Left:
+        m_refusal.clear(); // the part moved from stays as it shows
         startTyping(sectionAt(std::max(0, currentSectionIndex() - 1)));
         return;
     case Qt::Key_Right:
+        m_refusal.clear();
         startTyping(sectionAt(std::min(last, currentSectionIndex() + 1)));
         return;
     case Qt::Key_Home:
+        m_refusal.clear();
         startTyping(sectionAt(0));
         return;
     case Qt::Key_End:
+        m_refusal.clear();
         startTyping(sectionAt(last));
         return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (wholeChosen && !specialValueText().isEmpty()) {
+            showDate(minimumDate()); // the whole date cleared: no date at all
+            return;
+        }
+        break;
     default:
         break;
     }
     QDateEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        m_refusal.clear();
         startTyping(currentSection()); // a part stepped is typed over too
-    else
+    } else {
         m_typed.clear(); // Backspace and the like: Qt's own, and the part starts anew
+    }
 }
 
 bool DateBox::event(QEvent* event)
@@ -134,19 +191,34 @@ void DateBox::type(QChar character)
         if (currentSectionIndex() != m_typedSection) { // a whole part moves on by itself
             m_typed.clear();
             m_typedSection = currentSectionIndex();
+            m_refusal.clear();
+        } else if (DateTyping::isFull(section, m_typed)) {
+            m_refusal.clear();
         }
         break;
     }
-    case DateTyping::Verdict::NextSection:
-        startTyping(sectionAt(currentSectionIndex() + 1));
+    case DateTyping::Verdict::NextSection: {
+        const int next = currentSectionIndex() + 1;
+        if (takeTyped())
+            startTyping(sectionAt(next));
         break;
+    }
     case DateTyping::Verdict::PassOver:
         break;
     case DateTyping::Verdict::Refuse:
-        refuseInput(this, step.why);
-        startTyping(currentSection()); // the next digit types the part afresh
+        if (character.isDigit() || DateTyping::isSeparator(character))
+            refuse(step.why);
+        else
+            refuseInput(this, step.why); // a stray letter leaves the date as it is
         break;
     }
+}
+
+void DateBox::refuse(const QString& why)
+{
+    m_refusal = why;
+    refuseInput(this, why);
+    startTyping(currentSection()); // the next digit types the part afresh
 }
 
 void DateBox::pasteDate(const QString& text)
@@ -156,8 +228,7 @@ void DateBox::pasteDate(const QString& text)
         refuseInput(this, QStringLiteral("“%1”不是可用的日期").arg(text.trimmed().left(20)));
         return;
     }
-    setDate(pasted);
-    typeFromTheYear();
+    showDate(pasted);
 }
 
 void DateBox::startTyping(Section section)

@@ -19,6 +19,12 @@ QString dayText(int year, int month, const QString& day)
         .arg(day);
 }
 
+// The shown date in that month, its day kept where the month has it.
+QDate inMonth(int year, int month, const QDate& shown)
+{
+    return QDate(year, month, std::min(shown.day(), QDate(year, month, 1).daysInMonth()));
+}
+
 Step digit(Section section, const QString& candidate, const QDate& shown)
 {
     const int value = candidate.toInt();
@@ -46,15 +52,13 @@ Step digit(Section section, const QString& candidate, const QDate& shown)
     return { Verdict::Take, {} };
 }
 
-Step separator(Section section, const QString& soFar)
+Step separator(Section section, const QString& soFar, const QDate& shown)
 {
     if (soFar.isEmpty())
         return { Verdict::PassOver, {} };
-    if (section == Section::Year)
-        return refuse(QStringLiteral("年份要写四位数字，例如 2008"));
-    if (soFar.toInt() == 0)
-        return refuse(
-            section == Section::Month ? QStringLiteral("没有 0 月") : QStringLiteral("没有 0 日"));
+    const Settled settled = settle(section, soFar, shown);
+    if (!settled.why.isEmpty())
+        return refuse(settled.why);
     return { section == Section::Day ? Verdict::PassOver : Verdict::NextSection, {} };
 }
 
@@ -75,8 +79,32 @@ Step typed(QChar typed, Section section, const QString& soFar, const QDate& show
     if (typed >= u'0' && typed <= u'9')
         return digit(section, soFar + typed, shown);
     if (isSeparator(typed))
-        return separator(section, soFar);
+        return separator(section, soFar, shown);
     return refuse(QStringLiteral("出生日期只能输入数字和“-”"));
+}
+
+Settled settle(Section section, const QString& soFar, const QDate& shown)
+{
+    if (soFar.isEmpty())
+        return { shown, {} };
+    const int value = soFar.toInt();
+    switch (section) {
+    case Section::Year:
+        if (soFar.size() < 4)
+            return { {}, QStringLiteral("年份要写四位数字，例如 2008") };
+        return { inMonth(value, shown.month(), shown), {} };
+    case Section::Month:
+        if (value < 1 || value > 12)
+            return { {}, QStringLiteral("没有 %1 月").arg(soFar) };
+        return { inMonth(shown.year(), value, shown), {} };
+    case Section::Day:
+        break;
+    }
+    const QDate day(shown.year(), shown.month(), value);
+    if (!day.isValid())
+        return { {},
+            QStringLiteral("没有 %1 这一天").arg(dayText(shown.year(), shown.month(), soFar)) };
+    return { day, {} };
 }
 
 QDate parse(const QString& text)

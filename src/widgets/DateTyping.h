@@ -35,6 +35,15 @@ bool isSeparator(QChar character);
 // Whether the section holds all the digits it takes: the next digit types it anew.
 bool isFull(Section section, const QString& soFar);
 
+// The date shown once a part typed only in part is taken as it stands (a month or day of one
+// digit, the box's other parts as they are); an invalid date and why when it cannot stand (a
+// year short, a month or day of 0).
+struct Settled {
+    QDate date;
+    QString why;
+};
+Settled settle(Section section, const QString& soFar, const QDate& shown);
+
 // A whole date written out as an operator would paste it: 2008-03-15, 2008/3/5, 2008.3.5,
 // 20080315 (full-width forms too). Invalid when the text is no date that exists.
 QDate parse(const QString& text);

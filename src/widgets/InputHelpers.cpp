@@ -12,6 +12,9 @@
 
 namespace {
 
+// A refusal's tip: long enough to read, short enough not to hide the next box for long.
+constexpr int tipShownMs = 4000;
+
 QLineEdit* editorOf(QWidget* ctl)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(ctl))
@@ -116,7 +119,7 @@ QString withAsciiDigits(const QString& text)
 void refuseInput(QWidget* box, const QString& why)
 {
     QApplication::beep();
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), why, box);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), why, box, {}, tipShownMs);
 }
 
 bool HandleEntryKeys(

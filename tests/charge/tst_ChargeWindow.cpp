@@ -810,18 +810,21 @@ void tst_ChargeWindow::keyboardAndScreenReaders()
 void tst_ChargeWindow::birthDateTypedAsTheBoxShowsIt_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("retyped"); // after a refusal held the walk and the save
     QTest::addColumn<QDate>("stored");
-    QTest::newRow("as the box shows it") << "2008-03-15" << QDate(2008, 3, 15);
-    QTest::newRow("slashes") << "2008/03/15" << QDate(2008, 3, 15);
-    QTest::newRow("digits only") << "20080315" << QDate(2008, 3, 15);
-    QTest::newRow("one-digit month and day") << "2008-3-5" << QDate(2008, 3, 5);
-    // The box takes no 30 February: the day stays what the box showed when it said so.
-    QTest::newRow("a day that does not exist") << "2008-02-30" << QDate(2008, 2, 3);
+    QTest::newRow("as the box shows it") << "2008-03-15" << "" << QDate(2008, 3, 15);
+    QTest::newRow("slashes") << "2008/03/15" << "" << QDate(2008, 3, 15);
+    QTest::newRow("digits only") << "20080315" << "" << QDate(2008, 3, 15);
+    QTest::newRow("one-digit month and day") << "2008-3-5" << "" << QDate(2008, 3, 5);
+    QTest::newRow("a month of one digit") << "2008-1" << "" << QDate(2008, 1, 15);
+    QTest::newRow("a day that does not exist") << "2008-02-30" << "29" << QDate(2008, 2, 29);
+    QTest::newRow("a month that does not exist") << "2007-13" << "12-5" << QDate(2007, 12, 5);
 }
 
 void tst_ChargeWindow::birthDateTypedAsTheBoxShowsIt()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, retyped);
     QFETCH(QDate, stored);
     ChargeWindowFixture f;
     f.open();
@@ -832,10 +835,20 @@ void tst_ChargeWindow::birthDateTypedAsTheBoxShowsIt()
     QTest::keyClicks(f.focused(), typed);
     QCOMPARE(f.focusedName(), QStringLiteral("dtpDate")); // no key left the box
     QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QString());
+    if (!retyped.isEmpty()) {
+        // A refused key holds the walk and the save until its part is typed again.
+        f.pressEnter();
+        QCOMPARE(f.focusedName(), QStringLiteral("dtpDate"));
+        QTest::keyClick(f.focused(), Qt::Key_Escape);
+        QCOMPARE(f.rows(), 0);
+        QCOMPARE(f.focusedName(), QStringLiteral("dtpDate"));
+        QTest::keyClicks(f.focused(), retyped);
+    }
+    f.pressEnter(); // on to 疫苗款
+    QCOMPARE(f.focusedName(), QStringLiteral("txtYiMiao"));
     QTest::keyClick(f.focused(), Qt::Key_Escape); // 保存; No to printing
     QCOMPARE(f.rows(), 1);
     QCOMPARE(f.env.value(QStringLiteral("SELECT 出生日期 FROM jimian")).toDate(), stored);
-    QVERIFY(f.env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).isNull());
     QCOMPARE(f.env.value(QStringLiteral("SELECT 合计 FROM jimian")).toLongLong(), 0);
 }
 
@@ -963,11 +976,13 @@ void tst_ChargeWindow::aStoredAmountLongerThanABoxSurvivesAnEdit()
     f.env.prompter.answerYes(); // above the desk's ceiling: kept
     f.button(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.env.value(QStringLiteral("SELECT 疫苗款 FROM jimian")).toLongLong(), 1234567891234);
-    // A new receipt's boxes take twelve characters again.
+    // A new receipt's boxes take twelve characters again; their total is shown whole.
     f.button(QStringLiteral("cmdNew"))->click();
     vaccine->setFocus();
     QTest::keyClicks(vaccine, QStringLiteral("1234567890123"));
     QCOMPARE(vaccine->text(), QStringLiteral("123456789012"));
+    f.box(QStringLiteral("txtItem(0)"))->setText(QStringLiteral("999999999999"));
+    QCOMPARE(f.box(QStringLiteral("txtSUM"))->text(), QStringLiteral("1123456789011"));
 }
 
 void tst_ChargeWindow::namesAreStoredAsPrintableText()

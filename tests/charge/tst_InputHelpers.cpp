@@ -132,45 +132,57 @@ void tst_InputHelpers::dateBoxTakesADateAsItReads_data()
     QTest::addColumn<QDate>("shown");
     QTest::addColumn<Arrives>("how");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QDate>("date"); // invalid: not looked at
-    QTest::addColumn<QString>("told"); // the word beside the box, empty when every key was taken
+    QTest::addColumn<QDate>("date"); // once the box is left; invalid: not looked at
+    QTest::addColumn<QString>("told"); // the word under the box, empty when every key was taken
+    QTest::addColumn<bool>("settles"); // false: the walk and the save wait for a retyped part
     const QDate today(2026, 12, 14);
     const QDate blank(1900, 1, 1);
     const QDate mid(2008, 3, 15);
     const auto keys = Arrives::Keys;
-    QTest::newRow("as shown") << today << keys << "2008-03-15" << mid << "";
-    QTest::newRow("slashes") << today << keys << "2008/03/15" << mid << "";
-    QTest::newRow("points") << today << keys << "2008.3.15" << mid << "";
-    QTest::newRow("digits only") << today << keys << "20080315" << mid << "";
+    QTest::newRow("as shown") << today << keys << "2008-03-15" << mid << "" << true;
+    QTest::newRow("slashes") << today << keys << "2008/03/15" << mid << "" << true;
+    QTest::newRow("points") << today << keys << "2008.3.15" << mid << "" << true;
+    QTest::newRow("digits only") << today << keys << "20080315" << mid << "" << true;
     QTest::newRow("one-digit month and day")
-        << today << keys << "2008-3-5" << QDate(2008, 3, 5) << "";
+        << today << keys << "2008-3-5" << QDate(2008, 3, 5) << "" << true;
     QTest::newRow("no separators, one digit")
-        << today << keys << "200835" << QDate(2008, 3, 5) << "";
-    QTest::newRow("separator twice") << today << keys << "2008--3-5" << QDate(2008, 3, 5) << "";
+        << today << keys << "200835" << QDate(2008, 3, 5) << "" << true;
+    QTest::newRow("separator twice")
+        << today << keys << "2008--3-5" << QDate(2008, 3, 5) << "" << true;
+    QTest::newRow("a month of one digit, left as it is")
+        << today << keys << "2016-1" << QDate(2016, 1, 14) << "" << true;
+    QTest::newRow("a day of one digit, left as it is")
+        << today << keys << "2016-02-3" << QDate(2016, 2, 3) << "" << true;
     QTest::newRow("a digit after a whole day types the day again")
-        << today << keys << "2008-3-1520" << QDate(2008, 3, 20) << "";
+        << today << keys << "2008-3-1520" << QDate(2008, 3, 20) << "" << true;
     QTest::newRow("29 February of a leap year")
-        << today << keys << "2008-2-29" << QDate(2008, 2, 29) << "";
-    QTest::newRow("over a blank date") << blank << keys << "2008-3-5" << QDate(2008, 3, 5) << "";
+        << today << keys << "2008-2-29" << QDate(2008, 2, 29) << "" << true;
+    QTest::newRow("over a blank date")
+        << blank << keys << "2008-3-5" << QDate(2008, 3, 5) << "" << true;
     QTest::newRow("full-width, from an input method")
-        << today << Arrives::InputMethod << "２００８－０３－１５" << mid << "";
-    QTest::newRow("pasted") << today << Arrives::Paste << "2008/3/5" << QDate(2008, 3, 5) << "";
-    QTest::newRow("30 February") << today << keys << "2008-02-30" << QDate(2008, 2, 3)
-                                 << "没有 2008-02-30 这一天";
+        << today << Arrives::InputMethod << "２００８－０３－１５" << mid << "" << true;
+    QTest::newRow("pasted") << today << Arrives::Paste << "2008/3/5" << QDate(2008, 3, 5) << ""
+                            << true;
+    QTest::newRow("30 February") << today << keys << "2008-02-30" << QDate()
+                                 << "没有 2008-02-30 这一天" << false;
     QTest::newRow("29 February of 2007")
-        << today << keys << "2007-2-29" << QDate(2007, 2, 2) << "没有 2007-02-29 这一天";
-    QTest::newRow("31 April") << today << keys << "2008-04-31" << QDate(2008, 4, 3)
-                              << "没有 2008-04-31 这一天";
-    QTest::newRow("a retyped day after a refusal")
-        << today << keys << "2008-02-3029" << QDate(2008, 2, 29) << "没有 2008-02-30 这一天";
-    QTest::newRow("month 13") << today << keys << "200813" << QDate() << "没有 13 月";
-    QTest::newRow("month 0") << today << keys << "2008-0-" << QDate() << "没有 0 月";
-    QTest::newRow("a year short") << today << keys << "208-" << QDate()
-                                  << "年份要写四位数字，例如 2008";
-    QTest::newRow("before 1900") << today << keys << "18" << QDate() << "出生日期不能早于 1900 年";
-    QTest::newRow("a letter") << today << keys << "2008x" << QDate() << "出生日期只能输入数字和“-”";
+        << today << keys << "2007-2-29" << QDate() << "没有 2007-02-29 这一天" << false;
+    QTest::newRow("31 April")
+        << today << keys << "2008-04-31" << QDate() << "没有 2008-04-31 这一天" << false;
+    QTest::newRow("a day typed again after a refusal")
+        << today << keys << "2008-02-3029" << QDate(2008, 2, 29) << "没有 2008-02-30 这一天"
+        << true;
+    QTest::newRow("month 13") << today << keys << "200813" << QDate() << "没有 13 月" << false;
+    QTest::newRow("month 0") << today << keys << "2008-0-" << QDate() << "没有 0 月" << false;
+    QTest::newRow("a year short")
+        << today << keys << "208-" << QDate() << "年份要写四位数字，例如 2008" << false;
+    QTest::newRow("before 1900")
+        << today << keys << "18" << QDate() << "出生日期不能早于 1900 年" << false;
+    QTest::newRow("a stray letter")
+        << today << keys << "2008x" << QDate(2008, 12, 14) << "出生日期只能输入数字和“-”" << true;
     QTest::newRow("pasted, no such day")
-        << today << Arrives::Paste << "2008-02-30" << today << "“2008-02-30”不是可用的日期";
+        << today << Arrives::Paste << "2008-02-30" << today << "“2008-02-30”不是可用的日期"
+        << true;
 }
 
 void tst_InputHelpers::dateBoxTakesADateAsItReads()
@@ -180,6 +192,7 @@ void tst_InputHelpers::dateBoxTakesADateAsItReads()
     QFETCH(QString, typed);
     QFETCH(QDate, date);
     QFETCH(QString, told);
+    QFETCH(bool, settles);
     auto* box = new DateBox(m_window);
     m_window->layout()->addWidget(box);
     box->setMinimumDate(QDate(1900, 1, 1));
@@ -193,10 +206,11 @@ void tst_InputHelpers::dateBoxTakesADateAsItReads()
     deliver(box, how, typed);
     QCOMPARE(QApplication::focusWidget(), box); // no key leaves the box
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), told);
-    m_name->setFocus(); // leaving settles what was typed
+    QCOMPARE(box->settle(), settles);
+    QTest::keyClick(box, Qt::Key_Tab); // leaving settles what was typed, or stays
+    QCOMPARE(box->hasFocus(), !settles);
     if (date.isValid())
         QCOMPARE(box->date(), date);
-    QVERIFY(box->date().isValid());
 }
 
 void tst_InputHelpers::dateBoxKeys()
@@ -211,6 +225,12 @@ void tst_InputHelpers::dateBoxKeys()
     QTest::keyClick(box, Qt::Key_Home); // the year, typed over
     QTest::keyClicks(box, QStringLiteral("2008"));
     QCOMPARE(box->date(), QDate(2008, 3, 14));
+    // Clearing the whole text leaves no date.
+    box->setMinimumDate(QDate(1900, 1, 1));
+    box->setSpecialValueText(QStringLiteral(" "));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->date(), box->minimumDate());
     QTest::keyClick(box, Qt::Key_Tab); // one stop for the whole date
     QVERIFY(!box->hasFocus());
 }

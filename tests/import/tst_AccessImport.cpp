@@ -782,6 +782,13 @@ void tst_AccessImport::newFileInFoldersNotThereYet()
     // Made for the desk's user alone, as the program's own folders are.
     for (const char* folder : { "desk", "desk/data" })
         QCOMPARE(modeOf(dir.filePath(QLatin1String(folder))), 0700);
+    // A refused import takes the folders it made away again, and none that were there.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
+    const DbError refused = AccessImport::runInto(
+        currencyMaxFile, dir.filePath(QStringLiteral("empty/new/data/JiMian.dat")), {}, report);
+    QVERIFY(refused.failed());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("empty"))).isDir());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("empty/new"))));
 }
 
 void tst_AccessImport::folderThatCannotHoldTheFileIsNamed_data()
