@@ -23,9 +23,10 @@ struct DayCloseChange {
     Money afterTotal;
 };
 
-// One day's close of an operator or of the whole desk, from the trail of that day: the
-// receipts taken, then the edits and deletions made that day, which the net takings
-// (实收) include, so that the money of a deleted receipt is shown and not lost.
+// A close: of a day (an operator's or the whole desk's) from the trail of that day, or of one
+// shift from what carries it: the receipts taken, then the edits and deletions made, which
+// the net takings (实收) include, so that the money of a deleted receipt is shown and not
+// lost.
 struct DayClose {
     QDate day;
     std::optional<QString> operatorName; // nullopt: every operator of the desk
@@ -51,7 +52,10 @@ struct DayClose {
     CategoryAmounts net() const;
     Money netTotal() const;
     // What the drawer should hold: for a closed shift as it was at its close.
-    Money expected() const { return shift && shift->closed ? shift->expected : netTotal(); }
+    Money expected() const
+    {
+        return shift && shift->closed && !shift->madeLater ? shift->expected : netTotal();
+    }
     // 长款 (more than expected) when positive, 短款 when negative.
     std::optional<Money> difference() const
     {

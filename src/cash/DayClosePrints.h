@@ -1,17 +1,17 @@
 #pragma once
 
+#include "DayClose.h"
 #include "DbError.h"
 #include "Result.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <optional>
 
 class Database;
 
-// The day closes printed (table RiJie): each day's close of an operator, or of the whole
-// desk, once printed is recorded with the moment of its first print, so that every later
-// print is marked as a reprint.
+// The closes printed (table RiJie): a day's close of the whole desk, and each shift's close,
+// once printed is recorded with the moment of its first print, so that every later print of
+// the same close is marked as a reprint. A shift closed again after a reopening is a new close.
 class DayClosePrints {
 public:
     explicit DayClosePrints(Database& db)
@@ -19,13 +19,10 @@ public:
     {
     }
 
-    // When that close was first printed; nullopt when it never was. operatorName nullopt:
-    // the whole desk's close.
-    Result<std::optional<QDateTime>> firstPrint(
-        QDate day, const std::optional<QString>& operatorName);
+    // When that close was first printed; nullopt when it never was.
+    Result<std::optional<QDateTime>> firstPrint(const DayClose& close);
     // A print of that close: the first is kept, later ones are counted.
-    DbError recordPrint(QDate day, const std::optional<QString>& operatorName, const QDateTime& at,
-        const QString& printedBy);
+    DbError recordPrint(const DayClose& close, const QDateTime& at, const QString& printedBy);
 
 private:
     Database& m_db;

@@ -9,10 +9,16 @@ namespace {
 
 constexpr int amountColumns = FeeCategories::count + 1; // the categories and the total
 
-// The statements, written once: with and without an operator.
+// Which rows of the trail a close reads: a day's (of one operator, or of the whole desk), or
+// those of a shift.
+enum Rows { DayRows, OperatorDayRows, ShiftRows, rowKinds };
+
+// The statements, written once for each kind of rows.
 struct Sql {
-    QString takings[2];
-    QString changes[2];
+    QString takings[rowKinds];
+    QString changes[rowKinds];
+    // A shift made afterwards for receipts from before shifts were kept: its receipts.
+    QString receipts;
 
     Sql()
     {
@@ -25,16 +31,18 @@ struct Sql {
         for (int i = 0; i < amountColumns; ++i)
             amounts << ChargeAudit::afterField(i);
         const QString day = QStringLiteral(" WHERE 时间 >= ? AND 时间 < ?");
-        const QString byOperator = QStringLiteral(" AND 操作员 = ?");
-        for (int withOperator = 0; withOperator < 2; ++withOperator) {
-            const QString where = day + (withOperator ? byOperator : QString());
-            takings[withOperator] = QStringLiteral("SELECT count(*),") + sums.join(u',')
-                + QStringLiteral(" FROM ") + ChargeAudit::table + where
+        const QString wheres[rowKinds]
+            = { day, day + QStringLiteral(" AND 操作员 = ?"), QStringLiteral(" WHERE 班次 = ?") };
+        for (int kind = 0; kind < rowKinds; ++kind) {
+            takings[kind] = QStringLiteral("SELECT count(*),") + sums.join(u',')
+                + QStringLiteral(" FROM ") + ChargeAudit::table + wheres[kind]
                 + QStringLiteral(" AND 操作 = ?");
-            changes[withOperator] = QStringLiteral("SELECT 时间,操作,操作员,单号,姓名,")
-                + amounts.join(u',') + QStringLiteral(" FROM ") + ChargeAudit::table + where
+            changes[kind] = QStringLiteral("SELECT 时间,操作,操作员,单号,姓名,")
+                + amounts.join(u',') + QStringLiteral(" FROM ") + ChargeAudit::table + wheres[kind]
                 + QStringLiteral(" AND 操作 IN (?, ?) ORDER BY 时间,") + SqlDialect::rowIdColumn();
         }
+        receipts = QStringLiteral("SELECT count(*),") + sums.join(u',')
+            + QStringLiteral(" FROM jimian WHERE 班次 = ?");
     }
 };
 
@@ -61,32 +69,46 @@ bool amountsDiffer(const DayCloseChange& change)
 
 Result<DayClose> DayCloseReader::read(QDate day, const std::optional<QString>& operatorName)
 {
-    return readBetween(day, operatorName, day.startOfDay(), day.addDays(1).startOfDay());
+    DayClose close;
+    close.day = day;
+    close.operatorName = operatorName;
+    QVariantList values { SqlDialect::dateTimeText(day.startOfDay()),
+        SqlDialect::dateTimeText(day.addDays(1).startOfDay()) };
+    if (operatorName)
+        values << *operatorName;
+    const DbError error = readTrail(operatorName ? OperatorDayRows : DayRows, values, close);
+    if (error.failed())
+        return error;
+    return close;
 }
 
 Result<DayClose> DayCloseReader::readShift(const Shift& shift)
 {
-    Result<DayClose> between = readBetween(shift.day, shift.operatorName, shift.from, shift.to);
-    if (between.failed())
-        return between;
-    DayClose close = std::move(between).value();
+    DayClose close;
+    close.day = shift.day;
+    close.operatorName = shift.operatorName;
     close.shift = shift;
+    DbError error;
+    if (shift.madeLater) {
+        // No trail of its takings: its receipts as they are.
+        Query receipts = m_db.query(sql().receipts, { shift.id });
+        if (receipts.next()) {
+            close.receipts = receipts.int64(0);
+            readAmounts(receipts, 1, close.takings, close.takingsTotal);
+        }
+        error = receipts.error();
+    } else if (shift.id != 0) {
+        error = readTrail(ShiftRows, { shift.id }, close);
+    }
+    if (error.failed())
+        return error;
     return close;
 }
 
-Result<DayClose> DayCloseReader::readBetween(QDate day,
-    const std::optional<QString>& operatorName, const QDateTime& from, const QDateTime& to)
+DbError DayCloseReader::readTrail(int rows, QVariantList values, DayClose& close)
 {
-    DayClose close;
-    close.day = day;
-    close.operatorName = operatorName;
-    const int withOperator = operatorName ? 1 : 0;
-    QVariantList values { SqlDialect::dateTimeText(from), SqlDialect::dateTimeText(to) };
-    if (operatorName)
-        values << *operatorName;
     const QString newAction = ChargeAudit::actionText(ChargeAudit::Action::New);
-
-    Query takings = m_db.query(sql().takings[withOperator], QVariantList(values) << newAction);
+    Query takings = m_db.query(sql().takings[rows], QVariantList(values) << newAction);
     if (takings.next()) {
         close.receipts = takings.int64(0);
         readAmounts(takings, 1, close.takings, close.takingsTotal);
@@ -95,7 +117,7 @@ Result<DayClose> DayCloseReader::readBetween(QDate day,
 
     const QString deleteAction = ChargeAudit::actionText(ChargeAudit::Action::Delete);
     // Only edits and deletions: the trail's other rows (refusals, closes…) move no money.
-    Query changes = m_db.query(sql().changes[withOperator],
+    Query changes = m_db.query(sql().changes[rows],
         values << ChargeAudit::actionText(ChargeAudit::Action::Edit) << deleteAction);
     while (!result.failed() && changes.next()) {
         DayCloseChange change;
@@ -112,7 +134,5 @@ Result<DayClose> DayCloseReader::readBetween(QDate day,
     }
     if (!result.failed())
         result = changes.error();
-    if (result.failed())
-        return result;
-    return close;
+    return result;
 }

@@ -6,8 +6,9 @@
 
 class Database;
 
-// Reads a day's close from the trail: two statements over that day's rows only, through
-// the index of the trail's moments (and operators), however long the trail has grown.
+// Reads closes from the trail: a day's (of an operator or of the whole desk) by the moments
+// of its rows, a shift's by the rows that carry it. Two statements each, through the trail's
+// indexes, however long the trail has grown.
 class DayCloseReader {
 public:
     explicit DayCloseReader(Database& db)
@@ -17,13 +18,13 @@ public:
 
     // operatorName nullopt: the whole desk.
     Result<DayClose> read(QDate day, const std::optional<QString>& operatorName);
-    // The close of one operator's shift: what was taken and changed between its start and
-    // its end.
+    // The close of one operator's shift: what was taken and changed in it (for a shift made
+    // afterwards for old receipts, those receipts).
     Result<DayClose> readShift(const Shift& shift);
 
 private:
-    Result<DayClose> readBetween(QDate day, const std::optional<QString>& operatorName,
-        const QDateTime& from, const QDateTime& to);
+    // rows: which rows of the trail, values bound to choose them.
+    DbError readTrail(int rows, QVariantList values, DayClose& close);
 
     Database& m_db;
 };

@@ -90,10 +90,31 @@ ListTable table(const DayClose& close, const FeeCategories& categories)
     result.titles << QStringLiteral("合计");
     result.rightAligned << true;
 
-    if (close.isEmpty()) {
+    const auto totalOnly = [&](const QString& item, std::optional<Money> amount) {
         QStringList row(result.titles.size());
-        row[0] = emptyText();
+        row.first() = item;
+        QVariantList values(result.titles.size());
+        values.first() = item;
+        if (amount) {
+            row.last() = amount->toPlainText();
+            values.last() = amount->toDouble();
+        }
         result.rows << row;
+        result.values << values;
+    };
+    // The drawer counted against what it should hold, under the takings (or their absence).
+    const auto counted = [&] {
+        const auto difference = close.difference();
+        if (!difference)
+            return;
+        totalOnly(QStringLiteral("应有现金"), close.expected());
+        totalOnly(QStringLiteral("实点现金"), *close.counted);
+        totalOnly(
+            differenceText(*difference), difference->units() < 0 ? -*difference : *difference);
+    };
+    if (close.isEmpty()) {
+        totalOnly(close.shift ? emptyShiftText() : emptyText(), std::nullopt);
+        counted();
         return result;
     }
     Builder rows(result, shown);
@@ -111,22 +132,7 @@ ListTable table(const DayClose& close, const FeeCategories& categories)
         rows.add(QStringLiteral("删除冲减 %1 张").arg(close.deletions.size()),
             negated(close.deleted()), -close.deletedTotal());
     rows.add(QStringLiteral("实收合计"), close.net(), close.netTotal());
-    if (const auto difference = close.difference()) {
-        const auto totalOnly = [&](const QString& item, Money amount) {
-            QStringList row(result.titles.size());
-            row.first() = item;
-            row.last() = amount.toPlainText();
-            QVariantList values(result.titles.size());
-            values.first() = item;
-            values.last() = amount.toDouble();
-            result.rows << row;
-            result.values << values;
-        };
-        totalOnly(QStringLiteral("应有现金"), close.expected());
-        totalOnly(QStringLiteral("实点现金"), *close.counted);
-        totalOnly(
-            differenceText(*difference), difference->units() < 0 ? -*difference : *difference);
-    }
+    counted();
     return result;
 }
 
@@ -141,11 +147,17 @@ QString differenceText(Money difference)
 
 QString shiftText(const Shift& shift)
 {
+    // A moment on another day than the shift's (past midnight) names its day.
+    const auto moment = [&](const QDateTime& at) {
+        return at.toString(at.date() == shift.day ? QStringLiteral("HH:mm:ss")
+                                                  : QStringLiteral("M月d日 HH:mm:ss"));
+    };
+    if (shift.madeLater)
+        return QStringLiteral("第 %1 班（补建：开始记录班次以前的单据，未清点）").arg(shift.number);
     QString text = QStringLiteral("第 %1 班 %2 至 %3")
                        .arg(shift.number)
-                       .arg(shift.from.toString(QStringLiteral("HH:mm:ss")),
-                           shift.closed ? shift.to.toString(QStringLiteral("HH:mm:ss"))
-                                        : QStringLiteral("未结账"));
+                       .arg(shift.id == 0 ? QStringLiteral("（未开始）") : moment(shift.from),
+                           shift.closed ? moment(shift.to) : QStringLiteral("未结账"));
     if (shift.closed)
         text += QStringLiteral("（%1 于 %2 结账）")
                     .arg(shift.closedBy, SqlDialect::dateTimeText(shift.closedAt));

@@ -15,10 +15,14 @@ inline QString title()
 {
     return QStringLiteral("日结单");
 }
-// The one row of a day without receipts or changes.
+// The one row of a day without receipts or changes, and of such a shift.
 inline QString emptyText()
 {
     return QStringLiteral("当日没有收费记录");
+}
+inline QString emptyShiftText()
+{
+    return QStringLiteral("本班没有收费记录");
 }
 
 ListTable table(const DayClose& close, const FeeCategories& categories);

@@ -1,6 +1,8 @@
 #include "fRiJie.h"
 
+#include "AmountValidator.h"
 #include "AppContext.h"
+#include "ChargeDoubts.h"
 #include "Clock.h"
 #include "DayClosePrints.h"
 #include "DayCloseReader.h"
@@ -9,12 +11,14 @@
 #include "FeeCategories.h"
 #include "FormHelpers.h"
 #include "FormRow.h"
+#include "InputHelpers.h"
 #include "ListExport.h"
 #include "ListPrinter.h"
 #include "OperatorChoice.h"
 #include "Prompter.h"
 #include "RightsGuard.h"
 #include "ShiftBook.h"
+#include "ShiftClose.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +29,6 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +42,23 @@ DbError keepA4Unless(PrintSetupTable& setups)
     return setups.keep(DayCloseReport::title(),
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
             QPageLayout::Millimeter));
+}
+
+// Twelve whole digits, a point and two decimals.
+constexpr int countLength = 15;
+const QString countRule
+    = QStringLiteral("实点现金只能输入数字和一个小数点，最多两位小数，例如 1234.50");
+
+QString shiftItem(const Shift& shift, QDate chosenDay)
+{
+    const QString state = shift.madeLater ? QStringLiteral("补建，未清点")
+        : shift.closed                    ? QStringLiteral("已结账")
+        : shift.id == 0                   ? QStringLiteral("未结账，尚无收费")
+                                          : QStringLiteral("未结账");
+    // A shift still open from an earlier day is named by its day.
+    const QString day
+        = shift.day == chosenDay ? QString() : shift.day.toString(QStringLiteral("M月d日 "));
+    return QStringLiteral("%1第 %2 班（%3）").arg(day).arg(shift.number).arg(state);
 }
 
 } // namespace
@@ -61,8 +81,14 @@ fRiJie::fRiJie(AppContext& ctx, ListPrinter& printer, QWidget* owner)
     cboCZY = addFormRow(form, new QComboBox, "cboCZY", QStringLiteral("操作员:"));
     cboBanCi = addFormRow(form, new QComboBox, "cboBanCi", QStringLiteral("班次:"));
     txtShiDian = addFormRow(form, new QLineEdit, "txtShiDian", QStringLiteral("实点现金:"));
-    txtShiDian->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,12}([.。][0-9]{0,2})?")), txtShiDian));
+    txtShiDian->setMaxLength(countLength);
+    // The counted cash in yuan and fen; nothing typed vanishes unseen.
+    txtShiDian->setValidator(new AmountValidator(txtShiDian,
+        { .characters = AmountValidator::Characters::PlainNumber,
+            .minusFromOperator = false,
+            .decimals = 2 }));
+    connect(txtShiDian, &QLineEdit::inputRejected, this,
+        [this] { refuseInput(txtShiDian, countRule); });
     lblJieZhang = new QLabel(frame);
     lblJieZhang->setObjectName(QStringLiteral("lblJieZhang"));
     form->addRow(lblJieZhang);
@@ -118,22 +144,42 @@ void fRiJie::fillShifts()
     cboBanCi->clear();
     m_shifts.clear();
     txtShiDian->clear();
+    m_countShown = false;
     const std::optional<QString> operatorName = OperatorChoice::chosen(cboCZY);
-    if (operatorName) {
-        ShiftBook shifts(m_ctx.db);
-        const auto closes = shifts.closes(*operatorName, dtpDay->date());
-        const auto open = closes.failed() ? Result<Shift>(closes.error())
-                                          : shifts.openShift(*operatorName, dtpDay->date());
-        if (!reportFailure(open.failed() ? open.error() : DbError()))
-            m_shifts = *closes + QList<Shift> { *open };
+    if (operatorName && !reportFailure(readShifts(*operatorName))) {
+        for (const Shift& shift : std::as_const(m_shifts))
+            cboBanCi->addItem(shiftItem(shift, dtpDay->date()));
     }
-    for (const Shift& shift : std::as_const(m_shifts))
-        cboBanCi->addItem(
-            QStringLiteral("第 %1 班（%2）")
-                .arg(shift.number)
-                .arg(shift.closed ? QStringLiteral("已结账") : QStringLiteral("未结账")));
-    cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1); // the open shift
+    cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1); // the open shift, or the last
     refreshShift();
+}
+
+DbError fRiJie::readShifts(const QString& operatorName)
+{
+    ShiftBook book(m_ctx.db);
+    const auto ofDay = book.shiftsOf(operatorName, dtpDay->date());
+    if (ofDay.failed())
+        return ofDay.error();
+    m_shifts = *ofDay;
+    // The shift open now is the one to close, whatever day it began; when none is open,
+    // the one the next save would open (it may be closed empty).
+    const auto open = book.openShift(operatorName);
+    if (open.failed())
+        return open.error();
+    if (*open && (*open)->day != dtpDay->date())
+        m_shifts << **open;
+    if (!*open) {
+        const auto next = book.nextShift(operatorName, m_ctx.clock.now());
+        if (next.failed())
+            return next.error();
+        if (next->day == dtpDay->date())
+            m_shifts << *next;
+    }
+    const auto last = book.lastClose(operatorName);
+    if (last.failed())
+        return last.error();
+    m_reopenable = *last ? (*last)->id : 0;
+    return {};
 }
 
 std::optional<Shift> fRiJie::chosenShift() const
@@ -153,22 +199,27 @@ void fRiJie::refreshShift()
     cmdJieZhang->setEnabled(open
         && RightsGuard::allows(
             m_ctx, Rights::Action::CloseShift, Rights::Subject { shift->operatorName, true }));
-    // Only the last close of the day can be reopened: it is the one before the open shift.
-    const bool lastClose
-        = shift && shift->closed && cboBanCi->currentIndex() == m_shifts.size() - 2;
-    cmdChongKai->setEnabled(lastClose && RightsGuard::allows(m_ctx, Rights::Action::ReopenShift));
+    cmdChongKai->setEnabled(shift && shift->closed && shift->id == m_reopenable
+        && RightsGuard::allows(m_ctx, Rights::Action::ReopenShift));
     if (!shift) {
         lblJieZhang->setText(QString());
         return;
+    }
+    {
+        // A closed shift shows its count; the count typed for the open one is its own.
+        const QSignalBlocker blocker(txtShiDian);
+        if (shift->closed) {
+            txtShiDian->setText(shift->counted ? shift->counted->toPlainText() : QString());
+            m_countShown = true;
+        } else if (m_countShown) {
+            txtShiDian->clear();
+            m_countShown = false;
+        }
     }
     const std::optional<DayClose> close = readClose();
     if (!close)
         return;
     QString text = QStringLiteral("应有现金 %1").arg(close->expected().toFixed2());
-    if (shift->closed) {
-        const QSignalBlocker blocker(txtShiDian);
-        txtShiDian->setText(shift->counted.toPlainText());
-    }
     if (const auto difference = close->difference()) {
         text += QStringLiteral("　实点现金 %1　%2 %3")
                     .arg(close->counted->toFixed2(), DayCloseReport::differenceText(*difference),
@@ -193,6 +244,35 @@ std::optional<DayClose> fRiJie::readClose()
     return close;
 }
 
+bool fRiJie::confirmClose(const DayClose& close, Money counted)
+{
+    const Shift& shift = *close.shift;
+    const QString name = QStringLiteral("%1 第 %2 班").arg(shift.operatorName).arg(shift.number);
+    if (close.isEmpty()
+        && !m_ctx.prompter.ask(
+            QStringLiteral("%1没有收费记录。确定要为它结账吗？").arg(name), PromptIcon::Question))
+        return false;
+    const Money difference = counted - close.netTotal();
+    const Money apart = difference.units() < 0 ? -difference : difference;
+    const Money ceiling = ChargeDoubts::ceiling(m_ctx.settings);
+    if (apart > ceiling
+        && !m_ctx.prompter.ask(
+            QStringLiteral("实点现金 %1 与应有现金 %2 相差 %3 元，超过了金额上限 "
+                           "%4 元。实点现金输入无误吗？")
+                .arg(counted.toFixed2(), close.netTotal().toFixed2(), apart.toFixed2(),
+                    ceiling.toPlainText()),
+            PromptIcon::Warning, true)) {
+        txtShiDian->setFocus();
+        txtShiDian->selectAll();
+        return false;
+    }
+    return m_ctx.prompter.ask(
+        QStringLiteral("%1结账：应有现金 %2，实点现金 %3，%4 %5。确定结账吗？")
+            .arg(name, close.netTotal().toFixed2(), counted.toFixed2(),
+                DayCloseReport::differenceText(difference), apart.toFixed2()),
+        PromptIcon::Question);
+}
+
 void fRiJie::cmdJieZhang_Click()
 {
     std::optional<Shift> shift = chosenShift();
@@ -206,34 +286,42 @@ void fRiJie::cmdJieZhang_Click()
         txtShiDian->setFocus();
         return;
     }
-    const QDateTime at = m_ctx.clock.now();
-    shift->to = ShiftBook::closeEnd(shift->day, at);
-    const Result<DayClose> read = DayCloseReader(m_ctx.db).readShift(*shift);
-    if (reportFailure(read.error()))
-        return;
-    const DayClose& close = *read;
     const Money counted = Money::leading(txtShiDian->text());
-    const Money difference = counted - close.netTotal();
-    if (!m_ctx.prompter.ask(
-            QStringLiteral("%1 第 %2 班结账：应有现金 %3，实点现金 %4，%5 %6。确定结账吗？")
-                .arg(shift->operatorName)
-                .arg(shift->number)
-                .arg(close.netTotal().toFixed2(), counted.toFixed2(),
-                    DayCloseReport::differenceText(difference),
-                    (difference.units() < 0 ? -difference : difference).toFixed2()),
-            PromptIcon::Question))
+    std::optional<DayClose> close = readClose();
+    while (close && confirmClose(*close, counted)) {
+        const ShiftClose::Outcome outcome = ShiftClose::close(
+            m_ctx.db, *shift, counted, close->netTotal(), m_ctx.sOperator, m_ctx.clock.now());
+        if (outcome.changedExpected) {
+            // A save landed while the cashier was asked: the new figure is asked about.
+            m_ctx.prompter.message(
+                QStringLiteral("结账期间这一班又有收费或修改，应有现金已变为 %1。")
+                    .arg(outcome.changedExpected->toFixed2()),
+                PromptIcon::Information);
+            if (shift->id == 0) // the save opened the shift that was to be closed empty
+                shift = ShiftBook(m_ctx.db).openShift(shift->operatorName).valueOr(std::nullopt);
+            close.reset();
+            if (!shift)
+                return;
+            Result<DayClose> read = DayCloseReader(m_ctx.db).readShift(*shift);
+            if (reportFailure(read.error()))
+                return;
+            close = std::move(read).value();
+            close->counted = counted;
+            continue;
+        }
+        fillShifts();
+        if (reportFailure(outcome.error) || !outcome.closed)
+            return;
+        // The close goes on paper at once: the kept one, chosen in the list.
+        const qint64 closedId = outcome.closed->id;
+        for (int i = 0; i < m_shifts.size(); ++i) {
+            if (m_shifts.at(i).id == closedId)
+                cboBanCi->setCurrentIndex(i);
+        }
+        print(false);
+        cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1);
         return;
-    DbError error = ShiftBook(m_ctx.db).close(*shift, counted, close.netTotal(), m_ctx.sOperator, at);
-    if (error.isDuplicateKey())
-        error.text = QStringLiteral("这一班已在别处结账。");
-    const int number = shift->number;
-    fillShifts();
-    if (reportFailure(error))
-        return;
-    // The close goes on paper at once: the kept one, chosen in the list.
-    cboBanCi->setCurrentIndex(number - 1);
-    print(false);
-    cboBanCi->setCurrentIndex(int(m_shifts.size()) - 1);
+    }
 }
 
 void fRiJie::cmdChongKai_Click()
@@ -252,8 +340,7 @@ void fRiJie::cmdChongKai_Click()
         m_ctx.prompter.message(QStringLiteral("重开班次必须说明原因！"), PromptIcon::Warning);
         return;
     }
-    reportFailure(ShiftBook(m_ctx.db).reopen(
-        shift->operatorName, shift->day, reason, m_ctx.sOperator, m_ctx.clock.now()));
+    reportFailure(ShiftBook(m_ctx.db).reopen(*shift, reason, m_ctx.sOperator, m_ctx.clock.now()));
     fillShifts();
 }
 
@@ -274,7 +361,7 @@ void fRiJie::print(bool preview)
     if (!table)
         return;
     DayClosePrints prints(m_ctx.db);
-    const auto printed = prints.firstPrint(close->day, close->operatorName);
+    const auto printed = prints.firstPrint(*close);
     if (reportFailure(printed.error()))
         return;
     const std::optional<QDateTime> firstPrint = *printed;
@@ -283,9 +370,8 @@ void fRiJie::print(bool preview)
         return;
     const QDateTime now = m_ctx.clock.now();
     // Recorded once it is on paper: printed at once, or from the preview.
-    m_printer.PrintReport(preview, *table, DayCloseReport::heading(*close, now, firstPrint), [&] {
-        reportFailure(prints.recordPrint(close->day, close->operatorName, now, m_ctx.sOperator));
-    });
+    m_printer.PrintReport(preview, *table, DayCloseReport::heading(*close, now, firstPrint),
+        [&] { reportFailure(prints.recordPrint(*close, now, m_ctx.sOperator)); });
 }
 
 void fRiJie::cmdPrV_Click()

@@ -15,11 +15,11 @@ class QPushButton;
 struct ListTable;
 
 // 日结单: the close of a chosen day (today at first) for the whole desk, or of one
-// operator's shift of that day (the open one at first), previewed, printed on A4 and
-// exported like any list. Printing records the close; every later print of the same close
-// says 重打 and when it was first printed. The cashier types the counted cash (实点现金)
-// and 结账 keeps the close of the open shift, with the difference (长款/短款), and prints it;
-// a 管理员 may reopen an operator's last close of the day, saying why.
+// operator's shift (the open one at first, whatever day it began), previewed, printed on A4
+// and exported like any list. Printing records the close; every later print of the same
+// close says 重打 and when it was first printed. The cashier types the counted cash
+// (实点现金) and 结账 keeps the close of the open shift, with the difference (长款/短款),
+// and prints it; a 管理员 may reopen an operator's last close, saying why.
 class fRiJie : public QDialog {
     Q_OBJECT
 public:
@@ -39,8 +39,12 @@ private:
     void CmdToOut_Click();
     void cmdJieZhang_Click();
     void cmdChongKai_Click();
-    // The chosen operator's shifts of the chosen day: the closes, then the open shift.
+    // The chosen operator's shifts of the chosen day, and the shift open now (or the next
+    // one, not opened yet), which is chosen.
     void fillShifts();
+    DbError readShifts(const QString& operatorName);
+    // The questions before a close: an empty shift, a count far from the figure, the close.
+    bool confirmClose(const DayClose& close, Money counted);
     std::optional<Shift> chosenShift() const;
     // The counts and buttons for the shift chosen.
     void refreshShift();
@@ -57,6 +61,8 @@ private:
     QPushButton* cmdJieZhang = nullptr;
     QPushButton* cmdChongKai = nullptr;
     QList<Shift> m_shifts;
+    qint64 m_reopenable = 0; // the shift whose close may be reopened
+    bool m_countShown = false; // the count box shows a closed shift's count
     QPushButton* cmdPrV = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* CmdToOut = nullptr;

@@ -15,7 +15,7 @@ ChargeDesk::ChargeDesk(AppContext& ctx)
     : m_ctx(ctx)
     , m_table(ctx.db)
     , m_navigator(m_table)
-    , m_saver(m_table, ctx.counter)
+    , m_saver(m_table, ctx.counter, &ctx.takenSinceStart)
 {
 }
 

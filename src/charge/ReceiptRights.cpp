@@ -11,10 +11,12 @@ std::optional<Rights::Subject> subjectOf(AppContext& ctx, const ChargeRecord& re
 {
     Rights::Subject subject { receipt.takenBy, false };
     // Only a receipt the operator took can be of their shift; a failed look-up refuses.
-    if (!receipt.takenBy.isEmpty() && receipt.takenBy == ctx.sOperator
-        && ctx.operatorRole != OperatorRole::Administrator)
-        subject.inOpenShift
-            = ShiftBook(ctx.db).takenInOpenShift(ctx.sOperator, receipt.number, ctx.clock.now()).valueOr(false);
+    if (receipt.shiftId != 0 && receipt.takenBy == ctx.sOperator
+        && ctx.operatorRole != OperatorRole::Administrator) {
+        const std::optional<Shift> open
+            = ShiftBook(ctx.db).openShift(ctx.sOperator).valueOr(std::nullopt);
+        subject.inOpenShift = open && open->id == receipt.shiftId;
+    }
     return subject;
 }
 

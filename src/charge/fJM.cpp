@@ -77,6 +77,7 @@ fJM::fJM(AppContext& ctx, QWidget* parent)
 
     m_desk.open();
     showCurrent();
+    showRunningTotal(); // the desk's since the program started, across changes of operator
     SetEditState(Mode::Browse);
 
     const Result<FeeCategories> categories = FeeCategories::load(m_ctx.db);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Money.h"
 #include "OperatorRole.h"
 #include "ReceiptCounter.h"
 #include "WindowCommands.h"
 
 #include <QString>
+#include <optional>
 
 class Clock;
 class Database;
@@ -40,6 +42,9 @@ public:
     const QString programFolder;
 
     ReceiptCounter counter;
+    // The money taken at this desk since the program started, whoever took it; empty until
+    // the first receipt counted.
+    std::optional<Money> takenSinceStart;
     QString sOperator; // the logged-in operator, empty before login
     OperatorRole operatorRole = OperatorRole::Cashier; // read at login
     WindowCommands windows;

@@ -24,6 +24,7 @@ const char* const stepFiles[] = {
     "05-roles-shifts.sql",
     "06-date-order.sql",
     "07-trail-order.sql",
+    "08-shifts.sql",
 };
 
 const QString marker = QStringLiteral("JiMian");

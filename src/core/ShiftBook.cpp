@@ -6,23 +6,26 @@
 
 namespace {
 
-const QString standing
-    = QStringLiteral("SELECT 班号, 开始, 结束, 实点现金, 应有现金, 结账人, 结账时间 FROM BanCi "
-                     "WHERE 操作员 = ? AND 日期 = ? AND 重开时间 IS NULL ORDER BY 班号");
+const QString columns = QStringLiteral(
+    "SELECT 编号, 操作员, 日期, 班号, 开始, 结束, 实点现金, 应有现金, 结账人, 结账时间, 补建 "
+    "FROM BanCi WHERE ");
 
-Shift closeOf(const QString& operatorName, QDate day, const QVariantList& values)
+Shift shiftFrom(const Query& query)
 {
     Shift shift;
-    shift.operatorName = operatorName;
-    shift.day = day;
-    shift.number = int(values.value(0).toLongLong());
-    shift.from = SqlDialect::dateTimeFromText(values.value(1).toString());
-    shift.to = SqlDialect::dateTimeFromText(values.value(2).toString());
-    shift.closed = true;
-    shift.counted = Money::fromUnits(values.value(3).toLongLong());
-    shift.expected = Money::fromUnits(values.value(4).toLongLong());
-    shift.closedBy = values.value(5).toString();
-    shift.closedAt = SqlDialect::dateTimeFromText(values.value(6).toString());
+    shift.id = query.int64(0);
+    shift.operatorName = query.text(1);
+    shift.day = SqlDialect::dateFromText(query.text(2));
+    shift.number = int(query.int64(3));
+    shift.from = SqlDialect::dateTimeFromText(query.text(4));
+    shift.to = SqlDialect::dateTimeFromText(query.text(5));
+    shift.closed = !query.isNull(9);
+    shift.madeLater = query.int64(10) != 0;
+    if (!query.isNull(6))
+        shift.counted = Money::fromUnits(query.int64(6));
+    shift.expected = Money::fromUnits(query.int64(7));
+    shift.closedBy = query.text(8);
+    shift.closedAt = SqlDialect::dateTimeFromText(query.text(9));
     return shift;
 }
 
@@ -31,128 +34,249 @@ QString yuan(const Money& amount)
     return amount.toFixed2();
 }
 
+QString shiftName(const Shift& shift)
+{
+    return QStringLiteral("%1 %2 第 %3 班")
+        .arg(shift.operatorName, SqlDialect::dateText(shift.day))
+        .arg(shift.number);
+}
+
+// A save that finds no open shift opens one; another desk of the same operator may open it
+// at the same moment, and the one that lost holds the other's.
+constexpr int openingAttempts = 3;
+
 } // namespace
 
-Result<QList<Shift>> ShiftBook::closes(const QString& operatorName, QDate day)
+Result<std::optional<Shift>> ShiftBook::one(const QString& where, const QVariantList& values)
 {
-    Query rows = m_db.query(standing, { operatorName, SqlDialect::dateText(day) });
-    QList<Shift> shifts;
-    while (rows.next()) {
-        QVariantList values;
-        for (int i = 0; i < 7; ++i)
-            values << rows.value(i);
-        shifts << closeOf(operatorName, day, values);
-    }
-    if (rows.error().failed())
-        return rows.error();
-    return shifts;
-}
-
-Result<std::optional<Shift>> ShiftBook::lastClose(const QString& operatorName, QDate day)
-{
-    const auto found = m_db.firstRow(
-        standing + QStringLiteral(" DESC LIMIT 1"), { operatorName, SqlDialect::dateText(day) });
-    if (found.failed())
-        return found.error();
-    const std::optional<Row>& row = *found;
-    if (!row)
-        return std::optional<Shift>();
-    QVariantList values;
-    for (int i = 0; i < row->count(); ++i)
-        values << row->value(i);
-    return std::optional<Shift>(closeOf(operatorName, day, values));
-}
-
-Result<Shift> ShiftBook::openShift(const QString& operatorName, QDate day)
-{
-    Shift shift;
-    shift.operatorName = operatorName;
-    shift.day = day;
-    shift.from = day.startOfDay();
-    shift.to = day.addDays(1).startOfDay();
-    const auto last = lastClose(operatorName, day);
-    if (last.failed())
-        return last.error();
-    if (*last) {
-        shift.number = (*last)->number + 1;
-        shift.from = (*last)->to;
-    }
+    Query query = m_db.query(columns + where, values);
+    std::optional<Shift> shift;
+    if (query.next())
+        shift = shiftFrom(query);
+    if (query.error().failed())
+        return query.error();
     return shift;
 }
 
-Result<bool> ShiftBook::takenInOpenShift(
-    const QString& operatorName, qint64 number, const QDateTime& now)
+Result<std::optional<Shift>> ShiftBook::byId(qint64 id)
 {
-    const auto opened = openShift(operatorName, now.date());
-    if (opened.failed())
-        return opened.error();
-    const Shift& open = *opened;
-    // Through the trail's index of operators and moments: only this shift's rows are read.
-    const auto row = m_db.firstRow(
-        QStringLiteral("SELECT 1 FROM CaoZuoJiLu WHERE 操作员 = ? AND 时间 >= ? AND 时间 < ? "
-                       "AND 操作 = ? AND 单号 = ? LIMIT 1"),
-        { operatorName, SqlDialect::dateTimeText(open.from), SqlDialect::dateTimeText(open.to),
-            QStringLiteral("新增"), number });
+    return one(QStringLiteral("编号 = ?"), { id });
+}
+
+Result<std::optional<Shift>> ShiftBook::openShift(const QString& operatorName)
+{
+    return one(QStringLiteral("操作员 = ? AND 结账时间 IS NULL"), { operatorName });
+}
+
+Result<QList<Shift>> ShiftBook::shiftsOf(const QString& operatorName, QDate day)
+{
+    Query query = m_db.query(columns + QStringLiteral("操作员 = ? AND 日期 = ? ORDER BY 班号"),
+        { operatorName, SqlDialect::dateText(day) });
+    QList<Shift> shifts;
+    while (query.next())
+        shifts << shiftFrom(query);
+    if (query.error().failed())
+        return query.error();
+    return shifts;
+}
+
+Result<std::optional<Shift>> ShiftBook::lastClose(const QString& operatorName)
+{
+    const auto open = openShift(operatorName);
+    if (open.failed())
+        return open.error();
+    if (*open)
+        return std::optional<Shift>();
+    return one(QStringLiteral("操作员 = ? AND 结账时间 IS NOT NULL AND 补建 = 0 "
+                              "ORDER BY 结账时间 DESC, 编号 DESC LIMIT 1"),
+        { operatorName });
+}
+
+Result<Shift> ShiftBook::nextShift(const QString& operatorName, const QDateTime& deskNow)
+{
+    const auto at = now(deskNow);
+    if (at.failed())
+        return at.error();
+    const auto last
+        = m_db.firstRow(QStringLiteral("SELECT max(班号) FROM BanCi WHERE 操作员 = ? AND 日期 = ?"),
+            { operatorName, SqlDialect::dateText(at->date()) });
+    if (last.failed())
+        return last.error();
+    Shift shift;
+    shift.operatorName = operatorName;
+    shift.day = at->date();
+    shift.from = *at;
+    shift.number = 1 + int((*last) ? (*last)->value(0).toLongLong() : 0);
+    return shift;
+}
+
+Result<QDateTime> ShiftBook::now(const QDateTime& deskNow)
+{
+    const QString clock = m_db.dialect().serverClock();
+    if (clock.isEmpty())
+        return deskNow;
+    const auto row = m_db.firstRow(clock);
     if (row.failed())
         return row.error();
-    return row->has_value();
+    // The server's moment told on the desk's calendar: what separates the desk's clock from
+    // the system's (its time zone; a test's clock) is added to the server's.
+    const qint64 server = (*row)->value(0).toLongLong();
+    const qint64 deskAhead = deskNow.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(server + deskAhead, deskNow.timeSpec());
+    return moment.addMSecs(-moment.time().msec());
 }
 
-QDateTime ShiftBook::closeEnd(QDate day, const QDateTime& at)
+Result<std::optional<qint64>> ShiftBook::holdOpen(const QString& operatorName)
 {
-    // Moments are kept to the second: what was saved in the second of the close is in it.
-    return std::min(at.addSecs(1), day.addDays(1).startOfDay());
+    // A write, not a read: on a server it holds the row, on a file it takes the write lock
+    // before anything is read.
+    const auto held = m_db.firstRow(QStringLiteral("UPDATE BanCi SET 编号 = 编号 "
+                                                   "WHERE 操作员 = ? AND 结账时间 IS NULL "
+                                                   "RETURNING 编号"),
+        { operatorName });
+    if (held.failed())
+        return held.error();
+    return *held ? std::optional((*held)->value(0).toLongLong()) : std::nullopt;
 }
 
-DbError ShiftBook::close(const Shift& shift, const Money& counted, const Money& expected,
-    const QString& closedBy, const QDateTime& at)
+Result<std::optional<qint64>> ShiftBook::open(const QString& operatorName, const QDateTime& deskNow)
 {
-    Database::Transaction transaction(m_db);
-    DbError error = m_db.run(
-        QStringLiteral("INSERT INTO BanCi (操作员, 日期, 班号, 开始, 结束, 实点现金, 应有现金, "
-                       "结账人, 结账时间) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { shift.operatorName, SqlDialect::dateText(shift.day), shift.number,
-            SqlDialect::dateTimeText(shift.from), SqlDialect::dateTimeText(shift.to),
-            counted.units(), expected.units(), closedBy, SqlDialect::dateTimeText(at) });
+    const auto at = now(deskNow);
+    if (at.failed())
+        return at.error();
+    const QString day = SqlDialect::dateText(at->date());
+    // Nothing when another desk of the operator opened one meanwhile (one open shift each).
+    const auto opened = m_db.firstRow(
+        QStringLiteral("INSERT INTO BanCi (操作员, 日期, 班号, 开始) "
+                       "SELECT ?, ?, 1 + coalesce(max(班号), 0), ? FROM BanCi "
+                       "WHERE 操作员 = ? AND 日期 = ? ON CONFLICT DO NOTHING RETURNING 编号"),
+        { operatorName, day, SqlDialect::dateTimeText(*at), operatorName, day });
+    if (opened.failed())
+        return opened.error();
+    return *opened ? std::optional((*opened)->value(0).toLongLong()) : std::nullopt;
+}
+
+Result<qint64> ShiftBook::shiftForMoney(const QString& operatorName, const QDateTime& deskNow)
+{
+    for (int attempt = 0; attempt < openingAttempts; ++attempt) {
+        const auto held = holdOpen(operatorName);
+        if (held.failed())
+            return held.error();
+        if (*held)
+            return **held;
+        const auto opened = open(operatorName, deskNow);
+        if (opened.failed())
+            return opened.error();
+        if (*opened)
+            return **opened;
+    }
+    return DbError::other(QStringLiteral("无法为 %1 开始新的班次。").arg(operatorName));
+}
+
+Result<qint64> ShiftBook::madeLaterShift(const QString& operatorName, QDate day)
+{
+    const QString dayText = SqlDialect::dateText(day);
+    const auto found = m_db.firstRow(
+        QStringLiteral("SELECT 编号 FROM BanCi WHERE 操作员 = ? AND 日期 = ? AND 补建 = 1"),
+        { operatorName, dayText });
+    if (found.failed())
+        return found.error();
+    if (*found)
+        return (*found)->value(0).toLongLong();
+    // It spans the day: its receipts' own moments say when each was taken.
+    const QString start = dayText + QStringLiteral(" 00:00:00");
+    const QString end = dayText + QStringLiteral(" 23:59:59");
+    const auto made = m_db.firstRow(
+        QStringLiteral("INSERT INTO BanCi (操作员, 日期, 班号, 开始, 结束, 结账时间, 补建) "
+                       "SELECT ?, ?, 1 + coalesce(max(班号), 0), ?, ?, ?, 1 FROM BanCi "
+                       "WHERE 操作员 = ? AND 日期 = ? RETURNING 编号"),
+        { operatorName, dayText, start, end, end, operatorName, dayText });
+    if (made.failed())
+        return made.error();
+    if (!*made)
+        return DbError::other(QStringLiteral("无法为 %1 的单据建立班次。").arg(dayText));
+    return (*made)->value(0).toLongLong();
+}
+
+Result<std::optional<Shift>> ShiftBook::holdForClose(const Shift& shift, const QDateTime& deskNow)
+{
+    std::optional<qint64> id;
+    if (shift.id != 0) {
+        const auto held = m_db.firstRow(QStringLiteral("UPDATE BanCi SET 编号 = 编号 "
+                                                       "WHERE 编号 = ? AND 结账时间 IS NULL "
+                                                       "RETURNING 编号"),
+            { shift.id });
+        if (held.failed())
+            return held.error();
+        if (*held)
+            id = shift.id;
+    } else {
+        // Not opened yet: opened now to be closed; a save may have opened it meanwhile.
+        auto opened = open(shift.operatorName, deskNow);
+        if (!opened.failed() && !*opened)
+            opened = holdOpen(shift.operatorName);
+        if (opened.failed())
+            return opened.error();
+        id = *opened;
+    }
+    if (!id)
+        return std::optional<Shift>();
+    return byId(*id);
+}
+
+DbError ShiftBook::storeClose(const Shift& shift, Money counted, Money expected,
+    const QString& closedBy, const QDateTime& deskNow)
+{
+    const auto at = now(deskNow);
+    if (at.failed())
+        return at.error();
+    DbError error
+        = m_db.run(QStringLiteral("UPDATE BanCi SET 结束 = ?, 实点现金 = ?, 应有现金 = ?, "
+                                  "结账人 = ?, 结账时间 = ? WHERE 编号 = ?"),
+            { SqlDialect::dateTimeText(*at), counted.units(), expected.units(), closedBy,
+                SqlDialect::dateTimeText(*at), shift.id });
     const Money difference = counted - expected;
-    QString note = QStringLiteral("%1 %2 第 %3 班：应有现金 %4，实点现金 %5")
-                       .arg(shift.operatorName, SqlDialect::dateText(shift.day))
-                       .arg(shift.number)
-                       .arg(yuan(expected), yuan(counted));
+    QString note = QStringLiteral("%1：应有现金 %2，实点现金 %3")
+                       .arg(shiftName(shift), yuan(expected), yuan(counted));
     if (difference.units() > 0)
         note += QStringLiteral("，长款 %1").arg(yuan(difference));
     else if (difference.units() < 0)
         note += QStringLiteral("，短款 %1").arg(yuan(-difference));
     if (!error.failed())
-        error = TrailNotes(m_db).write(TrailNotes::shiftClose, closedBy, note, at);
-    if (!error.failed())
-        error = transaction.commit();
+        error = TrailNotes(m_db).write(TrailNotes::shiftClose, closedBy, note, deskNow);
     return error;
 }
 
-DbError ShiftBook::reopen(const QString& operatorName, QDate day, const QString& reason,
-    const QString& by, const QDateTime& at)
+DbError ShiftBook::reopen(
+    const Shift& shift, const QString& reason, const QString& by, const QDateTime& deskNow)
 {
     Database::Transaction transaction(m_db);
-    const auto found = lastClose(operatorName, day);
-    DbError error = found.failed() ? found.error() : DbError();
-    const std::optional<Shift> last = found.valueOr(std::nullopt);
-    if (!error.failed() && !last)
-        error = DbError::other(QStringLiteral("%1 在 %2 没有已结账的班次。")
-                                   .arg(operatorName, SqlDialect::dateText(day)));
+    const auto last = lastClose(shift.operatorName);
+    DbError error = last.error();
+    if (!error.failed() && (!*last || (*last)->id != shift.id))
+        error = DbError::other(
+            QStringLiteral("只能重开 %1 最后一次结账的班次，且须在其下一班开始收费之前。")
+                .arg(shift.operatorName));
+    const auto at = error.failed() ? Result<QDateTime>(error) : now(deskNow);
     if (!error.failed())
-        error = m_db.run(QStringLiteral("UPDATE BanCi SET 重开人 = ?, 重开时间 = ?, 重开原因 = ? "
-                                        "WHERE 操作员 = ? AND 日期 = ? AND 班号 = ? "
-                                        "AND 重开时间 IS NULL"),
-            { by, SqlDialect::dateTimeText(at), reason, operatorName, SqlDialect::dateText(day),
-                last->number });
+        error = at.error();
     if (!error.failed())
+        error = m_db.run(QStringLiteral("UPDATE BanCi SET 结束 = NULL, 实点现金 = NULL, "
+                                        "应有现金 = NULL, 结账人 = NULL, 结账时间 = NULL, "
+                                        "重开人 = ?, 重开时间 = ?, 重开原因 = ? WHERE 编号 = ?"),
+            { by, SqlDialect::dateTimeText(*at), reason, shift.id });
+    // The close undone is printed anew as a first print once closed again.
+    if (!error.failed())
+        error = m_db.run(QStringLiteral("DELETE FROM RiJie WHERE 班次 = ?"), { shift.id });
+    if (!error.failed()) {
+        const Shift& closed = **last;
         error = TrailNotes(m_db).write(TrailNotes::shiftReopen, by,
-            QStringLiteral("重开 %1 %2 第 %3 班，原因：%4")
-                .arg(operatorName, SqlDialect::dateText(day))
-                .arg(last->number)
-                .arg(reason),
-            at);
+            QStringLiteral("重开 %1（原应有现金 %2，实点现金 %3，%4 结账），原因：%5")
+                .arg(shiftName(closed), yuan(closed.expected),
+                    yuan(closed.counted.value_or(Money())),
+                    SqlDialect::dateTimeText(closed.closedAt), reason),
+            deskNow);
+    }
     if (!error.failed())
         error = transaction.commit();
     return error;

@@ -12,28 +12,32 @@
 
 class Database;
 
-// One operator's shift of a day: shift N runs from the close of shift N-1 (the start of the
-// day for the first) to its own close (结账), or to the end of the day while it is open.
+// One operator's shift (班次): it opens at the operator's first save after a login or a
+// close, runs until it is closed (结账), across midnight too, and belongs to the day it
+// started, as 第 N 班 of that day. Every receipt and every change of money carries the shift
+// it was made in; a close counts those and nothing else.
 struct Shift {
+    qint64 id = 0; // 编号; 0 for the shift the operator's next save would open
     QString operatorName;
     QDate day;
     int number = 1;
-    QDateTime from;
-    QDateTime to;
+    QDateTime from; // when it opened; when it would open for one not opened yet
+    QDateTime to; // when it was closed
     bool closed = false;
-    // Of a close: the counted drawer, what it should have held, who closed and when.
-    Money counted;
+    // Made afterwards for receipts from before shifts were kept (补建): closed, uncounted.
+    bool madeLater = false;
+    // Of a close: the counted drawer, what it should have held, who closed it and when.
+    std::optional<Money> counted;
     Money expected;
     QString closedBy;
     QDateTime closedAt;
-
-    Money difference() const { return counted - expected; }
 };
 
-// The closed shifts (table BanCi). Charging after a close opens the operator's next shift
-// of the day. A 管理员 may reopen the last close of an operator's day: the row stays, marked
-// reopened with who, when and why, and the shift it closed runs on until it is closed again.
-// Each close and reopening writes its row of the trail in the same transaction.
+// The shifts (table BanCi). A shift's start and end are the server's time on a server, the
+// desk's on a file; receipts keep the desk's time. A 管理员 may reopen an operator's last
+// close while the operator has no shift open: it runs on until it is closed again, and the
+// trail keeps what its close said. Every close and reopening writes its row of the trail in
+// the same transaction.
 class ShiftBook {
 public:
     explicit ShiftBook(Database& db)
@@ -41,25 +45,44 @@ public:
     {
     }
 
-    // The operator's shift open on that day.
-    Result<Shift> openShift(const QString& operatorName, QDate day);
-    // The operator's last close of that day that stands (not reopened).
-    Result<std::optional<Shift>> lastClose(const QString& operatorName, QDate day);
-    // The operator's closes of that day that stand, first to last.
-    Result<QList<Shift>> closes(const QString& operatorName, QDate day);
-    // Whether the operator took the receipt of that number in their shift open now.
-    Result<bool> takenInOpenShift(const QString& operatorName, qint64 number, const QDateTime& now);
+    Result<std::optional<Shift>> byId(qint64 id);
+    // The operator's open shift; nullopt when none is open.
+    Result<std::optional<Shift>> openShift(const QString& operatorName);
+    // The operator's shifts that began that day, first to last.
+    Result<QList<Shift>> shiftsOf(const QString& operatorName, QDate day);
+    // The operator's last close that a reopening may undo, with none open after it.
+    Result<std::optional<Shift>> lastClose(const QString& operatorName);
+    // The shift the operator's next save would open (number and day from now).
+    Result<Shift> nextShift(const QString& operatorName, const QDateTime& deskNow);
 
-    // The end a close made at that moment gives its shift: just after it, within the day.
-    static QDateTime closeEnd(QDate day, const QDateTime& at);
-    // Stores the close of the open shift: shift.to must be closeEnd(day, at), and the shift's
-    // number and start those of openShift. Another desk's close of the same shift first
-    // comes back as a duplicate key.
-    DbError close(const Shift& shift, const Money& counted, const Money& expected,
-        const QString& closedBy, const QDateTime& at);
-    DbError reopen(const QString& operatorName, QDate day, const QString& reason, const QString& by,
-        const QDateTime& at);
+    // Inside the transaction of a save, an edit or a deletion, as its first statement: the
+    // operator's open shift, opened now when none is, and held until the transaction ends.
+    // A close takes its shift the same way, so that the two never interleave: a save either
+    // lands before the close reads its figure, or finds the shift closed and goes into the
+    // operator's next one.
+    Result<qint64> shiftForMoney(const QString& operatorName, const QDateTime& deskNow);
+    // Inside the close's transaction, as its first statement: the shift held, or nullopt
+    // when it is no longer open (closed elsewhere). An operator's shift not opened yet is
+    // opened here, to be closed empty.
+    Result<std::optional<Shift>> holdForClose(const Shift& shift, const QDateTime& deskNow);
+    // Stores the close of a held shift.
+    DbError storeClose(const Shift& shift, Money counted, Money expected, const QString& closedBy,
+        const QDateTime& deskNow);
+    DbError reopen(
+        const Shift& shift, const QString& reason, const QString& by, const QDateTime& deskNow);
+
+    // The closed shift made afterwards for an operator's receipts of a day from before shifts
+    // were kept (补建), made now when there is none (an import's receipts, operator empty).
+    Result<qint64> madeLaterShift(const QString& operatorName, QDate day);
+
+    // The moment shifts are timed by: the server's own clock (on the desk's calendar), or the
+    // desk's on a file.
+    Result<QDateTime> now(const QDateTime& deskNow);
 
 private:
+    Result<std::optional<qint64>> holdOpen(const QString& operatorName);
+    Result<std::optional<qint64>> open(const QString& operatorName, const QDateTime& deskNow);
+    Result<std::optional<Shift>> one(const QString& where, const QVariantList& values);
+
     Database& m_db;
 };

@@ -129,6 +129,13 @@ QString SqlDialect::rowIdsFollowCopiedRows(const QString& table) const
         .arg(table);
 }
 
+QString SqlDialect::serverClock() const
+{
+    if (m_engine == Engine::File)
+        return {};
+    return QStringLiteral("SELECT floor(extract(epoch FROM clock_timestamp()) * 1000)");
+}
+
 QString SqlDialect::afterBulkCopy(const QStringList& tables) const
 {
     // A file is this desk's alone: all of it.

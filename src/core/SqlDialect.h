@@ -70,6 +70,10 @@ public:
     // file needs nothing: one writer at a time.
     QString lockingRead() const;
 
+    // A statement reading the server's clock, as milliseconds since 1970 (UTC); empty for the
+    // file, whose desk's clock is the one there is.
+    QString serverClock() const;
+
     // The table, read in row order without any of its indexes (for a scan that stops early).
     QString withoutIndex(const QString& table) const;
 

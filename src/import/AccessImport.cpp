@@ -8,6 +8,7 @@
 #include "PasswordHash.h"
 #include "PrivateFiles.h"
 #include "SchemaSteps.h"
+#include "ShiftBook.h"
 #include "SqlDialect.h"
 #include "TableWriter.h"
 
@@ -206,6 +207,8 @@ private:
 
     DbError importReceipts();
     DbError readReceipts(AccessTable& table, SourceSide& side, StretchQueue& queue);
+    // Each receipt's shift, in place of the day the reader put last in its row.
+    DbError placeInShifts(Stretch& stretch, int fields, QHash<QString, qint64>& dayShifts);
     // A receipt number the source holds twice, refused by the target's index.
     DbError repeatedNumber(const Stretch& stretch, int fields, const DbError& refusal) const;
     DbError importCatalogue();
@@ -337,12 +340,18 @@ DbError Importer::importReceipts()
         readError = readReceipts(*table, side, queue);
         queue.close();
     });
-    TableWriter insert(m_target, QStringLiteral("jimian"), fields);
+    // Receipts from before shifts were kept go into a closed shift made for their day: the
+    // column last, its day put there by the reader and the shift by the writer.
+    const QStringList columns = fields + QStringList { QStringLiteral("班次") };
+    TableWriter insert(m_target, QStringLiteral("jimian"), columns);
+    QHash<QString, qint64> dayShifts;
     std::optional<Stretch> stretch;
     while (!error.failed() && (stretch = queue.take())) {
-        error = insert.write(stretch->values, stretch->rows);
+        error = placeInShifts(*stretch, int(columns.size()), dayShifts);
+        if (!error.failed())
+            error = insert.write(stretch->values, stretch->rows);
         if (error.isDuplicateKey())
-            error = repeatedNumber(*stretch, int(fields.size()), error);
+            error = repeatedNumber(*stretch, int(columns.size()), error);
         if (!error.failed() && m_progress && !m_progress({ insert.written(), side.storedRows }))
             error = cancelled();
     }
@@ -353,6 +362,28 @@ DbError Importer::importReceipts()
     m_report.receipts = insert.written();
     m_report.totalSum = Money::fromUnits(side.sum(totalField).value());
     return error;
+}
+
+DbError Importer::placeInShifts(Stretch& stretch, int fields, QHash<QString, qint64>& dayShifts)
+{
+    for (int row = 0; row < stretch.rows; ++row) {
+        QVariant& shift = stretch.values[row * fields + fields - 1];
+        const QDate day = SqlDialect::dateFromText(shift.toString());
+        if (!day.isValid()) {
+            shift = QVariant(); // no charge date: no day, no shift
+            continue;
+        }
+        auto known = dayShifts.find(shift.toString());
+        if (known == dayShifts.end()) {
+            // The receipts carry no operator: the shift is nobody's.
+            const auto made = ShiftBook(m_target).madeLaterShift(QStringLiteral(""), day);
+            if (made.failed())
+                return made.error();
+            known = dayShifts.insert(shift.toString(), *made);
+        }
+        shift = *known;
+    }
+    return {};
 }
 
 DbError Importer::repeatedNumber(const Stretch& stretch, int fields, const DbError& refusal) const
@@ -421,6 +452,9 @@ DbError Importer::readReceipts(AccessTable& table, SourceSide& side, StretchQueu
         if (error.failed())
             return error;
         values << (total ? QVariant(*total) : QVariant());
+        // The day of its shift, made by the writer.
+        values << (table.isNull(columns[6]) ? QVariant()
+                                            : QVariant(table.text(columns[6]).left(10)));
         if (total.value_or(0) != sum)
             m_report.totalsNotSum << number;
         // The database keeps the dated receipts' totals per day as well.

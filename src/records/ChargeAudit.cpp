@@ -35,8 +35,8 @@ namespace {
 
 QString insertStatement()
 {
-    QStringList fields { QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("操作"),
-        QStringLiteral("单号"), QStringLiteral("姓名") };
+    QStringList fields { QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("班次"),
+        QStringLiteral("操作"), QStringLiteral("单号"), QStringLiteral("姓名") };
     for (int i = 0; i <= FeeCategories::count; ++i)
         fields << ChargeAudit::beforeField(i);
     for (int i = 0; i <= FeeCategories::count; ++i)
@@ -60,7 +60,7 @@ void appendAmounts(QVariantList& values, const ChargeRecord* record)
 } // namespace
 
 DbError ChargeAudit::write(Action action, const ChargeRecord* before, const ChargeRecord* after,
-    const QString& operatorName, const QDateTime& at)
+    const QString& operatorName, const QDateTime& at, qint64 shift)
 {
     static const QString statement = insertStatement();
     const ChargeRecord* receipt = after ? after : before;
@@ -68,7 +68,7 @@ DbError ChargeAudit::write(Action action, const ChargeRecord* before, const Char
         return DbError::other(QStringLiteral("没有单据"));
     // The operator is never null: before a login (in tests) it is an empty name.
     QVariantList values { SqlDialect::dateTimeText(at),
-        operatorName.isNull() ? QStringLiteral("") : operatorName, actionText(action),
+        operatorName.isNull() ? QStringLiteral("") : operatorName, shift, actionText(action),
         receipt->number, receipt->name.isNull() ? QVariant() : QVariant(receipt->name) };
     appendAmounts(values, before);
     appendAmounts(values, after);

@@ -9,9 +9,9 @@ class Database;
 struct ChargeRecord;
 
 // The trail of changes to receipts (table CaoZuoJiLu): one row for every save, edit and
-// delete, with its moment, operator, the receipt's number and name, and every amount and
-// the total before and after. Each row is written by the change itself, inside the change's
-// transaction, so the two are kept or lost together. Rows are never changed or removed.
+// delete, with its moment, operator, the shift open then, the receipt's number and name, and
+// every amount and the total before and after. Each row is written by the change itself, inside the
+// change's transaction, so the two are kept or lost together. Rows are never changed or removed.
 class ChargeAudit {
 public:
     enum class Action { New, Edit, Delete };
@@ -29,9 +29,10 @@ public:
     {
     }
 
-    // before is null for a new receipt, after for a deleted one.
+    // before is null for a new receipt, after for a deleted one; shift: the operator's open
+    // shift, in which the money moved (ShiftBook::shiftForMoney).
     DbError write(Action action, const ChargeRecord* before, const ChargeRecord* after,
-        const QString& operatorName, const QDateTime& at);
+        const QString& operatorName, const QDateTime& at, qint64 shift);
 
 private:
     Database& m_db;

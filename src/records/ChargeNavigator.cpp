@@ -2,6 +2,7 @@
 
 #include "ChargeAudit.h"
 #include "Database.h"
+#include "ShiftBook.h"
 
 DbError ChargeNavigator::show(Result<std::optional<ChargeRecord>> read, qint64 position)
 {
@@ -95,6 +96,10 @@ DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, co
 {
     Database& db = m_table.database();
     Database::Transaction transaction(db);
+    // The money given back belongs to the deleting operator's shift open now.
+    const Result<qint64> shift = ShiftBook(db).shiftForMoney(operatorName, at);
+    if (shift.failed())
+        return shift.error();
     // The receipt as it stands in the database goes into the trail.
     const Result<std::optional<ChargeRecord>> read = m_table.byRowIdForChange(rowId);
     if (read.failed() || !*read)
@@ -103,7 +108,7 @@ DbError ChargeNavigator::removeRow(qint64 rowId, const QString& operatorName, co
     DbError error = m_table.remove(rowId);
     if (!error.failed())
         error = ChargeAudit(db).write(
-            ChargeAudit::Action::Delete, &*before, nullptr, operatorName, at);
+            ChargeAudit::Action::Delete, &*before, nullptr, operatorName, at, *shift);
     if (!error.failed())
         error = transaction.commit();
     if (!error.failed())

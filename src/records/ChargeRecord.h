@@ -26,6 +26,8 @@ struct ChargeRecord {
     QString takenBy; // 收费员
     QString editedBy; // 修改员
     QDateTime editedAt; // 修改时间
+    // The shift that took it (班次); 0 for none (a receipt without a charge date brought over).
+    qint64 shiftId = 0;
     // Drawn by the desk for a new charge before its first attempt to save, so that saving
     // again after a lost answer finds it stored; 0 for none.
     qint64 saveToken = 0;

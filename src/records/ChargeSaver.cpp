@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "ReceiptCounter.h"
 #include "ReceiptWriter.h"
+#include "ShiftBook.h"
 
 #include <QRandomGenerator>
 
@@ -32,7 +33,7 @@ Money totalOf(const ChargeRecord& record)
 
 void ChargeSaver::add(Money amount)
 {
-    m_runningTotal = m_runningTotal.value_or(Money()) + amount;
+    *m_runningTotal = m_runningTotal->value_or(Money()) + amount;
 }
 
 bool ChargeSaver::sentEarlier(const ChargeRecord& stored) const
@@ -49,14 +50,19 @@ DbError ChargeSaver::writeNew(ChargeRecord& record, const QString& operatorName,
     Database& db = m_table.database();
     ChargeAudit audit(db);
     Database::Transaction transaction(db);
+    // The shift first: a close of it waits for this save, or this save goes into the next.
+    const Result<qint64> shift = ShiftBook(db).shiftForMoney(operatorName, record.chargedAt);
+    if (shift.failed())
+        return shift.error();
     record.takenBy = operatorName;
+    record.shiftId = *shift;
     const ChargeRecord typed = record;
     bool storedEarlier = false;
     DbError error = writeNewCharge(m_table, m_counter, record, renumbered, &storedEarlier);
     // A charge an earlier attempt stored has its trail row from that attempt.
     if (!error.failed() && !storedEarlier)
         error = audit.write(
-            ChargeAudit::Action::New, nullptr, &record, operatorName, record.chargedAt);
+            ChargeAudit::Action::New, nullptr, &record, operatorName, record.chargedAt, *shift);
     // It was corrected on screen after that attempt: the correction is an edit of it.
     if (!error.failed() && storedEarlier && !sameEntries(typed, record)) {
         const ChargeRecord stored = record;
@@ -64,12 +70,13 @@ DbError ChargeSaver::writeNew(ChargeRecord& record, const QString& operatorName,
         record.rowId = stored.rowId;
         record.number = stored.number;
         record.takenBy = stored.takenBy;
+        record.shiftId = stored.shiftId;
         record.editedBy = operatorName;
         record.editedAt = record.chargedAt;
         error = m_table.update(record);
         if (!error.failed())
-            error = audit.write(
-                ChargeAudit::Action::Edit, &stored, &record, operatorName, record.chargedAt);
+            error = audit.write(ChargeAudit::Action::Edit, &stored, &record, operatorName,
+                record.chargedAt, *shift);
     }
     if (!error.failed())
         error = transaction.commit();
@@ -82,6 +89,12 @@ ChargeSaver::Outcome ChargeSaver::writeEdit(
     Database& db = m_table.database();
     Database::Transaction transaction(db);
     Outcome outcome;
+    // Money an edit moves belongs to the editor's shift open now, whichever shift took the
+    // receipt (taken first, as a save takes it).
+    const Result<qint64> shift = ShiftBook(db).shiftForMoney(operatorName, record.chargedAt);
+    outcome.error = shift.error();
+    if (shift.failed())
+        return outcome;
     // The receipt as it stands in the database, held until the edit is written.
     const Result<std::optional<ChargeRecord>> read = m_table.byRowIdForChange(record.rowId);
     outcome.error = read.error();
@@ -100,12 +113,13 @@ ChargeSaver::Outcome ChargeSaver::writeEdit(
         return outcome;
     }
     record.takenBy = stored->takenBy;
+    record.shiftId = stored->shiftId;
     record.editedBy = operatorName;
     record.editedAt = record.chargedAt;
     outcome.error = m_table.update(record);
     if (!outcome.error.failed())
         outcome.error = ChargeAudit(db).write(
-            ChargeAudit::Action::Edit, &*stored, &record, operatorName, record.chargedAt);
+            ChargeAudit::Action::Edit, &*stored, &record, operatorName, record.chargedAt, *shift);
     if (!outcome.error.failed())
         outcome.error = transaction.commit();
     return outcome;

@@ -28,11 +28,17 @@ public:
         ConfirmEdit, // 确定 on 修改
     };
 
-    ChargeSaver(ChargeTable& table, ReceiptCounter& counter)
+    // runningTotal: where the money taken is kept, when it outlives this saver (the desk's,
+    // across changes of operator); the saver's own otherwise.
+    ChargeSaver(
+        ChargeTable& table, ReceiptCounter& counter, std::optional<Money>* runningTotal = nullptr)
         : m_table(table)
         , m_counter(counter)
+        , m_runningTotal(runningTotal ? runningTotal : &m_ownTotal)
     {
     }
+    ChargeSaver(const ChargeSaver&) = delete;
+    ChargeSaver& operator=(const ChargeSaver&) = delete;
 
     struct Outcome {
         DbError error;
@@ -74,7 +80,7 @@ public:
     void removed(const ChargeRecord& record);
 
     // Money taken at this desk since it opened; empty until the first receipt counted.
-    const std::optional<Money>& runningTotal() const { return m_runningTotal; }
+    const std::optional<Money>& runningTotal() const { return *m_runningTotal; }
 
 private:
     // An attempt that failed: its charge as sent, and for an edit what was shown.
@@ -94,6 +100,7 @@ private:
 
     ChargeTable& m_table;
     ReceiptCounter& m_counter;
-    std::optional<Money> m_runningTotal;
+    std::optional<Money> m_ownTotal;
+    std::optional<Money>* m_runningTotal;
     std::vector<Attempt> m_failed; // since the charge on screen was last stored
 };

@@ -22,13 +22,15 @@ QStringList chargeFields()
     return fields << QStringLiteral("合计");
 }
 
-// Who took the receipt (written once, by the insert) and who changed it last (by updates).
+// Who took the receipt and in which shift (written once, by the insert), and who changed it
+// last (by updates).
 const QString takenByField = QStringLiteral("收费员");
+const QString shiftField = QStringLiteral("班次");
 const QStringList editFields { QStringLiteral("修改员"), QStringLiteral("修改时间") };
 
 QString selectRow(const char* rest)
 {
-    const QStringList fields = chargeFields() << takenByField << editFields;
+    const QStringList fields = chargeFields() << takenByField << editFields << shiftField;
     return QStringLiteral("SELECT rowid,") + fields.join(u',') + QStringLiteral(" FROM jimian ")
         + QLatin1String(rest);
 }
@@ -42,7 +44,8 @@ struct Sql {
     QString byRowId = selectRow("WHERE rowid = ?");
     QString bySaveToken = selectRow("WHERE SaveToken = ?");
     QString insert = [] {
-        const QStringList fields = chargeFields() << takenByField << QStringLiteral("SaveToken");
+        const QStringList fields = chargeFields()
+            << takenByField << QStringLiteral("SaveToken") << shiftField;
         return QStringLiteral("INSERT INTO jimian (") + fields.join(u',')
             + QStringLiteral(") VALUES (") + QStringLiteral("?,").repeated(fields.size()).chopped(1)
             + QStringLiteral(") ON CONFLICT DO NOTHING RETURNING rowid");
@@ -98,6 +101,7 @@ ChargeRecord recordFrom(const Query& query)
     record.takenBy = query.text(24);
     record.editedBy = query.text(25);
     record.editedAt = SqlDialect::dateTimeFromText(query.text(26));
+    record.shiftId = query.int64(27);
     return record;
 }
 
@@ -216,8 +220,8 @@ DbError ChargeTable::insert(ChargeRecord& record)
     // A taken number (or save token) writes nothing and returns no row, without failing:
     // a failed statement would spoil a server's transaction, which must go on.
     const QVariantList values = valuesOf(record)
-        << textValue(record.takenBy)
-        << (record.saveToken ? QVariant(record.saveToken) : QVariant());
+        << textValue(record.takenBy) << (record.saveToken ? QVariant(record.saveToken) : QVariant())
+        << (record.shiftId ? QVariant(record.shiftId) : QVariant());
     const auto rowId = readRowId(sql().insert, values);
     if (rowId.failed())
         return rowId.error();

@@ -4,6 +4,7 @@
 #include "Money.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,6 +25,14 @@ AmountValidator::AmountValidator(QLineEdit* box, Rules rules)
 QValidator::State AmountValidator::validate(QString& input, int& position) const
 {
     QString kept = withAsciiDigits(input);
+    if (m_rules.characters == Characters::PlainNumber) {
+        kept.replace(u'。', u'.');
+        static const QRegularExpression number(QStringLiteral("^[0-9]*(\\.[0-9]*)?$"));
+        if (!number.match(kept).hasMatch()) {
+            m_refusal = Refusal::NotANumber;
+            return Invalid;
+        }
+    }
     if (m_rules.characters == Characters::AmountOnly) {
         QString amount;
         amount.reserve(kept.size());

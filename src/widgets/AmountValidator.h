@@ -9,7 +9,8 @@ class QLineEdit;
 // - full-width digits become the ASCII digits they stand for;
 // - a box for amounts only keeps digits and the point ("。", the full stop of a Chinese
 //   input method, is the point meant: 12。5 is 12.5); other boxes keep any text, whose
-//   leading number counts;
+//   leading number counts; a box for a plain number refuses anything but digits and one
+//   point, so that nothing typed vanishes unseen;
 // - where the operator may bring in no minus, one typed, pasted or dropped is dropped; a
 //   negative amount the program wrote (a returned item priced from the catalogue) keeps its
 //   sign through the operator's edits;
@@ -17,8 +18,8 @@ class QLineEdit;
 //   the box reports through QLineEdit::inputRejected (refusal() says why).
 class AmountValidator : public QValidator {
 public:
-    enum class Characters { AmountOnly, Any };
-    enum class Refusal { None, TooManyDecimals, TooLarge };
+    enum class Characters { AmountOnly, Any, PlainNumber };
+    enum class Refusal { None, NotANumber, TooManyDecimals, TooLarge };
     struct Rules {
         Characters characters = Characters::Any;
         bool minusFromOperator = true;

@@ -195,13 +195,22 @@ void tst_DayClose::firstPrintIsKept()
     CashDesk desk;
     DayClosePrints prints(desk.env.db);
     const QDateTime first(day, QTime(18, 0));
-    QVERIFY(!prints.firstPrint(day, yi).value());
-    QVERIFY(!prints.recordPrint(day, yi, first, jia).failed());
-    QVERIFY(!prints.recordPrint(day, yi, first.addSecs(600), yi).failed());
-    QCOMPARE(prints.firstPrint(day, yi).value(), first);
-    // The desk's close and another day's are closes of their own.
-    QVERIFY(!prints.firstPrint(day, std::nullopt).value());
-    QVERIFY(!prints.firstPrint(day.addDays(1), yi).value());
+    DayClose yiToday;
+    yiToday.day = day;
+    yiToday.operatorName = yi;
+    QVERIFY(!prints.firstPrint(yiToday).value());
+    QVERIFY(!prints.recordPrint(yiToday, first, jia).failed());
+    QVERIFY(!prints.recordPrint(yiToday, first.addSecs(600), yi).failed());
+    QCOMPARE(prints.firstPrint(yiToday).value(), first);
+    // The desk's close, another day's and a shift's of the same day are closes of their own.
+    DayClose desksClose = yiToday;
+    desksClose.operatorName.reset();
+    DayClose tomorrows = yiToday;
+    tomorrows.day = day.addDays(1);
+    DayClose shiftsClose = yiToday;
+    shiftsClose.shift = Shift { .id = 7 };
+    for (const DayClose& other : { desksClose, tomorrows, shiftsClose })
+        QVERIFY(!prints.firstPrint(other).value());
     QCOMPARE(desk.env.value(QStringLiteral("SELECT 打印次数 FROM RiJie")).toInt(), 2);
 }
 

@@ -1,10 +1,7 @@
-// Who may do what, operators' roles kept with the one-enabled-管理员 rule, and shifts: the
-// open shift, its close with the counted drawer and a reopening, each with its trail row.
+// Who may do what, and operators' roles kept with the one-enabled-管理员 rule.
 #include "CashDesk.h"
-#include "DayCloseReader.h"
 #include "OperatorTable.h"
 #include "Rights.h"
-#include "ShiftBook.h"
 
 #include <QTest>
 
@@ -43,10 +40,6 @@ private slots:
     void administratorFoundWithoutOne();
     void disabledOperatorLeavesTheLoginList();
     void passwordResetAsksForAChange();
-    void receiptsOfTheOpenShift();
-    void closeStoresTheCountAndOpensTheNextShift();
-    void reopenedShiftRunsOn();
-    void countedCashDifferenceWithEditAndDeletion();
 };
 
 void tst_Rights::rolesAndActions_data()
@@ -216,119 +209,6 @@ void tst_Rights::passwordResetAsksForAChange()
     QCOMPARE(trailRows(desk, QStringLiteral("重设密码")), qint64(1));
     QVERIFY(!operators.changePassword(jia, QStringLiteral("mine")).failed());
     QVERIFY(!operators.findByName(jia).value()->mustChangePassword);
-}
-
-void tst_Rights::receiptsOfTheOpenShift()
-{
-    CashDesk desk;
-    const ChargeRecord mine = desk.take(jia, QTime(9, 0), 35);
-    const ChargeRecord theirs = desk.take(yi, QTime(9, 10), 20);
-    ShiftBook shifts(desk.env.db);
-    const QDateTime now(desk.env.clock.today(), QTime(9, 30));
-    QVERIFY(shifts.takenInOpenShift(jia, mine.number, now).value());
-    QVERIFY(!shifts.takenInOpenShift(jia, theirs.number, now).value());
-    // The next day, yesterday's receipts are no longer of the open shift.
-    QVERIFY(!shifts.takenInOpenShift(jia, mine.number, now.addDays(1)).value());
-}
-
-void tst_Rights::closeStoresTheCountAndOpensTheNextShift()
-{
-    CashDesk desk;
-    const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
-    ShiftBook shifts(desk.env.db);
-    const QDate day = desk.env.clock.today();
-    Shift open = shifts.openShift(jia, day).value();
-    QCOMPARE(open.number, 1);
-    QCOMPARE(open.from, day.startOfDay());
-    const QDateTime at(day, QTime(12, 0));
-    open.to = ShiftBook::closeEnd(day, at);
-    QVERIFY(!shifts.close(open, Money::fromYuan(30), Money::fromYuan(35), jia, at).failed());
-    QCOMPARE(trailRows(desk, QStringLiteral("结账")), qint64(1));
-    QVERIFY(desk.env.value(QStringLiteral("SELECT 说明 FROM CaoZuoJiLu WHERE 操作 = '结账'"))
-                .toString()
-                .contains(QStringLiteral("短款 5.00")));
-
-    const auto closed = shifts.lastClose(jia, day).value();
-    QVERIFY(closed);
-    QCOMPARE(closed->counted, Money::fromYuan(30));
-    QCOMPARE(closed->expected, Money::fromYuan(35));
-    QCOMPARE(closed->closedBy, jia);
-    QVERIFY(!shifts.takenInOpenShift(jia, first.number, at.addSecs(60)).value());
-
-    // Charging after the close: the second shift of the day.
-    const ChargeRecord second = desk.take(jia, QTime(13, 0), 20);
-    const Shift next = shifts.openShift(jia, day).value();
-    QCOMPARE(next.number, 2);
-    QCOMPARE(next.from, open.to);
-    QVERIFY(shifts.takenInOpenShift(jia, second.number, QDateTime(day, QTime(13, 5))).value());
-    // The same shift closed twice (another desk's close first) is refused.
-    QVERIFY(shifts.close(open, Money(), Money(), jia, at).isDuplicateKey());
-}
-
-void tst_Rights::reopenedShiftRunsOn()
-{
-    CashDesk desk;
-    const ChargeRecord first = desk.take(jia, QTime(9, 0), 35);
-    ShiftBook shifts(desk.env.db);
-    const QDate day = desk.env.clock.today();
-    Shift open = shifts.openShift(jia, day).value();
-    const QDateTime at(day, QTime(12, 0));
-    open.to = ShiftBook::closeEnd(day, at);
-    QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at).failed());
-    QVERIFY(
-        !shifts
-             .reopen(jia, day, QStringLiteral("漏收一张"), QStringLiteral("admin"), at.addSecs(600))
-             .failed());
-    QVERIFY(!shifts.lastClose(jia, day).value());
-    QCOMPARE(shifts.openShift(jia, day).value().number, 1);
-    QVERIFY(shifts.takenInOpenShift(jia, first.number, at.addSecs(700)).value());
-    QCOMPARE(desk.env.value(QStringLiteral("SELECT 操作员 FROM CaoZuoJiLu WHERE 操作 = '重开'"))
-                 .toString(),
-        QStringLiteral("admin"));
-    QVERIFY(desk.env.value(QStringLiteral("SELECT 说明 FROM CaoZuoJiLu WHERE 操作 = '重开'"))
-                .toString()
-                .contains(QStringLiteral("漏收一张")));
-    // The stored close stays, marked reopened; nothing left to reopen.
-    QCOMPARE(desk.env.value(QStringLiteral("SELECT count(*) FROM BanCi WHERE 重开原因 IS NOT NULL"))
-                 .toLongLong(),
-        qint64(1));
-    QVERIFY(shifts.reopen(jia, day, QStringLiteral("again"), QStringLiteral("admin"), at).failed());
-    // Closed again: still 第 1 班.
-    QVERIFY(!shifts.close(open, Money::fromYuan(35), Money::fromYuan(35), jia, at.addSecs(900))
-                 .failed());
-    QCOMPARE(shifts.lastClose(jia, day).value()->number, 1);
-}
-
-void tst_Rights::countedCashDifferenceWithEditAndDeletion()
-{
-    CashDesk desk;
-    ChargeRecord first = desk.take(jia, QTime(9, 0), 35, 5);
-    const ChargeRecord second = desk.take(jia, QTime(9, 10), 20);
-    desk.take(yi, QTime(9, 20), 50); // another operator's drawer
-    desk.take(jia, QTime(9, 30), 15);
-    desk.edit(first, jia, QTime(10, 0), 30, 5); // 40 → 35
-    desk.remove(second, jia, QTime(10, 30)); // 20 back
-    ShiftBook shifts(desk.env.db);
-    const QDate day = desk.env.clock.today();
-    Shift shift = shifts.openShift(jia, day).value();
-    shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(11, 0)));
-    const DayClose close = DayCloseReader(desk.env.db).readShift(shift).value();
-    // Taken 40 + 20 + 15, edited −5, deleted −20.
-    QCOMPARE(close.receipts, qint64(3));
-    QCOMPARE(close.netTotal(), Money::fromYuan(50));
-    shift.counted = Money::fromYuan(52);
-    shift.expected = close.netTotal();
-    QCOMPARE(shift.difference(), Money::fromYuan(2)); // 长款
-    shift.counted = Money::fromYuan(48);
-    QCOMPARE(shift.difference(), Money::fromYuan(-2)); // 短款
-    // Rows beside the receipts move no money.
-    QVERIFY(
-        !shifts
-             .close(shift, Money::fromYuan(48), close.netTotal(), jia, QDateTime(day, QTime(11, 0)))
-             .failed());
-    const DayClose after = DayCloseReader(desk.env.db).read(day, jia).value();
-    QCOMPARE(after.netTotal(), Money::fromYuan(50));
-    QCOMPARE(after.edits.size(), qsizetype(1));
 }
 
 QTEST_MAIN(tst_Rights)

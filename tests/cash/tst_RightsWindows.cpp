@@ -4,12 +4,15 @@
 // 管理员, and 结账 with the drawer counted.
 #include "CashDesk.h"
 #include "CoreTestEnvironment.h"
+#include "DayCloseReader.h"
 #include "ListPrinter.h"
 #include "ListWindows.h"
 #include "OperatorTable.h"
 #include "PdfText.h"
 #include "ProgramWindows.h"
 #include "ShiftBook.h"
+#include "ShiftClose.h"
+#include "TextArrival.h"
 #include "fCaoZuoYuan.h"
 #include "fEnter.h"
 #include "fJM.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -107,6 +111,11 @@ private slots:
     void handoverWithAPendingCharge();
     void setPasswordIsChangedAtLogin();
     void closeWithTheCountedDrawer();
+    void closeOfAShiftWithoutReceipts();
+    void countedCashTakesAPlainAmount_data();
+    void countedCashTakesAPlainAmount();
+    void aCountFarFromTheFigureIsAskedAbout();
+    void eachCloseHasItsFirstPrint();
 };
 
 void tst_RightsWindows::whatEachRoleMayDo_data()
@@ -145,14 +154,13 @@ void tst_RightsWindows::whatEachRoleMayDo()
     const QString me = role == OperatorRole::Cashier ? jia : admin;
     // One receipt of the operator's own, one of another's, and a close of 甲's to reopen
     // (at 8:00, before the receipts).
+    Frame frame(desk, me, role);
+    const QDate day = desk.env.clock.today();
+    const QDateTime early(day, QTime(8, 0));
+    const Shift first = ShiftBook(desk.env.db).nextShift(jia, early).value();
+    QVERIFY(!ShiftClose::close(desk.env.db, first, Money(), Money(), jia, early).error.failed());
     desk.take(admin == me ? jia : admin, QTime(9, 0), 20, 0, QStringLiteral("别人的"));
     desk.take(me, QTime(9, 10), 35, 0, QStringLiteral("自己的"));
-    Frame frame(desk, me, role);
-    ShiftBook shifts(desk.env.db);
-    const QDate day = desk.env.clock.today();
-    Shift early = shifts.openShift(jia, day).value();
-    early.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(8, 0)));
-    QVERIFY(!shifts.close(early, Money(), Money(), jia, QDateTime(day, QTime(8, 0))).failed());
     desk.env.clock.set(QDateTime(day, QTime(9, 30)));
     const qint64 refusalsBefore = frame.refusals();
 
@@ -206,18 +214,26 @@ void tst_RightsWindows::whatEachRoleMayDo()
         QCOMPARE(
             desk.env.prompter.count(ScriptedPrompter::Prompt::Kind::OpenFile), allowed ? 1 : 0);
     } else if (action == u"close own shift" || action == u"reopen shift") {
+        // 甲's last close may be reopened while 甲 has no shift open.
+        const bool reopen = action == u"reopen shift";
+        if (reopen) {
+            const Shift open = ShiftBook(desk.env.db).openShift(jia).value().value();
+            const Money held = DayCloseReader(desk.env.db).readShift(open).value().netTotal();
+            QVERIFY(!ShiftClose::close(desk.env.db, open, held, held, jia, desk.env.clock.now())
+                         .error.failed());
+        }
         frame.action("mnuRiJie")->trigger();
         fRiJie* dialog = frame.windows.dayCloseDialog();
         auto* operators = child<QComboBox>(dialog, "cboCZY");
         operators->setCurrentIndex(operators->findData(jia));
         auto* shifts = child<QComboBox>(dialog, "cboBanCi");
-        QCOMPARE(shifts->count(), 2);
-        if (action == u"close own shift") {
+        QCOMPARE(shifts->count(), reopen ? 3 : 2);
+        if (!reopen) {
             QCOMPARE(shifts->currentIndex(), 1);
             QCOMPARE(child<QPushButton>(dialog, "cmdJieZhang")->isEnabled(), allowed);
             return;
         }
-        shifts->setCurrentIndex(0);
+        shifts->setCurrentIndex(1);
         QCOMPARE(child<QPushButton>(dialog, "cmdChongKai")->isEnabled(), allowed);
         return;
     }
@@ -243,14 +259,10 @@ void tst_RightsWindows::closedShiftRefusesItsCashier()
 
     // The shift is closed meanwhile (at another desk): the button still looks usable until
     // the window looks again, and pressing it is refused.
-    ShiftBook shifts(desk.env.db);
-    const QDate day = desk.env.clock.today();
-    Shift shift = shifts.openShift(jia, day).value();
-    shift.to = ShiftBook::closeEnd(day, QDateTime(day, QTime(9, 20)));
-    QVERIFY(!shifts
-                 .close(shift, Money::fromYuan(35), Money::fromYuan(35), jia,
-                     QDateTime(day, QTime(9, 20)))
-                 .failed());
+    const Shift shift = ShiftBook(desk.env.db).openShift(jia).value().value();
+    QVERIFY(!ShiftClose::close(desk.env.db, shift, Money::fromYuan(35), Money::fromYuan(35), jia,
+        QDateTime(desk.env.clock.today(), QTime(9, 20)))
+                 .error.failed());
     edit->click();
     QCOMPARE(window->mode(), fJM::Mode::Browse);
     QCOMPARE(desk.env.prompter.last().icon, PromptIcon::Warning);
@@ -373,13 +385,16 @@ void tst_RightsWindows::handoverWithAPendingCharge()
         QStringLiteral("admin 交班给 甲"));
     QVERIFY(OperatorTable(desk.env.db).findByName(jia).value()->lastLogin.isValid());
 
-    // The next receipt is the new operator's.
+    // The next receipt is the new operator's; the desk's takings since the start go on.
     window = frame.windows.chargeWindow();
     QVERIFY(window);
+    QCOMPARE(child<QLineEdit>(window, "txtZongJi")->text(), QStringLiteral("35"));
     child<QPushButton>(window, "cmdNew")->click();
     child<QLineEdit>(window, "txtMingCheng")->setText(QStringLiteral("李四"));
+    child<QLineEdit>(window, "txtYiMiao")->setText(QStringLiteral("10"));
     desk.env.prompter.answerNo();
     child<QPushButton>(window, "cmdSave")->click();
+    QCOMPARE(child<QLineEdit>(window, "txtZongJi")->text(), QStringLiteral("45"));
     QCOMPARE(desk.env
                  .value(QStringLiteral("SELECT 收费员 FROM jimian WHERE 姓名 = ?"),
                      { QStringLiteral("李四") })
@@ -445,7 +460,7 @@ void tst_RightsWindows::closeWithTheCountedDrawer()
 
     desk.env.prompter.answerYes();
     child<QPushButton>(dialog, "cmdJieZhang")->click();
-    const auto closed = ShiftBook(desk.env.db).lastClose(jia, desk.env.clock.today()).value();
+    const auto closed = ShiftBook(desk.env.db).lastClose(jia).value();
     QVERIFY(closed);
     QCOMPARE(closed->counted, Money::fromYuan(48));
     QCOMPARE(closed->expected, Money::fromYuan(50));
@@ -454,10 +469,135 @@ void tst_RightsWindows::closeWithTheCountedDrawer()
     for (const QString& text : { QStringLiteral("第 1 班"), QStringLiteral("实点现金"),
              QStringLiteral("短款"), QStringLiteral("实收合计") })
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
-    // Charging goes on in the next shift.
-    QCOMPARE(
-        child<QComboBox>(dialog, "cboBanCi")->currentText(), QStringLiteral("第 2 班（未结账）"));
+    // Charging goes on in the next shift, whose count is still to be made.
+    QCOMPARE(child<QComboBox>(dialog, "cboBanCi")->currentText(),
+        QStringLiteral("第 2 班（未结账，尚无收费）"));
+    QCOMPARE(child<QLineEdit>(dialog, "txtShiDian")->text(), QString());
     QVERIFY(!child<QPushButton>(dialog, "cmdChongKai")->isEnabled());
+}
+
+void tst_RightsWindows::closeOfAShiftWithoutReceipts()
+{
+    CashDesk desk;
+    Frame frame(desk, jia, OperatorRole::Cashier);
+    frame.action("mnuRiJie")->trigger();
+    fRiJie* dialog = frame.windows.dayCloseDialog();
+    auto* shifts = child<QComboBox>(dialog, "cboBanCi");
+    QCOMPARE(shifts->currentText(), QStringLiteral("第 1 班（未结账，尚无收费）"));
+    child<QLineEdit>(dialog, "txtShiDian")->setText(QStringLiteral("100"));
+    // Asked first; No closes nothing.
+    child<QPushButton>(dialog, "cmdJieZhang")->click();
+    QVERIFY(desk.env.prompter.last().text.contains(QStringLiteral("没有收费记录")));
+    QVERIFY(!ShiftBook(desk.env.db).lastClose(jia).value());
+    desk.env.prompter.answerYes();
+    desk.env.prompter.answerYes();
+    child<QPushButton>(dialog, "cmdJieZhang")->click();
+    const auto closed = ShiftBook(desk.env.db).lastClose(jia).value();
+    QVERIFY(closed);
+    QCOMPARE(closed->counted, std::optional(Money::fromYuan(100)));
+    QCOMPARE(closed->expected, Money());
+    // On paper like any close: the count and the difference under the empty takings.
+    const QString printed = frame.pdfText();
+    for (const QString& text : { QStringLiteral("本班没有收费记录"), QStringLiteral("实点现金"),
+             QStringLiteral("长款"), QStringLiteral("100") })
+        QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
+    QCOMPARE(shifts->currentText(), QStringLiteral("第 2 班（未结账，尚无收费）"));
+    QCOMPARE(child<QLineEdit>(dialog, "txtShiDian")->text(), QString());
+}
+
+void tst_RightsWindows::countedCashTakesAPlainAmount_data()
+{
+    QTest::addColumn<Arrives>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("told"); // the box said what it takes
+    QTest::newRow("the input method's full stop") << Arrives::InputMethod << "57。5"
+                                                  << "57.5" << false;
+    QTest::newRow("full-width digits") << Arrives::InputMethod << "１２３．４"
+                                       << "123.4" << false;
+    QTest::newRow("a letter e") << Arrives::Keys << "1e9"
+                                << "19" << true;
+    QTest::newRow("a third decimal") << Arrives::Keys << "12.345"
+                                     << "12.34" << true;
+    QTest::newRow("a second point") << Arrives::Keys << "12.5.3"
+                                    << "12.53" << true;
+    QTest::newRow("a minus") << Arrives::Keys << "-5"
+                             << "5" << true;
+    QTest::newRow("pasted words") << Arrives::Paste << "五百元"
+                                  << "" << true;
+}
+
+void tst_RightsWindows::countedCashTakesAPlainAmount()
+{
+    QFETCH(Arrives, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, told);
+    CashDesk desk;
+    Frame frame(desk, jia, OperatorRole::Cashier);
+    frame.action("mnuRiJie")->trigger();
+    auto* count = child<QLineEdit>(frame.windows.dayCloseDialog(), "txtShiDian");
+    QToolTip::hideText();
+    count->setFocus();
+    deliver(count, how, typed);
+    QCOMPARE(count->text(), shown);
+    QCOMPARE(
+        QToolTip::isVisible() && QToolTip::text().startsWith(QStringLiteral("实点现金只能输入")),
+        told);
+}
+
+void tst_RightsWindows::aCountFarFromTheFigureIsAskedAbout()
+{
+    CashDesk desk;
+    desk.take(jia, QTime(9, 0), 35);
+    Frame frame(desk, jia, OperatorRole::Cashier);
+    frame.action("mnuRiJie")->trigger();
+    fRiJie* dialog = frame.windows.dayCloseDialog();
+    auto* count = child<QLineEdit>(dialog, "txtShiDian");
+    count->setText(QStringLiteral("1000000000"));
+    child<QPushButton>(dialog, "cmdJieZhang")->click(); // No: back to the count
+    QVERIFY(desk.env.prompter.last().text.contains(QStringLiteral("超过了金额上限")));
+    QCOMPARE(desk.env.prompter.last().icon, PromptIcon::Warning);
+    QVERIFY(!ShiftBook(desk.env.db).lastClose(jia).value());
+    QCOMPARE(dialog->focusWidget(), count);
+    desk.env.prompter.clear();
+    desk.env.prompter.answerYes();
+    desk.env.prompter.answerYes();
+    child<QPushButton>(dialog, "cmdJieZhang")->click();
+    QCOMPARE(desk.env.prompter.texts().filter(QStringLiteral("超过了金额上限")).size(), 1);
+    QCOMPARE(ShiftBook(desk.env.db).lastClose(jia).value()->counted,
+        std::optional(Money::fromYuan(1000000000)));
+}
+
+void tst_RightsWindows::eachCloseHasItsFirstPrint()
+{
+    CashDesk desk;
+    desk.take(jia, QTime(9, 0), 35);
+    Frame frame(desk, jia, OperatorRole::Cashier);
+    frame.action("mnuRiJie")->trigger();
+    fRiJie* dialog = frame.windows.dayCloseDialog();
+    const auto close = [&] {
+        child<QLineEdit>(dialog, "txtShiDian")->setText(QStringLiteral("35"));
+        desk.env.prompter.answerYes();
+        child<QPushButton>(dialog, "cmdJieZhang")->click();
+    };
+    close();
+    QVERIFY(!frame.pdfText().contains(QStringLiteral("重打")));
+    auto* shifts = child<QComboBox>(dialog, "cboBanCi");
+    shifts->setCurrentIndex(0);
+    child<QPushButton>(dialog, "cmdPrint")->click();
+    QVERIFY(frame.pdfText().contains(QStringLiteral("重打")));
+    // The second shift's close is a close of its own: its first print is no reprint.
+    desk.take(jia, QTime(13, 0), 35);
+    dialog->close();
+    frame.action("mnuRiJie")->trigger();
+    dialog = frame.windows.dayCloseDialog();
+    QCOMPARE(shifts->currentText(), QStringLiteral("第 2 班（未结账）"));
+    close();
+    const QString printed = frame.pdfText();
+    QVERIFY2(
+        printed.contains(QStringLiteral("第 2 班")) && !printed.contains(QStringLiteral("重打")),
+        qPrintable(printed));
 }
 
 QTEST_MAIN(tst_RightsWindows)

@@ -21,6 +21,7 @@ private slots:
     void amountBoxesTakeOnlyAmounts();
     void totalsCapitalsAndChange();
     void anEditCountsOnlyWhatItChanges();
+    void anEditNeverOverwritesAnotherDesks_data();
     void anEditNeverOverwritesAnotherDesks();
     void sexChosenWithTheKeyboardOnEveryReceipt();
     void cancelReturnsToThePreviousCharge();
@@ -259,8 +260,34 @@ void tst_ChargeWindow::anEditCountsOnlyWhatItChanges()
     QCOMPARE(f.box(QStringLiteral("txtZongJi"))->text(), QStringLiteral("40"));
 }
 
+void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks_data()
+{
+    QTest::addColumn<QString>("change"); // what the other desk sets
+    QTest::addColumn<QString>("kept"); // a column of it, and the value it keeps
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the father's name") << "父亲姓名 = '张父'"
+                                       << "父亲姓名"
+                                       << "张父";
+    QTest::newRow("the birth date only") << "出生日期 = '2007-01-01'"
+                                         << "出生日期"
+                                         << "2007-01-01";
+    QTest::newRow("the sex only") << "性别 = '女'"
+                                  << "性别"
+                                  << "女";
+    QTest::newRow("the mother's name only") << "母亲姓名 = '张母'"
+                                            << "母亲姓名"
+                                            << "张母";
+    QTest::newRow("money between two categories, the total kept")
+        << "疫苗款 = 305000, 计免金 = 50000"
+        << "计免金"
+        << "50000";
+}
+
 void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
 {
+    QFETCH(QString, change);
+    QFETCH(QString, kept);
+    QFETCH(QString, value);
     ChargeWindowFixture f;
     f.open();
     f.addCharge(QStringLiteral("张三"), QStringLiteral("35.5"));
@@ -268,8 +295,8 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     // Another desk, on its own connection, changes the receipt while it is being edited.
     Database otherDesk;
     QVERIFY(!otherDesk.open(f.env.location()).failed());
-    QVERIFY(!otherDesk.run(QStringLiteral("UPDATE jimian SET 父亲姓名 = '张父', 修改员 = '乙'"))
-                 .failed());
+    QVERIFY(
+        !otherDesk.run(QStringLiteral("UPDATE jimian SET %1, 修改员 = '乙'").arg(change)).failed());
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
     f.box(QStringLiteral("txtYiMiao"))->setText(QStringLiteral("50"));
     f.button(QStringLiteral("cmdSave"))->click();
@@ -280,11 +307,10 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     QCOMPARE(f.env.prompter.last().icon, PromptIcon::Warning);
     QCOMPARE(f.window->mode(), fJM::Mode::Browse);
     // The other desk's values are shown, and nothing of this desk's edit was written.
-    QCOMPARE(f.box(QStringLiteral("txtFuqing"))->text(), QStringLiteral("张父"));
     QCOMPARE(f.box(QStringLiteral("txtMingCheng"))->text(), QStringLiteral("张三"));
-    QCOMPARE(f.box(QStringLiteral("txtYiMiao"))->text(), QStringLiteral("35.5"));
-    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || 父亲姓名 FROM jimian")).toString(),
-        QStringLiteral("张三张父"));
+    QCOMPARE(
+        f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(), QStringLiteral("张三"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT %1 FROM jimian").arg(kept)).toString(), value);
     QCOMPARE(
         f.env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '修改'")).toInt(),
         0);
@@ -294,8 +320,9 @@ void tst_ChargeWindow::anEditNeverOverwritesAnotherDesks()
     f.button(QStringLiteral("cmdEdit"))->click();
     f.box(QStringLiteral("txtMingCheng"))->setText(QStringLiteral("张三丰"));
     f.button(QStringLiteral("cmdSave"))->click();
-    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 || 父亲姓名 FROM jimian")).toString(),
-        QStringLiteral("张三丰张父"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT 姓名 FROM jimian")).toString(),
+        QStringLiteral("张三丰"));
+    QCOMPARE(f.env.value(QStringLiteral("SELECT %1 FROM jimian").arg(kept)).toString(), value);
 }
 
 void tst_ChargeWindow::sexChosenWithTheKeyboardOnEveryReceipt()

@@ -6,6 +6,7 @@
 #include "OperatorTable.h"
 #include "PostgresEngine.h"
 #include "SchemaSteps.h"
+#include "ShiftBook.h"
 #include "SqlDialect.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ private slots:
     void filesNotOursStayUntouched_data();
     void filesNotOursStayUntouched();
     void databaseFromBeforeTheMarkerGetsTheSteps();
+    void receiptsFromBeforeShiftsJoinTheirShifts();
     void stepWithoutStatementsIsRefused_data();
     void stepWithoutStatementsIsRefused();
     void operatorsFromBeforeRolesGetThem_data();
@@ -481,6 +483,90 @@ void tst_Database::databaseFromBeforeTheMarkerGetsTheSteps()
     // A new database has had every step already.
     CoreTestEnvironment fresh;
     QCOMPARE(SchemaSteps::appliedStep(fresh.db).value(), SchemaSteps::latest());
+}
+
+// A database made before shifts were rows: its closes (one undone by a reopening), and
+// receipts and trail rows inside a close, after it, without an operator, of today and without
+// a charge date. Each joins the shift it was taken in.
+void tst_Database::receiptsFromBeforeShiftsJoinTheirShifts()
+{
+    const SqlDialect& dialect = SqlDialect::of(
+        CoreTestEnvironment::onServer() ? SqlDialect::Engine::Server : SqlDialect::Engine::File);
+    QByteArray script;
+    for (int step = 0; step <= 7; ++step)
+        script += SchemaSteps::script(dialect, step).value().toUtf8() + '\n';
+    const QString today = SqlDialect::dateText(QDate::currentDate());
+    script += SchemaSteps::recordScript(7).toUtf8()
+        + QStringLiteral(
+            "INSERT INTO System (Ver) VALUES ('2.0');"
+            "INSERT INTO BanCi (操作员, 日期, 班号, 开始, 结束, 实点现金, 应有现金, 结账人, "
+            "结账时间, "
+            "重开人, 重开时间, 重开原因) VALUES "
+            "('甲', '2008-03-14', 1, '2008-03-14 00:00:00', '2008-03-14 11:00:01', 0, 0, '甲', "
+            "'2008-03-14 11:00:00', 'admin', '2008-03-14 11:30:00', '错'),"
+            "('甲', '2008-03-14', 1, '2008-03-14 00:00:00', '2008-03-14 12:00:01', 350000, 350000, "
+            "'甲', '2008-03-14 12:00:00', NULL, NULL, NULL);"
+            "INSERT INTO jimian (单号, 姓名, 收费员, 收费日期, 合计) VALUES "
+            "(1, '在结账里', '甲', '2008-03-14 09:00:00', 350000),"
+            "(2, '结账以后', '甲', '2008-03-14 15:00:00', 100000),"
+            "(3, '没有收费员', NULL, '2008-03-14 10:00:00', 20000),"
+            "(4, '今天', '甲', '%1 09:00:00', 50000),"
+            "(5, '没有日期', '甲', NULL, 10000);"
+            "INSERT INTO CaoZuoJiLu (时间, 操作员, 操作, 单号, 合计) VALUES "
+            "('2008-03-14 09:00:00', '甲', '新增', 1, 350000),"
+            "('2008-03-14 15:00:00', '甲', '新增', 2, 100000),"
+            "('%1 09:00:00', '甲', '新增', 4, 50000),"
+            "('%1 09:30:00', '乙', '修改', 1, 300000),"
+            "('2008-03-14 12:00:00', '甲', '结账', 0, NULL);")
+              .arg(today)
+              .toUtf8();
+    MadeElsewhere old(script);
+    Database db;
+    QVERIFY(!db.open(old.location).failed());
+    QVERIFY(!SchemaSteps::applyPending(db).failed());
+    const auto value = [&](const QString& sql, const QVariantList& values = {}) {
+        return db.firstRow(sql, values).value().value().value(0);
+    };
+    const auto shiftOf = [&](int number) {
+        return value(QStringLiteral("SELECT 班次 FROM jimian WHERE 单号 = ?"), { number });
+    };
+    const auto trailShiftOf = [&](const char* action, int number) {
+        return value(QStringLiteral("SELECT 班次 FROM CaoZuoJiLu WHERE 操作 = ? AND 单号 = ?"),
+            { QString::fromUtf8(action), number });
+    };
+    ShiftBook shifts(db);
+    const QList<Shift> march14 = shifts.shiftsOf(QStringLiteral("甲"), QDate(2008, 3, 14)).value();
+    QCOMPARE(march14.size(), qsizetype(2)); // the close that stood, and one made for the rest
+    const Shift& closed = march14.at(0);
+    QVERIFY(closed.closed && !closed.madeLater);
+    QCOMPARE(closed.counted, std::optional(Money::fromUnits(350000)));
+    QCOMPARE(shiftOf(1).toLongLong(), closed.id);
+    QCOMPARE(trailShiftOf("新增", 1).toLongLong(), closed.id);
+    const Shift& rest = march14.at(1);
+    QVERIFY(rest.closed && rest.madeLater && !rest.counted);
+    QCOMPARE(rest.number, 2);
+    QCOMPARE(shiftOf(2).toLongLong(), rest.id);
+    QCOMPARE(trailShiftOf("新增", 2).toLongLong(), rest.id);
+    const QList<Shift> nobodys = shifts.shiftsOf(QStringLiteral(""), QDate(2008, 3, 14)).value();
+    QCOMPARE(nobodys.size(), qsizetype(1));
+    QCOMPARE(shiftOf(3).toLongLong(), nobodys.first().id);
+    const std::optional<Shift> open = shifts.openShift(QStringLiteral("甲")).value();
+    QVERIFY(open);
+    QCOMPARE(open->day, QDate::currentDate());
+    QCOMPARE(shiftOf(4).toLongLong(), open->id);
+    QCOMPARE(trailShiftOf("新增", 4).toLongLong(), open->id);
+    QCOMPARE(
+        trailShiftOf("修改", 1).toLongLong(), shifts.openShift(QStringLiteral("乙")).value()->id);
+    QVERIFY(shiftOf(5).isNull());
+    QVERIFY(trailShiftOf("结账", 0).isNull());
+    // The trail is kept as it was: no row of it may be changed afterwards.
+    QVERIFY(db.run(QStringLiteral("UPDATE CaoZuoJiLu SET 班次 = 0")).failed());
+    // The search still follows an edit of a name, and no longer any other update.
+    QVERIFY(!db.run(QStringLiteral("UPDATE jimian SET 姓名 = '改名' WHERE 单号 = 4")).failed());
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM jimian_grams WHERE gram = ?"),
+                 { qint64(QChar(u'改').unicode()) })
+                 .toLongLong(),
+        qint64(1));
 }
 
 void tst_Database::stepWithoutStatementsIsRefused_data()

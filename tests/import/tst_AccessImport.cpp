@@ -11,6 +11,7 @@
 #include "OperatorTable.h"
 #include "PasswordHash.h"
 #include "PeriodTotals.h"
+#include "ShiftBook.h"
 #include "TableWriter.h"
 
 #include <QDir>
@@ -860,6 +861,24 @@ void tst_AccessImport::programWorksOnImportedData()
                  .failed());
     QCOMPARE(sums.receipts, 8);
     QCOMPARE(sums.total.units(), 12347173913);
+    // Each day's receipts went into a closed shift made for that day, which reads them back.
+    QCOMPARE(
+        env.value(QStringLiteral(
+                      "SELECT count(*) FROM jimian AS j WHERE 收费日期 IS NOT NULL AND NOT EXISTS "
+                      "(SELECT 1 FROM BanCi AS b WHERE b.编号 = j.班次 AND b.补建 = 1 "
+                      "AND b.结账时间 IS NOT NULL AND b.日期 = substr(j.收费日期, 1, 10))"))
+            .toLongLong(),
+        0);
+    QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM BanCi")).toLongLong(),
+        env.value(QStringLiteral("SELECT count(DISTINCT substr(收费日期, 1, 10)) FROM jimian"))
+            .toLongLong());
+    const QList<Shift> march15
+        = ShiftBook(env.db).shiftsOf(QStringLiteral(""), QDate(2008, 3, 15)).value();
+    QCOMPARE(march15.size(), qsizetype(1));
+    QCOMPARE(DayCloseReader(env.db).readShift(march15.first()).value().receipts,
+        env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE substr(收费日期, 1, 10) = ?"),
+               { QStringLiteral("2008-03-15") })
+            .toLongLong());
     // Today's numbering goes on from the desk's counter, stepping over numbers taken.
     ReceiptCounter counter(env.settings, env.clock);
     ChargeSaver saver(charges, counter);

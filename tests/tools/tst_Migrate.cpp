@@ -10,6 +10,7 @@
 #include "OperatorTable.h"
 #include "ReceiptCounter.h"
 #include "SettingsStore.h"
+#include "ShiftBook.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +96,14 @@ struct ClinicFile {
                     || navigator.removeCurrent(QStringLiteral("王护士"), clock.now()).failed()))
                 qFatal("cannot delete a receipt");
         }
+        // The shift they were taken in, closed.
+        ShiftBook shifts(db);
+        Database::Transaction closing(db);
+        const auto open = shifts.openShift(QStringLiteral("王护士")).value();
+        const auto held = shifts.holdForClose(open.value(), clock.now()).value();
+        must(shifts.storeClose(held.value(), Money::fromYuan(71), Money::fromUnits(710001),
+            QStringLiteral("王护士"), clock.now()));
+        must(closing.commit());
         must(db.run(
             QStringLiteral("INSERT INTO RiJie (日期, 操作员, 首次打印, 打印人, 打印次数) "
                            "VALUES ('2008-03-15', '', '2008-03-15 18:00:00', '王护士', 2)")));
@@ -175,7 +184,9 @@ void tst_Migrate::everyTableArrivesWhole()
     QVERIFY(!source.open(file.path()).failed());
     QVERIFY(!target.open(server.address()).failed());
     const std::pair<const char*, const char*> tables[] = {
-        { "jimian", "rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,Item9,合计" },
+        { "jimian",
+            "rowid,单号,姓名,父亲姓名,母亲姓名,性别,出生日期,收费日期,疫苗款,Item9,合计,班次" },
+        { "BanCi", "rowid,编号,操作员,日期,班号,开始,结束,实点现金,应有现金,结账人,结账时间,补建" },
         { "XiangMu", "rowid,编号,名称,拼音码,单价,单位,费用归类,备注" },
         { "Item", "rowid,Item,项目名称" },
         { "Setup",
@@ -184,8 +195,8 @@ void tst_Migrate::everyTableArrivesWhole()
         { "Sysuser", "rowid,ID,Name,Pwd" },
         { "System", "Ver" },
         { "PrintSetup", "rowid,Section,Key,Value" },
-        { "CaoZuoJiLu", "rowid,时间,操作员,操作,单号,姓名,原疫苗款,疫苗款,原合计,合计" },
-        { "RiJie", "日期,操作员,首次打印,打印人,打印次数" },
+        { "CaoZuoJiLu", "rowid,时间,操作员,班次,操作,单号,姓名,原疫苗款,疫苗款,原合计,合计" },
+        { "RiJie", "日期,操作员,班次,首次打印,打印人,打印次数" },
     };
     for (const auto& [table, columns] : tables)
         QCOMPARE(rowsOf(target, QLatin1String(table), QString::fromUtf8(columns)),
@@ -195,6 +206,15 @@ void tst_Migrate::everyTableArrivesWhole()
              "SELECT count(*) || ' ' || sum(合计) FROM jimian_days WHERE receipts > 0" })
         QCOMPARE(target.firstRow(QString::fromUtf8(kept)).value()->value(0).toString(),
             source.firstRow(QString::fromUtf8(kept)).value()->value(0).toString());
+    // A new shift is numbered after the copied ones.
+    QCOMPARE(ShiftBook(target)
+                 .shiftForMoney(QStringLiteral("新人"), QDateTime::currentDateTime())
+                 .value(),
+        source.firstRow(QStringLiteral("SELECT max(编号) FROM BanCi"))
+                .value()
+                ->value(0)
+                .toLongLong()
+            + 1);
     // A new receipt is numbered after the copied ones.
     ChargeRecord next;
     next.number = 803160001;
