@@ -1,13 +1,15 @@
-// A save, an edit or a delete is one atomic, durable write together with its row of the
-// trail: a program killed in the middle leaves neither a damaged file, nor a half-written
-// charge, nor a change without its trail row or a trail row without its change. The test
-// kills a process that changes charges as fast as it can, again and again, and checks the
-// file after each kill.
+// A save, an edit, a delete or a shift's close is one atomic, durable write together with its
+// row of the trail: a program killed in the middle leaves neither a damaged file, nor a
+// half-written charge, nor a change without its trail row or a trail row without its change,
+// nor a close without its figure. The test kills a process that changes charges (and closes
+// its shift now and then) as fast as it can, again and again, and checks after each kill.
 #include "ChargeNavigator.h"
 #include "ChargeSaver.h"
 #include "ChargeTable.h"
 #include "Clock.h"
+#include "DayCloseReader.h"
 #include "SettingsStore.h"
+#include "ShiftClose.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,8 @@
 
 namespace {
 
-// The child: saves charges until it is killed; every third is edited, every fifth deleted.
+// The child: saves charges until it is killed; every third is edited, every fifth deleted,
+// and its shift closed after every seventh.
 int changeForever(const QString& folder, const QString& location)
 {
     Database db;
@@ -55,6 +58,17 @@ int changeForever(const QString& folder, const QString& location)
             && (navigator.moveTo(record.rowId).failed()
                 || navigator.removeCurrent(operatorName, clock.now()).failed()))
             return 6;
+        if (i % 7 == 6) {
+            const auto open = ShiftBook(db).openShift(operatorName);
+            if (open.failed() || !*open)
+                return 7;
+            const auto read = DayCloseReader(db).readShift(**open);
+            if (read.failed()
+                || ShiftClose::close(db, **open, read->netTotal(), read->netTotal(), operatorName,
+                    clock.now())
+                       .error.failed())
+                return 8;
+        }
         if (i == 0) { // the kill comes after the first change, however busy the machine
             printf("ready\n");
             fflush(stdout);
@@ -135,6 +149,21 @@ void tst_CrashSafety::killedWhileChanging()
         QCOMPARE(env.value(QStringLiteral("SELECT count(*) %1 AND t.操作 = '删除' AND EXISTS "
                                           "(SELECT 1 FROM jimian j WHERE j.单号 = t.单号)")
                                .arg(last))
+                     .toLongLong(),
+            0);
+        // Every close is whole: its trail row, and its figure that of what carries its shift.
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM BanCi WHERE 结账时间 IS NOT NULL"))
+                     .toLongLong(),
+            env.value(QStringLiteral("SELECT count(*) FROM CaoZuoJiLu WHERE 操作 = '结账'"))
+                .toLongLong());
+        QCOMPARE(env.value(QStringLiteral(
+                               "SELECT count(*) FROM BanCi AS b WHERE 结账时间 IS NOT NULL AND "
+                               "应有现金 <> (SELECT coalesce(sum(coalesce(合计, 0) - coalesce(原合计, "
+                               "0)), 0) FROM CaoZuoJiLu AS t WHERE t.班次 = b.编号 "
+                               "AND t.操作 IN ('新增', '修改', '删除'))"))
+                     .toLongLong(),
+            0);
+        QCOMPARE(env.value(QStringLiteral("SELECT count(*) FROM jimian WHERE 班次 IS NULL"))
                      .toLongLong(),
             0);
         env.db.close();
